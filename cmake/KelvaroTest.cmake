@@ -1,0 +1,39 @@
+# One place that registers every Qt Test executable with CTest.
+#
+#   kelvaro_add_test(NAME <name> SOURCES <files...> LIBRARIES <targets...>
+#                    [TIMEOUT <seconds>] [LABEL <label>] [RESOURCE_LOCK <lock>])
+#
+# Each test runs on the offscreen platform in a private temporary folder.
+function(kelvaro_add_test)
+    cmake_parse_arguments(T "" "NAME;TIMEOUT;LABEL;RESOURCE_LOCK" "SOURCES;LIBRARIES" ${ARGN})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 120)
+    endif()
+    if(NOT T_LABEL)
+        set(T_LABEL unit)
+    endif()
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE Qt5::Test ${T_LIBRARIES})
+    set(workdir ${CMAKE_CURRENT_BINARY_DIR}/work/${T_NAME})
+    file(MAKE_DIRECTORY ${workdir})
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY ${workdir})
+    set_tests_properties(${T_NAME} PROPERTIES
+        TIMEOUT ${T_TIMEOUT}
+        LABELS ${T_LABEL}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;HOME=${workdir}/home;XDG_RUNTIME_DIR=${workdir}/run")
+    if(T_RESOURCE_LOCK)
+        set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK ${T_RESOURCE_LOCK})
+    endif()
+endfunction()
+
+# Registers one test executable for every tst_*.cpp in the calling folder.
+function(kelvaro_add_tests_in_folder)
+    cmake_parse_arguments(T "" "TIMEOUT" "LIBRARIES" ${ARGN})
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/*.h)
+    foreach(source ${tests})
+        get_filename_component(name ${source} NAME_WE)
+        kelvaro_add_test(NAME ${name} SOURCES ${source} ${support} LIBRARIES ${T_LIBRARIES} TIMEOUT ${T_TIMEOUT})
+        target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    endforeach()
+endfunction()
