@@ -1,0 +1,70 @@
+#include "interface/ProcessorInterface.h"
+
+#include "interface/AsyncTask.h"
+
+#include <QMutexLocker>
+
+namespace Hv::Interface
+{
+
+using Hv::Entity::ControlFrame;
+using Hv::Exception::ErrorHandler;
+
+void ProcessorInterface::SetBuffer(BufferInterface* buffer, bool async)
+{
+    _buffer = buffer;
+    if (!buffer)
+        return;
+    if (async)
+        connect(buffer, &BufferInterface::NewFrame, this, &ProcessorInterface::OnNewFrameAsync);
+    else
+        connect(buffer, &BufferInterface::NewFrame, this, &ProcessorInterface::OnNewFrame);
+    connect(buffer, &BufferInterface::ParametersChanged, this, &ProcessorInterface::OnParametersChanged);
+}
+
+void ProcessorInterface::MakeAsync(QThread* thread)
+{
+    HvModule::MakeAsync(thread);
+    connect(this, &ProcessorInterface::SeakFrameQueueSignal, this, &ProcessorInterface::SeakFrameQueueSlot);
+}
+
+void ProcessorInterface::SeakFrameQueue(ControlFrame command)
+{
+    if (!GetOwningThread())
+        throw 1;
+    emit SeakFrameQueueSignal(command);
+
+    ErrorHandler error;
+    {
+        QMutexLocker lock(&_seekMutex);
+        if (!_seekFailed)
+            return;
+        error = _seekError;
+    }
+    Tool::Logger::Trace(QStringLiteral("throw"), QStringLiteral("SeakFrameQueue"));
+    throw error;
+}
+
+void ProcessorInterface::SeakFrameQueueSlot(ControlFrame command)
+{
+    try
+    {
+        SeakFrame(command);
+        QMutexLocker lock(&_seekMutex);
+        _seekFailed = false;
+    }
+    catch (...)
+    {
+        const ErrorHandler error = ToError(this, std::current_exception());
+        QMutexLocker lock(&_seekMutex);
+        _seekFailed = true;
+        _seekError = error;
+    }
+}
+
+void ProcessorInterface::OnNewFrameAsync(Hv::Entity::DeviceFrame frame)
+{
+    RunOnPool([this, frame] { OnNewFrame(frame); });
+}
+
+} // namespace Hv::Interface

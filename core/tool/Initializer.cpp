@@ -1,0 +1,188 @@
+#include "tool/Initializer.h"
+
+#include "controller/GenericController.h"
+#include "entity/ControlFrame.h"
+#include "entity/DeviceFrame.h"
+#include "entity/MotionStatusFrame.h"
+#include "enum/ApplicationMode.h"
+#include "enum/ApplicationStatus.h"
+#include "enum/ControlStatus.h"
+#include "enum/DeviceScanMode.h"
+#include "enum/VideoRotation.h"
+#include "interface/HvModule.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace Hv::Tool
+{
+
+using Hv::Entity::Bucket;
+using Hv::Enum::ModuleStatus;
+using Hv::Exception::ErrorHandler;
+using Hv::Exception::MessageHandler;
+using Hv::Exception::SelectionHandler;
+using Hv::Interface::HvModule;
+
+namespace
+{
+// More tries than this in a row without an error question asks whether to go on.
+constexpr int MaximumQuietTries = 10;
+constexpr int AnswerPollMilliseconds = 200;
+} // namespace
+
+void Initializer::RegisterTypes()
+{
+    // Registered under the names the queued signals are declared with, short and qualified.
+#define HV_REGISTER(Type, Name)                                                                                        \
+    qRegisterMetaType<Type>(Name);                                                                                     \
+    qRegisterMetaType<Type>(#Type);
+    HV_REGISTER(Hv::Entity::Bucket, "Bucket")
+    HV_REGISTER(Hv::Entity::DeviceFrame, "DeviceFrame")
+    HV_REGISTER(Hv::Entity::ControlFrame, "ControlFrame")
+    HV_REGISTER(Hv::Entity::MotionStatusFrame, "MotionStatusFrame")
+    HV_REGISTER(Hv::Entity::VideoRotation, "VideoRotation")
+    HV_REGISTER(Hv::Setting::DeviceScanMode, "DeviceScanMode")
+    HV_REGISTER(Hv::Enum::ApplicationMode, "ApplicationMode")
+    HV_REGISTER(Hv::Enum::ModuleStatus, "ModuleStatus")
+    HV_REGISTER(Hv::Enum::ApplicationStatus, "ApplicationStatus")
+    HV_REGISTER(Hv::Enum::ControlStatus, "ControlStatus")
+    HV_REGISTER(Hv::Exception::ErrorHandler, "ErrorHandler")
+    HV_REGISTER(Hv::Exception::SelectionHandler, "SelectionHandler")
+    HV_REGISTER(Hv::Exception::MessageHandler, "MessageHandler")
+#undef HV_REGISTER
+}
+
+ModuleStatus Initializer::InitializeModule(HvModule* module, Bucket parameters)
+{
+    return Run(module, parameters, 0, false, false);
+}
+
+ModuleStatus Initializer::InitializeModule(HvModule* module, Bucket parameters, int retries, bool offlineAllowed)
+{
+    return Run(module, parameters, retries, offlineAllowed, false);
+}
+
+ModuleStatus Initializer::InitializeModuleAsync(HvModule* module, Bucket parameters)
+{
+    return Run(module, parameters, 0, false, true);
+}
+
+ModuleStatus Initializer::Run(HvModule* module, const Bucket& parameters, int retries, bool offlineAllowed,
+                              bool async)
+{
+    ModuleStatus state = ModuleStatus::InProgress;
+    int tries = 0;
+    int failures = 0;
+
+    while (state == ModuleStatus::InProgress)
+    {
+        if (tries > MaximumQuietTries)
+        {
+            ErrorHandler question(module, 3004, QStringLiteral("Can not initialize module. Do you want to continue trying?"),
+                                  true);
+            if (ProcessModuleError(question) == ModuleStatus::Failed)
+                return ModuleStatus::Failed;
+            tries = 0;
+        }
+
+        std::exception_ptr failure;
+        try
+        {
+            if (!module)
+                // A module that was never made cannot come up: put it to the operator like any failure.
+                throw ErrorHandler(nullptr, 3001, QStringLiteral("Module is not defined"), true);
+            if (async)
+                module->InitializeAsync(parameters);
+            else
+                module->Initialize(parameters);
+            state = ModuleStatus::Ready;
+            tries += 1;
+            continue;
+        }
+        catch (const SelectionHandler& selection)
+        {
+            const QString master = ProcessModuleSelection(selection);
+            if (master.isEmpty())
+                state = ModuleStatus::Failed;
+            else
+                module->SetMaster(master);
+            tries += 1;
+            continue;
+        }
+        catch (...)
+        {
+            failure = std::current_exception();
+        }
+
+        if (failures < retries)
+        {
+            failures += 1;
+        }
+        else
+        {
+            state = ProcessModuleError(HvModule::ToError(module, failure));
+            failures = 1;
+            tries = 0;
+        }
+        if (offlineAllowed && state == ModuleStatus::Failed)
+            state = ProcessModuleOffline();
+        tries += 1;
+    }
+    return state;
+}
+
+void Initializer::WaitForAnswer(ModuleStatus marker)
+{
+    while (_waitState == marker)
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (_waitState != marker)
+            break;
+        QThread::msleep(AnswerPollMilliseconds);
+    }
+}
+
+ModuleStatus Initializer::ProcessModuleError(ErrorHandler error)
+{
+    if (!_controller)
+        return ModuleStatus::Failed; // nobody could ever answer
+    _waitState = ModuleStatus::ErrorPending;
+    emit _controller->ModuleErrorOccurred(error);
+    WaitForAnswer(ModuleStatus::ErrorPending);
+    return _waitState;
+}
+
+ModuleStatus Initializer::ProcessModuleOffline()
+{
+    if (!_controller)
+        return ModuleStatus::Failed; // nobody could ever answer
+    _waitState = ModuleStatus::OfflinePending;
+    emit _controller->ModuleOfflineRequest();
+    WaitForAnswer(ModuleStatus::OfflinePending);
+    return _waitState;
+}
+
+QString Initializer::ProcessModuleSelection(SelectionHandler selection)
+{
+    if (!_controller)
+        return QString(); // nobody could ever answer
+    _waitState = ModuleStatus::SelectionPending;
+    emit _controller->ModuleSelectionRequired(selection);
+    WaitForAnswer(ModuleStatus::SelectionPending);
+    return _waitState == ModuleStatus::Failed ? QString() : _master;
+}
+
+void Initializer::ProcessModuleMessage(MessageHandler message)
+{
+    if (_controller)
+        emit _controller->ModuleMessageOccurred(message);
+}
+
+void Initializer::ModuleSelectionSolved(ModuleStatus status, const QString& master)
+{
+    _master = master;
+    _waitState = status;
+}
+
+} // namespace Hv::Tool
