@@ -1,0 +1,320 @@
+#include "seriallink/SerialLink.h"
+
+#include "tool/Initializer.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using Hv::Entity::Bucket;
+using Hv::Entity::DeviceFrame;
+using Hv::Enum::ModuleStatus;
+using Hv::Exception::ErrorHandler;
+using Hv::Module::Processor::Communication::SerialLink;
+
+namespace
+{
+// Two pseudo-terminals joined by socat: the module writes to one end, the test
+// reads what arrives at the other as the scoreboard would.
+class LinePair
+{
+public:
+    explicit LinePair(const QString& folder)
+        : link(folder + QStringLiteral("/scoreboard-link")), board(folder + QStringLiteral("/scoreboard-board"))
+    {
+    }
+
+    ~LinePair()
+    {
+        reader.close();
+        End();
+    }
+
+    bool Start()
+    {
+        socat.setProcessChannelMode(QProcess::SeparateChannels);
+        socat.start(QStringLiteral("socat"), {QStringLiteral("-d"), QStringLiteral("-d"),
+                                              QStringLiteral("pty,raw,echo=0,link=") + link,
+                                              QStringLiteral("pty,raw,echo=0,link=") + board});
+        if (!socat.waitForStarted(10000))
+            return false;
+        // socat reports on its error channel once both ends exist and it relays.
+        QByteArray log;
+        QDeadlineTimer deadline(10000);
+        while (!log.contains("starting data transfer loop") && !deadline.hasExpired())
+        {
+            if (socat.state() != QProcess::Running)
+                return false;
+            socat.waitForReadyRead(100);
+            log += socat.readAllStandardError();
+        }
+        if (!log.contains("starting data transfer loop"))
+            return false;
+
+        reader.setPortName(board);
+        if (!reader.open(QIODevice::ReadOnly))
+            return false;
+        QObject::connect(&reader, &QSerialPort::readyRead, [this] { received += reader.readAll(); });
+        return true;
+    }
+
+    // Ends socat: the module's end of the line then fails on the next write.
+    void End()
+    {
+        if (socat.state() == QProcess::NotRunning)
+            return;
+        socat.terminate();
+        if (!socat.waitForFinished(10000))
+        {
+            socat.kill();
+            socat.waitForFinished(10000);
+        }
+    }
+
+    Bucket Parameters() const
+    {
+        Bucket parameters;
+        parameters.Add(QStringLiteral("Port"), link);
+        parameters.Add(QStringLiteral("BaudRate"), 19200);
+        return parameters;
+    }
+
+    const QString link;
+    const QString board;
+    QByteArray received;
+
+private:
+    QProcess socat;
+    QSerialPort reader;
+};
+
+bool HaveSocat()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty();
+}
+
+#define REQUIRE_SOCAT()                                                                                                \
+    if (!HaveSocat())                                                                                                  \
+    QSKIP("socat is not installed: no pseudo-terminal pair to talk over")
+
+DeviceFrame Scoreboard(const QString& result)
+{
+    DeviceFrame frame;
+    frame.Kind = 5;
+    frame.Metadata.Add(QStringLiteral("Result"), result);
+    return frame;
+}
+} // namespace
+
+class SerialLinkTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void defaults();
+    void sendsTheLine_data();
+    void sendsTheLine();
+    void sendsOnlyWhatTheStatusAllows();
+    void missingPortGoesToTheOperator();
+    void failingLineIsReported();
+
+private:
+    // A fresh pair in a folder of its own; null when socat did not come up.
+    std::unique_ptr<LinePair> MakeLine();
+
+    QTemporaryDir _dir;
+};
+
+void SerialLinkTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(_dir.isValid());
+    QVERIFY(QDir::setCurrent(_dir.path()));
+    Hv::Tool::Initializer::RegisterTypes();
+}
+
+std::unique_ptr<LinePair> SerialLinkTest::MakeLine()
+{
+    static int made = 0;
+    const QString folder = _dir.filePath(QStringLiteral("line-%1").arg(++made));
+    QDir().mkpath(folder);
+    auto line = std::make_unique<LinePair>(folder);
+    if (!line->Start())
+        return nullptr;
+    return line;
+}
+
+void SerialLinkTest::defaults()
+{
+    SerialLink link;
+    QCOMPARE(link.GetName(), QString("Hv::Module::Processor::Communication::SerialLink"));
+    QCOMPARE(link.GetStatus(), ModuleStatus::Offline);
+    QCOMPARE(link.GetParameters().GetString("Port"), QString("/dev/ttyUSB0"));
+    QCOMPARE(link.GetParameters().GetInt("BaudRate"), 9600);
+}
+
+void SerialLinkTest::sendsTheLine_data()
+{
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QByteArray>("line");
+
+    QTest::newRow("distance") << "735" << QByteArray("RESULT 735\r\n");
+    QTest::newRow("negative") << "-135" << QByteArray("RESULT -135\r\n");
+    QTest::newRow("decimal text") << "7.35" << QByteArray("RESULT 7.35\r\n");
+    QTest::newRow("empty") << "" << QByteArray("RESULT \r\n");
+    QTest::newRow("control characters cannot split the line") << "7\r\n3\t5" << QByteArray("RESULT 735\r\n");
+    QTest::newRow("clear") << "-10000" << QByteArray("CLEAR\r\n");
+}
+
+void SerialLinkTest::sendsTheLine()
+{
+    QFETCH(QString, result);
+    QFETCH(QByteArray, line);
+
+    REQUIRE_SOCAT();
+    auto pair = MakeLine();
+    QVERIFY(pair);
+    SerialLink link;
+    QSignalSpy errors(&link, &SerialLink::ErrorOccurred);
+    link.Initialize(pair->Parameters());
+    link.Start();
+    QCOMPARE(link.GetStatus(), ModuleStatus::Running);
+
+    link.OnNewFrame(Scoreboard(result));
+    QTRY_COMPARE(pair->received.size(), line.size());
+    QCOMPARE(pair->received, line);
+    QCOMPARE(errors.count(), 0);
+}
+
+void SerialLinkTest::sendsOnlyWhatTheStatusAllows()
+{
+    REQUIRE_SOCAT();
+    auto pair = MakeLine();
+    QVERIFY(pair);
+    SerialLink link;
+    QSignalSpy errors(&link, &SerialLink::ErrorOccurred);
+    QList<ModuleStatus> statuses;
+
+    // Not yet open: nowhere to send even a clear, and no failure either.
+    link.OnNewFrame(Scoreboard("-10000"));
+    link.Stop();
+    statuses << link.GetStatus();
+
+    link.Initialize(pair->Parameters());
+    statuses << link.GetStatus();
+    link.OnNewFrame(Scoreboard("101"));    // open but not started: dropped
+    link.OnNewFrame(Scoreboard("-10000")); // a clear goes whatever the status
+
+    link.Start();
+    statuses << link.GetStatus();
+    link.OnNewFrame(Scoreboard("102"));
+    DeviceFrame picture;
+    picture.Kind = 1;
+    picture.Metadata.Add(QStringLiteral("Result"), QStringLiteral("103"));
+    link.OnNewFrame(picture); // not a scoreboard frame
+    DeviceFrame noResult;
+    noResult.Kind = 5;
+    link.OnNewFrame(noResult);
+
+    link.Stop();
+    statuses << link.GetStatus();
+    link.OnNewFrame(Scoreboard("104"));
+    link.OnNewFrame(Scoreboard("-10000"));
+
+    link.Close();
+    statuses << link.GetStatus();
+    link.OnNewFrame(Scoreboard("-10000"));
+
+    // Started again the way the operator does it: initialise, then start.
+    link.Initialize(Bucket());
+    statuses << link.GetStatus();
+    link.Start();
+    statuses << link.GetStatus();
+    link.OnNewFrame(Scoreboard("105"));
+
+    // The line's order proves what was dropped: only these went out.
+    const QByteArray expected("CLEAR\r\nRESULT 102\r\nCLEAR\r\nRESULT 105\r\n");
+    QTRY_COMPARE(pair->received.size(), expected.size());
+    QCOMPARE(pair->received, expected);
+    QCOMPARE(errors.count(), 0);
+    const QList<ModuleStatus> expectedStatuses = {ModuleStatus::Offline, ModuleStatus::Ready,   ModuleStatus::Running,
+                                                  ModuleStatus::Ready,   ModuleStatus::Offline, ModuleStatus::Ready,
+                                                  ModuleStatus::Running};
+    QCOMPARE(statuses, expectedStatuses);
+}
+
+void SerialLinkTest::missingPortGoesToTheOperator()
+{
+    const QString missing = _dir.filePath(QStringLiteral("no-such-port"));
+    SerialLink link;
+    QSignalSpy errors(&link, &SerialLink::ErrorOccurred);
+    Bucket parameters;
+    parameters.Add(QStringLiteral("Port"), missing);
+
+    for (const bool start : {false, true})
+    {
+        try
+        {
+            if (start)
+                link.Start();
+            else
+                link.Initialize(parameters);
+            QFAIL("a missing port must be thrown");
+        }
+        catch (const ErrorHandler& error)
+        {
+            QCOMPARE(error.Code, 5000);
+            QVERIFY2(error.Text.startsWith(missing + ": "), qPrintable(error.Text));
+            QVERIFY(error.RetryAllowed);
+            QCOMPARE(error.Sender, QString("Hv::Module::Processor::Communication::SerialLink"));
+        }
+        QCOMPARE(link.GetStatus(), ModuleStatus::Offline);
+    }
+
+    // Nothing to send on, and nothing to complain about either.
+    link.OnNewFrame(Scoreboard("-10000"));
+    link.Stop();
+    link.Close();
+    QCOMPARE(link.GetStatus(), ModuleStatus::Offline);
+    QCOMPARE(errors.count(), 0);
+}
+
+void SerialLinkTest::failingLineIsReported()
+{
+    REQUIRE_SOCAT();
+    auto pair = MakeLine();
+    QVERIFY(pair);
+    SerialLink link;
+    QSignalSpy errors(&link, &SerialLink::ErrorOccurred);
+    link.Initialize(pair->Parameters());
+    link.Start();
+    link.OnNewFrame(Scoreboard("201"));
+    QTRY_COMPARE(pair->received, QByteArray("RESULT 201\r\n"));
+
+    pair->End();
+    link.OnNewFrame(Scoreboard("202"));
+    QTRY_COMPARE(errors.count(), 1);
+    const ErrorHandler error = errors.at(0).at(0).value<ErrorHandler>();
+    QCOMPARE(error.Code, 5000);
+    QVERIFY2(error.Text.startsWith(pair->link + ": "), qPrintable(error.Text));
+    // No longer sending: the window offers to start again.
+    QCOMPARE(link.GetStatus(), ModuleStatus::Offline);
+
+    // Further results are dropped without a second report.
+    link.OnNewFrame(Scoreboard("-10000"));
+    QCoreApplication::processEvents();
+    QCOMPARE(errors.count(), 1);
+    link.Stop();
+    QCOMPARE(link.GetStatus(), ModuleStatus::Offline);
+}
+
+QTEST_GUILESS_MAIN(SerialLinkTest)
+#include "tst_SerialLink.moc"
