@@ -55,7 +55,7 @@ public:
     static const QString ClearResult;
 
 public slots:
-    // Sends a scoreboard frame (kind 5 with "Result" in its metadata); anything else is ignored.
+    // Sends a scoreboard frame (kind 5 with a non-empty "Result" in its metadata); anything else is ignored.
     void OnNewFrame(Hv::Entity::DeviceFrame frame) override;
     void OnParametersChanged(Hv::Entity::Bucket parameters) override;
     void OnStatusChanged(Hv::Enum::ModuleStatus status) override;

@@ -53,6 +53,9 @@ public:
     explicit TestRecorder(FrameStore* store) : _store(store) {}
 
     std::atomic<int> seen{0};
+    // NewFrame arrived while the buffer held nothing. With room for every frame
+    // that means a frame was announced before it was kept.
+    std::atomic<int> foundEmpty{0};
     QList<qint64> taken;
     QList<QThread*> threads;
 
@@ -61,6 +64,8 @@ public slots:
     {
         if (_store->GetFramesCount() != 0)
             Take();
+        else
+            ++foundEmpty;
         ++seen;
     }
     void Drain()
@@ -357,7 +362,11 @@ void FrameStoreTest::recorderTakesFramesWhileTheyArrive()
     QCOMPARE(recorder.taken.last(), qint64(frames));
     QCOMPARE(recorder.threads.count(&recorderThread), recorder.threads.size());
     if (length.toInt() >= frames)
+    {
+        // Each frame was kept before it was announced, and none went missing.
+        QCOMPARE(recorder.foundEmpty.load(), 0);
         QCOMPARE(recorder.taken.size(), frames);
+    }
 }
 
 QTEST_GUILESS_MAIN(FrameStoreTest)

@@ -221,8 +221,9 @@ void LiveFeedTest::setParametersFromAnotherThreadWhileFramesArrive()
     auto gui = QtConcurrent::run([&chain] {
         for (int i = 1; i <= Changes; ++i)
         {
-            Bucket parameters = chain.feed.GetParameters();
-            parameters.Update(QStringLiteral("BaseDir"), QStringLiteral("/srv/video/%1").arg(i));
+            // As the controller does it: its own parameters with "BaseDir" replaced.
+            Hv::Setting::VideoProcessorSettings parameters(chain.feed.GetParameters());
+            parameters.BaseDir = QStringLiteral("/srv/video/%1").arg(i);
             chain.feed.SetParameters(parameters);
         }
     });

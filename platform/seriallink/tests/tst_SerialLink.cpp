@@ -169,7 +169,6 @@ void SerialLinkTest::sendsTheLine_data()
     QTest::newRow("distance") << "735" << QByteArray("RESULT 735\r\n");
     QTest::newRow("negative") << "-135" << QByteArray("RESULT -135\r\n");
     QTest::newRow("decimal text") << "7.35" << QByteArray("RESULT 7.35\r\n");
-    QTest::newRow("empty") << "" << QByteArray("RESULT \r\n");
     QTest::newRow("control characters cannot split the line") << "7\r\n3\t5" << QByteArray("RESULT 735\r\n");
     QTest::newRow("clear") << "-10000" << QByteArray("CLEAR\r\n");
 }
@@ -223,6 +222,7 @@ void SerialLinkTest::sendsOnlyWhatTheStatusAllows()
     DeviceFrame noResult;
     noResult.Kind = 5;
     link.OnNewFrame(noResult);
+    link.OnNewFrame(Scoreboard("")); // nothing to show
 
     link.Stop();
     statuses << link.GetStatus();
