@@ -409,7 +409,7 @@ Bucket Bucket::GetCategory(const QString& name)
     return it.value();
 }
 
-Bucket Bucket::GetCategory(int) const
+Bucket Bucket::GetCategory(int)
 {
     throw 1;
 }

@@ -78,7 +78,7 @@ public:
     Bucket AddCategory(const QString& name);
     Bucket AddCategory(const QString& name, const Bucket& category);
     Bucket GetCategory(const QString& name);
-    [[noreturn]] Bucket GetCategory(int index) const;
+    [[noreturn]] Bucket GetCategory(int index);
     Bucket operator[](const QString& name) { return GetCategory(name); }
     bool IsCategoryExist(const QString& name) const;
     int GetCategoriesCount() const;
