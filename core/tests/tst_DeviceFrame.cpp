@@ -67,7 +67,7 @@ signals:
     void Received(quint64 pixels, quint64 time, qint64 id);
 };
 
-class Sender : public QObject
+class Producer : public QObject
 {
     Q_OBJECT
 signals:
@@ -253,8 +253,8 @@ void tst_DeviceFrame::FramesCrossThreadsInQueuedSignals()
     QThread thread;
     Receiver receiver;
     receiver.moveToThread(&thread);
-    Sender sender;
-    connect(&sender, &Sender::NewFrame, &receiver, &Receiver::OnNewFrame, Qt::QueuedConnection);
+    Producer sender;
+    connect(&sender, &Producer::NewFrame, &receiver, &Receiver::OnNewFrame, Qt::QueuedConnection);
     QSignalSpy spy(&receiver, &Receiver::Received);
     thread.start();
 
