@@ -246,7 +246,7 @@ void ModuleBaseTest::startAsyncReadsTheOneStoredCommand()
 
     // Keep the worker busy so that both commands are stored before the first runs.
     module->script.HoldNext("Initialize");
-    QtConcurrent::run([module] {
+    QFuture<void> busy = QtConcurrent::run([module] {
         try
         {
             module->InitializeAsync();
@@ -270,6 +270,7 @@ void ModuleBaseTest::startAsyncReadsTheOneStoredCommand()
     QCOMPARE(commands.at(0).Name, QString("second"));
     QCOMPARE(commands.at(1).Name, QString("second"));
     QCOMPARE(module->script.Threads("Start").value(0), &worker.thread);
+    busy.waitForFinished();
 }
 
 void ModuleBaseTest::stopAndCloseErrorsEndTheWait_data()
