@@ -1,0 +1,14 @@
+#include "entity/DeviceMeta.h"
+
+namespace Hv::Entity
+{
+
+DeviceMeta::DeviceMeta() = default;
+
+DeviceMeta::DeviceMeta(const DeviceMeta& other) = default;
+
+DeviceMeta& DeviceMeta::operator=(const DeviceMeta& other) = default;
+
+DeviceMeta::~DeviceMeta() = default;
+
+} // namespace Hv::Entity
