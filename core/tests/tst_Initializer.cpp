@@ -1,4 +1,5 @@
 #include "support/ScriptedModules.h"
+#include "support/ScriptedOperator.h"
 
 #include "controller/GenericController.h"
 #include "tool/Initializer.h"
@@ -35,49 +36,6 @@ public:
             InitializeSections();
         return _initializer;
     }
-};
-
-// Plays the operator: answers each question with the next scripted answer, as a
-// queued call that the initializer's wait loop picks up.
-class Operator : public QObject
-{
-public:
-    explicit Operator(Hv::Controller::GenericController* controller) : _controller(controller)
-    {
-        connect(controller, &Hv::Controller::GenericController::ModuleErrorOccurred, this,
-                [this](const ErrorHandler& error) {
-                    questions << QString("error %1").arg(error.Code);
-                    senders << error.Sender;
-                    Answer([this](ModuleStatus status) { _controller->OnModuleErrorSolved(status); });
-                });
-        connect(controller, &Hv::Controller::GenericController::ModuleOfflineRequest, this, [this] {
-            questions << "offline";
-            Answer([this](ModuleStatus status) { _controller->OnModuleOfflineSolved(status); });
-        });
-        connect(controller, &Hv::Controller::GenericController::ModuleSelectionRequired, this,
-                [this](const SelectionHandler& selection) {
-                    questions << QString("select %1").arg(selection.Options.join(','));
-                    const QString device = devices.isEmpty() ? QString() : devices.takeFirst();
-                    const ModuleStatus status = device.isEmpty() ? ModuleStatus::Failed : ModuleStatus::Ready;
-                    QMetaObject::invokeMethod(
-                        _controller, [this, status, device] { _controller->OnModuleSelectionSolved(status, device); },
-                        Qt::QueuedConnection);
-                });
-    }
-
-    QList<ModuleStatus> answers;
-    QStringList devices;
-    QStringList questions;
-    QStringList senders;
-
-private:
-    template <typename Reply> void Answer(Reply reply)
-    {
-        const ModuleStatus status = answers.isEmpty() ? ModuleStatus::Failed : answers.takeFirst();
-        QMetaObject::invokeMethod(_controller, [reply, status] { reply(status); }, Qt::QueuedConnection);
-    }
-
-    Hv::Controller::GenericController* _controller;
 };
 
 } // namespace
@@ -163,7 +121,7 @@ void InitializerTest::questions()
     QFETCH(int, initializeCalls);
 
     QuestionController controller;
-    Operator person(&controller);
+    ScriptedOperator person(&controller);
     person.answers = answers;
     person.devices = devices;
 
@@ -182,7 +140,7 @@ void InitializerTest::questions()
 void InitializerTest::nullModuleGoesToTheOperator()
 {
     QuestionController controller;
-    Operator person(&controller);
+    ScriptedOperator person(&controller);
     person.answers = {ModuleStatus::InProgress, ModuleStatus::Failed};
     QCOMPARE(controller.Initializer()->InitializeModule(nullptr, Bucket()), ModuleStatus::Failed);
     QCOMPARE(person.questions, QStringList({"error 3001", "error 3001"}));
@@ -192,7 +150,7 @@ void InitializerTest::nullModuleGoesToTheOperator()
 void InitializerTest::selectionsAskAfterElevenQuietTries()
 {
     QuestionController controller;
-    Operator person(&controller);
+    ScriptedOperator person(&controller);
     QList<Outcome> outcomes;
     QStringList devices;
     for (int i = 0; i < 12; ++i)
@@ -216,7 +174,7 @@ void InitializerTest::selectionsAskAfterElevenQuietTries()
 void InitializerTest::asyncInitialisationOnTheWorker()
 {
     QuestionController controller;
-    Operator person(&controller);
+    ScriptedOperator person(&controller);
     person.answers = {ModuleStatus::InProgress};
 
     QThread worker;

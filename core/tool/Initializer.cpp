@@ -4,6 +4,9 @@
 #include "entity/ControlFrame.h"
 #include "entity/DeviceFrame.h"
 #include "entity/DeviceFrameHeader.h"
+#include "entity/DeviceMeta.h"
+#include "entity/DeviceMetaData.h"
+#include "entity/DeviceMetaLine.h"
 #include "entity/Parameter.h"
 #include "entity/MotionStatusFrame.h"
 #include "enum/ApplicationMode.h"
@@ -53,6 +56,9 @@ void Initializer::RegisterTypes()
     HV_REGISTER(Hv::Setting::ControlSettings, "ControlSettings")
     HV_REGISTER(Hv::Entity::DeviceFrame, "DeviceFrame")
     HV_REGISTER(Hv::Entity::DeviceFrameHeader, "DeviceFrameHeader")
+    HV_REGISTER(Hv::Entity::DeviceMeta, "DeviceMeta")
+    HV_REGISTER(Hv::Entity::DeviceMetaData, "DeviceMetaData")
+    HV_REGISTER(Hv::Entity::DeviceMetaLine, "DeviceMetaLine")
     HV_REGISTER(Hv::Entity::ControlFrame, "ControlFrame")
     HV_REGISTER(Hv::Entity::MotionStatusFrame, "MotionStatusFrame")
     HV_REGISTER(Hv::Entity::VideoRotation, "VideoRotation")
