@@ -6,36 +6,36 @@ namespace Test
 using Hv::Controller::GenericController;
 using Hv::Enum::ModuleStatus;
 
-ScriptedOperator::ScriptedOperator(GenericController* controller) : _controller(controller)
+ScriptedOperator::ScriptedOperator(GenericController* controller)
 {
+    connect(this, &ScriptedOperator::ModuleErrorSolved, controller, &GenericController::OnModuleErrorSolved,
+            Qt::QueuedConnection);
+    connect(this, &ScriptedOperator::ModuleOfflineSolved, controller, &GenericController::OnModuleOfflineSolved,
+            Qt::QueuedConnection);
+    connect(this, &ScriptedOperator::ModuleSelectionSolved, controller, &GenericController::OnModuleSelectionSolved,
+            Qt::QueuedConnection);
+
     connect(controller, &GenericController::ModuleErrorOccurred, this,
             [this](const Hv::Exception::ErrorHandler& error) {
                 questions << QString("error %1").arg(error.Code);
                 senders << error.Sender;
-                Answer(&GenericController::OnModuleErrorSolved);
+                emit ModuleErrorSolved(NextAnswer());
             });
     connect(controller, &GenericController::ModuleOfflineRequest, this, [this] {
         questions << "offline";
-        Answer(&GenericController::OnModuleOfflineSolved);
+        emit ModuleOfflineSolved(NextAnswer());
     });
     connect(controller, &GenericController::ModuleSelectionRequired, this,
             [this](const Hv::Exception::SelectionHandler& selection) {
                 questions << QString("select %1").arg(selection.Options.join(','));
                 const QString device = devices.isEmpty() ? QString() : devices.takeFirst();
-                const ModuleStatus status = device.isEmpty() ? ModuleStatus::Failed : ModuleStatus::Ready;
-                GenericController* controller = _controller;
-                QMetaObject::invokeMethod(
-                    controller, [controller, status, device] { controller->OnModuleSelectionSolved(status, device); },
-                    Qt::QueuedConnection);
+                emit ModuleSelectionSolved(device.isEmpty() ? ModuleStatus::Failed : ModuleStatus::Ready, device);
             });
 }
 
-void ScriptedOperator::Answer(void (GenericController::*slot)(ModuleStatus))
+ModuleStatus ScriptedOperator::NextAnswer()
 {
-    const ModuleStatus status = answers.isEmpty() ? ModuleStatus::Failed : answers.takeFirst();
-    GenericController* controller = _controller;
-    QMetaObject::invokeMethod(controller, [controller, slot, status] { (controller->*slot)(status); },
-                              Qt::QueuedConnection);
+    return answers.isEmpty() ? ModuleStatus::Failed : answers.takeFirst();
 }
 
 } // namespace Test

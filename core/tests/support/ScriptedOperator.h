@@ -9,9 +9,9 @@ namespace Test
 {
 
 // Plays the operator at the window's place: answers each question of the
-// controller with the next scripted answer (give up when none is left), as a
-// queued call that the controller serves inside its waits. Lives on the thread
-// that creates it; questions from another thread arrive queued.
+// controller with the next scripted answer (give up when none is left) through
+// the window's three answer signals, queued as the window's are, so that the
+// controller serves them inside its waits.
 class ScriptedOperator : public QObject
 {
     Q_OBJECT
@@ -26,10 +26,13 @@ public:
     QStringList questions;
     QStringList senders;
 
-private:
-    void Answer(void (Hv::Controller::GenericController::*slot)(Hv::Enum::ModuleStatus));
+signals:
+    void ModuleErrorSolved(Hv::Enum::ModuleStatus status);
+    void ModuleOfflineSolved(Hv::Enum::ModuleStatus status);
+    void ModuleSelectionSolved(Hv::Enum::ModuleStatus status, QString master);
 
-    Hv::Controller::GenericController* _controller;
+private:
+    Hv::Enum::ModuleStatus NextAnswer();
 };
 
 } // namespace Test
