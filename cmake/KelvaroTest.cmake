@@ -1,11 +1,13 @@
 # One place that registers every Qt Test executable with CTest.
 #
 #   kelvaro_add_test(NAME <name> SOURCES <files...> LIBRARIES <targets...>
-#                    [TIMEOUT <seconds>] [LABEL <label>] [RESOURCE_LOCK <lock>])
+#                    [TIMEOUT <seconds>] [LABEL <label>] [RESOURCE_LOCK <lock>] [PINNED])
 #
-# Each test runs on the offscreen platform in a private temporary folder.
+# Each test runs on the offscreen platform in a private temporary folder. PINNED
+# registers the same test a second time pinned to one processor core, for code
+# whose threads must not depend on the number of cores.
 function(kelvaro_add_test)
-    cmake_parse_arguments(T "" "NAME;TIMEOUT;LABEL;RESOURCE_LOCK" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(T "PINNED" "NAME;TIMEOUT;LABEL;RESOURCE_LOCK" "SOURCES;LIBRARIES" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()
@@ -16,14 +18,24 @@ function(kelvaro_add_test)
     target_link_libraries(${T_NAME} PRIVATE Qt5::Test ${T_LIBRARIES})
     set(workdir ${CMAKE_CURRENT_BINARY_DIR}/work/${T_NAME})
     file(MAKE_DIRECTORY ${workdir})
+    set(names ${T_NAME})
     add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY ${workdir})
-    set_tests_properties(${T_NAME} PROPERTIES
-        TIMEOUT ${T_TIMEOUT}
-        LABELS ${T_LABEL}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;HOME=${workdir}/home;XDG_RUNTIME_DIR=${workdir}/run")
-    if(T_RESOURCE_LOCK)
-        set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK ${T_RESOURCE_LOCK})
+    if(T_PINNED)
+        find_program(TASKSET taskset REQUIRED)
+        set(pinned_workdir ${CMAKE_CURRENT_BINARY_DIR}/work/${T_NAME}_pinned)
+        file(MAKE_DIRECTORY ${pinned_workdir})
+        add_test(NAME ${T_NAME}_pinned COMMAND ${TASKSET} -c 0 $<TARGET_FILE:${T_NAME}> WORKING_DIRECTORY ${pinned_workdir})
+        list(APPEND names ${T_NAME}_pinned)
     endif()
+    foreach(name ${names})
+        set_tests_properties(${name} PROPERTIES
+            TIMEOUT ${T_TIMEOUT}
+            LABELS ${T_LABEL}
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;HOME=${workdir}/home/${name};XDG_RUNTIME_DIR=${workdir}/run")
+        if(T_RESOURCE_LOCK)
+            set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${T_RESOURCE_LOCK})
+        endif()
+    endforeach()
 endfunction()
 
 # Registers one test executable for every tst_*.cpp in the calling folder.

@@ -359,7 +359,8 @@ void GenericController::OnReconnectCamera()
 
 void GenericController::ReconnectCamera()
 {
-    if (_closed)
+    // Nothing to reconnect once closed, or when start-up failed before the sections existed.
+    if (_closed || !_initializer)
         return;
     if (_initializing)
     {

@@ -246,7 +246,7 @@ void ModuleBaseTest::startAsyncReadsTheOneStoredCommand()
 
     // Keep the worker busy so that both commands are stored before the first runs.
     module->script.HoldNext("Initialize");
-    QtConcurrent::run([module] {
+    QFuture<void> busy = QtConcurrent::run([module] {
         try
         {
             module->InitializeAsync();
@@ -270,6 +270,7 @@ void ModuleBaseTest::startAsyncReadsTheOneStoredCommand()
     QCOMPARE(commands.at(0).Name, QString("second"));
     QCOMPARE(commands.at(1).Name, QString("second"));
     QCOMPARE(module->script.Threads("Start").value(0), &worker.thread);
+    busy.waitForFinished();
 }
 
 void ModuleBaseTest::stopAndCloseErrorsEndTheWait_data()
@@ -364,43 +365,31 @@ void ModuleBaseTest::queuedSeeksReportFailuresLater()
     auto* player = new ScriptedProcessor();
     worker.owned = player;
     player->MakeAsync(&worker.thread);
+    // Queued calls run in order: a thread-hopping initialisation returns once every seek before it ran.
+    auto settle = [player] { player->InitializeAsync(); };
 
     player->script.SetOutcome("Seek", Outcome::Fail(4012));
     player->SeakFrameQueue(ControlFrame()); // the first never throws for a failed seek
-    QVERIFY(WaitFor([player] { return player->script.Count("Seek") == 1; }));
+    settle();
 
-    int code = 0;
     player->script.SetOutcome("Seek", Outcome::Ok());
-    // The failure is only known once the worker finished the seek.
-    QVERIFY(WaitFor([&] {
-        try
-        {
-            player->SeakFrameQueue(ControlFrame());
-            return false;
-        }
-        catch (const ErrorHandler& error)
-        {
-            code = error.Code;
-            return true;
-        }
-    }));
+    int code = 0;
+    try
+    {
+        player->SeakFrameQueue(ControlFrame());
+    }
+    catch (const ErrorHandler& error)
+    {
+        code = error.Code;
+    }
     QCOMPARE(code, 4012);
 
-    // A seek that succeeds clears the marker again.
-    const int seeks = player->script.Count("Seek");
-    QVERIFY(WaitFor([&] { return player->script.Count("Seek") > seeks; }));
-    QVERIFY(WaitFor([&] { return player->seeks.load() >= 1; }));
-    QVERIFY(WaitFor([&] {
-        try
-        {
-            player->SeakFrameQueue(ControlFrame());
-            return true;
-        }
-        catch (const ErrorHandler&)
-        {
-            return false;
-        }
-    }));
+    // That queued seek succeeded and cleared the marker again.
+    settle();
+    player->SeakFrameQueue(ControlFrame());
+    settle();
+    QCOMPARE(player->script.Count("Seek"), 3);
+    QCOMPARE(player->seeks.load(), 2);
 }
 
 void ModuleBaseTest::newFrameAsyncReturnsAtOnce()

@@ -3,6 +3,11 @@
 #include "controller/GenericController.h"
 #include "entity/ControlFrame.h"
 #include "entity/DeviceFrame.h"
+#include "entity/DeviceFrameHeader.h"
+#include "entity/DeviceMeta.h"
+#include "entity/DeviceMetaData.h"
+#include "entity/DeviceMetaLine.h"
+#include "entity/Parameter.h"
 #include "entity/MotionStatusFrame.h"
 #include "enum/ApplicationMode.h"
 #include "enum/ApplicationStatus.h"
@@ -10,6 +15,11 @@
 #include "enum/DeviceScanMode.h"
 #include "enum/VideoRotation.h"
 #include "interface/HvModule.h"
+#include "setting/BufferSettings.h"
+#include "setting/ControlSettings.h"
+#include "setting/ProcessorSettings.h"
+#include "setting/VideoProcessorSettings.h"
+#include "setting/VideoSettings.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -38,7 +48,17 @@ void Initializer::RegisterTypes()
     qRegisterMetaType<Type>(Name);                                                                                     \
     qRegisterMetaType<Type>(#Type);
     HV_REGISTER(Hv::Entity::Bucket, "Bucket")
+    HV_REGISTER(Hv::Entity::Parameter, "Parameter")
+    HV_REGISTER(Hv::Setting::VideoSettings, "VideoSettings")
+    HV_REGISTER(Hv::Setting::BufferSettings, "BufferSettings")
+    HV_REGISTER(Hv::Setting::ProcessorSettings, "ProcessorSettings")
+    HV_REGISTER(Hv::Setting::VideoProcessorSettings, "VideoProcessorSettings")
+    HV_REGISTER(Hv::Setting::ControlSettings, "ControlSettings")
     HV_REGISTER(Hv::Entity::DeviceFrame, "DeviceFrame")
+    HV_REGISTER(Hv::Entity::DeviceFrameHeader, "DeviceFrameHeader")
+    HV_REGISTER(Hv::Entity::DeviceMeta, "DeviceMeta")
+    HV_REGISTER(Hv::Entity::DeviceMetaData, "DeviceMetaData")
+    HV_REGISTER(Hv::Entity::DeviceMetaLine, "DeviceMetaLine")
     HV_REGISTER(Hv::Entity::ControlFrame, "ControlFrame")
     HV_REGISTER(Hv::Entity::MotionStatusFrame, "MotionStatusFrame")
     HV_REGISTER(Hv::Entity::VideoRotation, "VideoRotation")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "module/dummy/DummyOperations.h"
 #include "interface/BufferInterface.h"
 
 namespace Hv::Module::Buffer::Dummy
@@ -9,21 +10,11 @@ namespace Hv::Module::Buffer::Dummy
 class HVCORE_EXPORT DummyBuffer : public Hv::Interface::BufferInterface
 {
     Q_OBJECT
+    HV_DUMMY_MODULE_OPERATIONS
 
 public:
     DummyBuffer();
     ~DummyBuffer() override = default;
-
-    void SetParameters(Hv::Entity::Bucket) override {}
-    Hv::Entity::Bucket GetParameters() override { return Hv::Entity::Bucket(); }
-    void Initialize(Hv::Entity::Bucket) override {}
-    void Start(Hv::Entity::ControlFrame) override {}
-    void Stop(Hv::Entity::ControlFrame) override {}
-    void Close(Hv::Entity::ControlFrame) override {}
-    using HvModule::Close;
-    using HvModule::Initialize;
-    using HvModule::Start;
-    using HvModule::Stop;
     int GetFramesCount() override { return 0; }
     Hv::Entity::DeviceFrame GetFirstFrame() override { return Hv::Entity::DeviceFrame(); }
 

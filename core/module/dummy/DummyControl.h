@@ -1,5 +1,6 @@
 #pragma once
 
+#include "module/dummy/DummyOperations.h"
 #include "interface/ControlInterface.h"
 
 namespace Hv::Module::Control::Dummy
@@ -9,21 +10,11 @@ namespace Hv::Module::Control::Dummy
 class HVCORE_EXPORT DummyControl : public Hv::Interface::ControlInterface
 {
     Q_OBJECT
+    HV_DUMMY_MODULE_OPERATIONS
 
 public:
     DummyControl();
     ~DummyControl() override = default;
-
-    void SetParameters(Hv::Entity::Bucket) override {}
-    Hv::Entity::Bucket GetParameters() override { return Hv::Entity::Bucket(); }
-    void Initialize(Hv::Entity::Bucket) override {}
-    void Start(Hv::Entity::ControlFrame) override {}
-    void Stop(Hv::Entity::ControlFrame) override {}
-    void Close(Hv::Entity::ControlFrame) override {}
-    using HvModule::Close;
-    using HvModule::Initialize;
-    using HvModule::Start;
-    using HvModule::Stop;
 
 public slots:
     void OnNewFrame(Hv::Entity::ControlFrame) override {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "module/dummy/DummyOperations.h"
 #include "interface/DeviceInterface.h"
 
 namespace Hv::Module::Device::Dummy
@@ -9,21 +10,11 @@ namespace Hv::Module::Device::Dummy
 class HVCORE_EXPORT DummyDevice : public Hv::Interface::DeviceInterface
 {
     Q_OBJECT
+    HV_DUMMY_MODULE_OPERATIONS
 
 public:
     DummyDevice();
     ~DummyDevice() override = default;
-
-    void SetParameters(Hv::Entity::Bucket) override {}
-    Hv::Entity::Bucket GetParameters() override { return Hv::Entity::Bucket(); }
-    void Initialize(Hv::Entity::Bucket) override {}
-    void Start(Hv::Entity::ControlFrame) override {}
-    void Stop(Hv::Entity::ControlFrame) override {}
-    void Close(Hv::Entity::ControlFrame) override {}
-    using HvModule::Close;
-    using HvModule::Initialize;
-    using HvModule::Start;
-    using HvModule::Stop;
 
 public slots:
     void OnNewFrame(Hv::Entity::DeviceFrame) override {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "module/dummy/DummyOperations.h"
 #include "interface/ProcessorInterface.h"
 
 namespace Hv::Module::Processor::Dummy
@@ -9,21 +10,11 @@ namespace Hv::Module::Processor::Dummy
 class HVCORE_EXPORT DummyProcessor : public Hv::Interface::ProcessorInterface
 {
     Q_OBJECT
+    HV_DUMMY_MODULE_OPERATIONS
 
 public:
     DummyProcessor();
     ~DummyProcessor() override = default;
-
-    void SetParameters(Hv::Entity::Bucket) override {}
-    Hv::Entity::Bucket GetParameters() override { return Hv::Entity::Bucket(); }
-    void Initialize(Hv::Entity::Bucket) override {}
-    void Start(Hv::Entity::ControlFrame) override {}
-    void Stop(Hv::Entity::ControlFrame) override {}
-    void Close(Hv::Entity::ControlFrame) override {}
-    using HvModule::Close;
-    using HvModule::Initialize;
-    using HvModule::Start;
-    using HvModule::Stop;
     Hv::Entity::Bucket SeakFrame(Hv::Entity::ControlFrame) override { return Hv::Entity::Bucket(); }
     void Pause(Hv::Entity::ControlFrame) override {}
     void Resume(Hv::Entity::ControlFrame) override {}

@@ -190,3 +190,5 @@ public slots:
 bool WaitFor(const std::function<bool()>& predicate, int milliseconds = 10000);
 
 } // namespace Test
+
+Q_DECLARE_METATYPE(Test::Outcome)

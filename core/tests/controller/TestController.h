@@ -1,0 +1,84 @@
+#pragma once
+
+// A test application controller: creates scripted camera, recorder, index, player
+// and network modules (the threaded ones on the controller's real worker threads)
+// and the given buffer, live streamer and communicator, like the application does.
+
+#include "support/ScriptedModules.h"
+
+#include "controller/GenericController.h"
+#include "interface/PlaybackSectionInterface.h"
+
+#include <QMutex>
+
+#include <functional>
+
+namespace Test
+{
+
+// Records what the controller asks of its playback section.
+class RecordingPlayback : public Hv::Interface::PlaybackSectionInterface
+{
+public:
+    Hv::Setting::VideoProcessorSettings GetParameters() override { return parameters; }
+    Hv::Enum::ModuleStatus GetStatus() override { return Hv::Enum::ModuleStatus::Idle; }
+    void StartPlayback(QString path) override { started << path; }
+    void PausePlayback(Hv::Entity::ControlFrame) override {}
+    void ResumePlayback(Hv::Entity::ControlFrame) override {}
+    void SeekPlaybackFrameByTime(qulonglong) override {}
+    void SeekPlaybackFrameByIndex(qulonglong) override {}
+    void SeekPlaybackFrameByTimeAndOffset(qulonglong, int) override {}
+    void StopPlayback() override {}
+    void SetParameter(Hv::Entity::Parameter) override {}
+    void SetPlaybackBrightness(int) override {}
+    void SetPlaybackContrast(int) override {}
+    void SetPlaybackOffset(int, int) override {}
+
+    Hv::Setting::VideoProcessorSettings parameters;
+    QStringList started;
+};
+
+class TestController : public Hv::Controller::GenericController
+{
+    Q_OBJECT
+
+public:
+    // Factories for the three outside modules; scripted ones when not set.
+    std::function<Hv::Interface::BufferInterface*()> makeBuffer;
+    std::function<Hv::Interface::ProcessorInterface*()> makePreview;
+    std::function<Hv::Interface::ProcessorInterface*()> makeCommunicator;
+    // Runs on the controller thread right after the modules exist: scripts go here.
+    std::function<void(TestController*)> configure;
+    // Thrown from CreateModules instead of creating anything.
+    std::function<void()> failCreation;
+
+    ScriptedDevice* camera = nullptr;
+    ScriptedProcessor* recorder = nullptr;
+    ScriptedProcessor* inspector = nullptr;
+    ScriptedProcessor* player = nullptr;
+    ScriptedControl* broadcast = nullptr;
+    ScriptedControl* multicast = nullptr;
+    RecordingPlayback* playback = nullptr;
+    std::atomic<int> calibrationLoads{0};
+    std::atomic<int> preparations{0};
+
+    Hv::Interface::BufferInterface* Buffer() const { return _buffer; }
+    Hv::Interface::ProcessorInterface* Preview() const { return _preview; }
+    Hv::Interface::ProcessorInterface* Communicator() const { return _communicator; }
+    QThread* Worker(int index) { return GetWorkerThread(WorkerThread(index)); }
+    Hv::Entity::Bucket Settings() { return _parameters; }
+    void RequestReconnection() { ReconnectCamera(); }
+
+    void PrepareParameters() override { ++preparations; }
+    void CreateModules() override;
+    void InitializeSections() override;
+    Hv::Entity::Bucket GetRecordingMetadata() override { return Hv::Entity::Bucket(); }
+    void LoadCalibration() override { ++calibrationLoads; }
+    QString GetApplicationName() override { return QStringLiteral("Kelvaro"); }
+    QString GetApplicationVersion() override { return QStringLiteral("1.0"); }
+    QString GetApplicationDescription() override { return QString(); }
+    QString GetVideoFileExtension() override { return QStringLiteral("kel"); }
+    QString GetVideoFileType() override { return QStringLiteral("Kelvaro video files"); }
+};
+
+} // namespace Test

@@ -1,0 +1,420 @@
+#include "controller/TestController.h"
+#include "support/ScriptedOperator.h"
+
+#include "tool/Initializer.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace Test;
+using Hv::Controller::GenericController;
+using Hv::Entity::Bucket;
+using Hv::Entity::ControlFrame;
+using Hv::Entity::DeviceFrame;
+using Hv::Enum::ApplicationMode;
+using Hv::Enum::ApplicationStatus;
+using Hv::Enum::ModuleStatus;
+using Hv::Exception::ErrorHandler;
+
+namespace
+{
+// The window's side of the controller: what reached it, in order, through queued signals.
+class Window : public QObject
+{
+public:
+    explicit Window(GenericController* controller)
+    {
+        connect(controller, &GenericController::ApplicationStatusChanged, this,
+                [this](ApplicationStatus status) { statuses << status; });
+        connect(controller, &GenericController::ApplicationModeChanged, this,
+                [this](ApplicationMode mode) { modes << mode; });
+        connect(controller, &GenericController::Closing, this, [this](const ErrorHandler& error) {
+            closing << error.Code;
+            closingTexts << error.Text;
+        });
+        connect(controller, &GenericController::Closed, this, [this] { ++closed; });
+        connect(controller, &GenericController::CameraErrorOccurred, this,
+                [this](const ErrorHandler& error) { cameraErrors << error.Code; });
+    }
+
+    QList<ApplicationStatus> statuses;
+    QList<ApplicationMode> modes;
+    QList<int> closing;
+    QStringList closingTexts;
+    int closed = 0;
+    QList<int> cameraErrors;
+};
+
+// One run of the application: the controller on a thread of its own, started the
+// way the entry point starts it, with a window and an operator on this thread.
+class Run
+{
+public:
+    Run() : controller(new TestController()), window(controller), person(controller) {}
+
+    ~Run()
+    {
+        Finish();
+        delete controller;
+    }
+
+    void Start()
+    {
+        controller->moveToThread(&thread);
+        QObject::connect(&thread, &QThread::started, controller, &GenericController::OnStart);
+        thread.start();
+    }
+
+    // Runs a call on the controller thread, as a queued call from the window would.
+    template <typename Call> void Post(Call call)
+    {
+        TestController* target = controller;
+        QMetaObject::invokeMethod(target, [target, call] { call(target); }, Qt::QueuedConnection);
+    }
+
+    bool WaitForStatus(ApplicationStatus status)
+    {
+        return WaitFor([this, status] { return window.statuses.contains(status); }, 30000);
+    }
+
+    bool WaitForClosed() { return WaitFor([this] { return window.closed > 0; }, 30000); }
+
+    // Closes the application if it still runs and waits for the controller thread to end.
+    void Finish()
+    {
+        if (thread.isRunning() && window.closed == 0)
+            Post([](TestController* c) { c->OnClose(); });
+        WaitFor([this] { return !thread.isRunning(); }, 30000);
+        thread.wait();
+    }
+
+    QThread thread;
+    TestController* controller;
+    Window window;
+    ScriptedOperator person;
+};
+
+QList<Outcome> Repeat(const Outcome& outcome, int times)
+{
+    QList<Outcome> list;
+    for (int i = 0; i < times; ++i)
+        list << outcome;
+    return list;
+}
+
+QList<ApplicationStatus> Statuses(std::initializer_list<ApplicationStatus> list)
+{
+    return QList<ApplicationStatus>(list);
+}
+} // namespace
+
+class ControllerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void onlineStart();
+    void recorderFailureIsNotRetried();
+    void cameraBackWithinTheQuietRetries();
+    void cameraGoneForGood();
+    void cameraGoneChoosingOffline();
+    void offlineStartWithACommandLineFile();
+    void creationFailures_data();
+    void creationFailures();
+    void cameraErrors();
+    void reconnectionDuringStartupWaitsForIt();
+    void closingClosesEveryModuleAndWritesSettingsOnce();
+    void closeFailureDoesNotKeepOthersOpen();
+
+private:
+    QScopedPointer<QTemporaryDir> _dir;
+    QString SettingsPath() const { return Bucket::GetSettingsFilePath(); }
+};
+
+void ControllerTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setApplicationName("KelvaroControllerTest");
+    Hv::Tool::Initializer::RegisterTypes();
+    QThreadPool::globalInstance()->setMaxThreadCount(qMax(16, QThreadPool::globalInstance()->maxThreadCount()));
+}
+
+void ControllerTest::init()
+{
+    _dir.reset(new QTemporaryDir);
+    QVERIFY(QDir::setCurrent(_dir->path()));
+    QFile::remove(SettingsPath());
+}
+
+void ControllerTest::onlineStart()
+{
+    Run run;
+    run.Start();
+    QVERIFY(run.WaitForStatus(ApplicationStatus::Ready));
+
+    QCOMPARE(run.window.statuses,
+             Statuses({ApplicationStatus::CheckEnvironment, ApplicationStatus::CreatingModules,
+                       ApplicationStatus::ConnectingModules, ApplicationStatus::InitializingEnvironment,
+                       ApplicationStatus::StartApplication, ApplicationStatus::StartApplication,
+                       ApplicationStatus::Ready}));
+    QCOMPARE(run.window.modes, QList<ApplicationMode>({ApplicationMode::Initialization, ApplicationMode::Online}));
+    QVERIFY(run.person.questions.isEmpty());
+    TestController* c = run.controller;
+    QCOMPARE(c->GetApplicationMode(), ApplicationMode::Online);
+    QCOMPARE(c->preparations.load(), 1);
+    QCOMPARE(c->calibrationLoads.load(), 1);
+
+    // Each module was initialised once with its own settings category; the network modules on their threads.
+    for (ScriptedProcessor* module : {c->recorder, c->inspector, c->player})
+        QCOMPARE(module->script.Count("Initialize"), 1);
+    QCOMPARE(c->broadcast->script.Threads("Initialize"), QList<QThread*>({c->Worker(4)}));
+    QCOMPARE(c->multicast->script.Threads("Initialize"), QList<QThread*>({c->Worker(5)}));
+    QCOMPARE(c->recorder->script.Threads("Initialize"), QList<QThread*>({&run.thread}));
+    QVERIFY(c->Settings().IsCategoryExist("Recording"));
+    QVERIFY(c->Settings().IsCategoryExist("NetworkMulticast"));
+    QVERIFY(c->Settings().IsCategoryExist("Buffer"));
+
+    // The camera came up and grabs; the network modules were started on their threads.
+    QCOMPARE(c->camera->script.Count("Initialize"), 1);
+    QCOMPARE(c->camera->script.Count("Start"), 1);
+    QVERIFY(WaitFor([c] { return c->broadcast->script.Count("Start") == 1 && c->multicast->script.Count("Start") == 1; }));
+    QCOMPARE(c->broadcast->script.Threads("Start").value(0), c->Worker(4));
+    // The index was started with the application's extension.
+    QVERIFY(WaitFor([c] { return c->inspector->script.Count("Start") == 1; }));
+    QCOMPARE(c->inspector->GetParameters().GetString("Extension"), QString("kel"));
+    QCOMPARE(c->player->script.Count("Start"), 0);
+
+    // The buffer follows the camera on its own thread.
+    emit c->camera->NewFrame(DeviceFrame());
+    auto* buffer = static_cast<ScriptedBuffer*>(c->Buffer());
+    QVERIFY(WaitFor([buffer] { return buffer->frames == 1; }));
+    QCOMPARE(buffer->frameThread.load(), c->Worker(1));
+}
+
+void ControllerTest::recorderFailureIsNotRetried()
+{
+    Run run;
+    run.controller->configure = [](TestController* c) { c->recorder->script.SetInitializeOutcomes({Outcome::Fail(4100)}); };
+    run.person.answers = {ModuleStatus::Failed};
+    run.Start();
+    QVERIFY(run.WaitForClosed());
+    run.Finish();
+
+    TestController* c = run.controller;
+    QCOMPARE(run.person.questions, QStringList({"error 4100"}));
+    QCOMPARE(c->recorder->script.Count("Initialize"), 1);
+    for (ScriptedProcessor* module : {c->inspector, c->player})
+        QCOMPARE(module->script.Count("Initialize"), 0);
+    QCOMPARE(c->broadcast->script.Count("Initialize"), 0);
+    QCOMPARE(c->camera->script.Count("Initialize"), 0);
+    QCOMPARE(run.window.statuses.last(), ApplicationStatus::Closing);
+    QCOMPARE(run.window.statuses.at(run.window.statuses.size() - 2), ApplicationStatus::InitializingEnvironment);
+    QCOMPARE(c->calibrationLoads.load(), 0);
+    // Everything was closed on the way out.
+    QCOMPARE(c->camera->script.Count("Close"), 1);
+    QCOMPARE(c->multicast->script.Count("Close"), 1);
+}
+
+void ControllerTest::cameraBackWithinTheQuietRetries()
+{
+    Run run;
+    run.controller->configure = [](TestController* c) {
+        c->camera->script.SetInitializeOutcomes({Outcome::Fail(5204), Outcome::Fail(5204)});
+    };
+    run.Start();
+    QVERIFY(run.WaitForStatus(ApplicationStatus::Ready));
+    QVERIFY(run.person.questions.isEmpty());
+    QCOMPARE(run.controller->camera->script.Count("Initialize"), 3);
+    QCOMPARE(run.controller->GetApplicationMode(), ApplicationMode::Online);
+}
+
+void ControllerTest::cameraGoneForGood()
+{
+    Run run;
+    run.controller->configure = [](TestController* c) {
+        c->camera->script.SetInitializeOutcomes(Repeat(Outcome::Fail(5204), 20));
+    };
+    run.person.answers = {ModuleStatus::Failed, ModuleStatus::Failed};
+    run.Start();
+    QVERIFY(run.WaitForClosed());
+    run.Finish();
+
+    QCOMPARE(run.person.questions, QStringList({"error 5204", "offline"}));
+    QCOMPARE(run.controller->camera->script.Count("Initialize"), 3);
+    QCOMPARE(run.window.statuses.last(), ApplicationStatus::Closing);
+    QVERIFY(!run.window.statuses.contains(ApplicationStatus::Ready));
+    QCOMPARE(run.window.closed, 1);
+    QCOMPARE(run.controller->camera->script.Count("Start"), 0);
+}
+
+void ControllerTest::cameraGoneChoosingOffline()
+{
+    Run run;
+    run.controller->configure = [](TestController* c) {
+        c->camera->script.SetInitializeOutcomes(Repeat(Outcome::Fail(5204), 20));
+    };
+    run.person.answers = {ModuleStatus::Failed, ModuleStatus::Offline};
+    run.Start();
+    QVERIFY(run.WaitForStatus(ApplicationStatus::Ready));
+    TestController* c = run.controller;
+    QCOMPARE(c->GetApplicationMode(), ApplicationMode::Offline);
+    QCOMPARE(c->player->script.Count("Start"), 1);
+    QCOMPARE(c->Communicator()->GetStatus(), ModuleStatus::Idle);
+    QCOMPARE(c->camera->script.Count("Start"), 0);
+}
+
+void ControllerTest::offlineStartWithACommandLineFile()
+{
+    Run run;
+    QByteArray program("Kelvaro");
+    QByteArray file("/data/2026.12.16/2026.12.16 10.00.00.kel");
+    char* argv[] = {program.data(), file.data()};
+    run.controller->ProcessCommandLine(2, argv);
+    run.Start();
+    QVERIFY(run.WaitForStatus(ApplicationStatus::Ready));
+
+    TestController* c = run.controller;
+    QCOMPARE(c->GetApplicationMode(), ApplicationMode::Offline);
+    QCOMPARE(c->playback->started, QStringList({QString::fromLatin1(file)}));
+    QCOMPARE(c->camera->script.Count("Initialize"), 0);
+    QCOMPARE(c->camera->script.Count("Start"), 0);
+    QVERIFY(!run.window.statuses.contains(ApplicationStatus::StartApplication));
+
+}
+
+void ControllerTest::creationFailures_data()
+{
+    QTest::addColumn<bool>("errorRecord");
+    QTest::newRow("error record") << true;
+    QTest::newRow("anything else") << false;
+}
+
+void ControllerTest::creationFailures()
+{
+    QFETCH(bool, errorRecord);
+    Run run;
+    run.controller->failCreation = [errorRecord] {
+        if (errorRecord)
+            throw ErrorHandler(nullptr, 3001);
+        throw std::runtime_error("out of memory");
+    };
+    run.Start();
+    QVERIFY(WaitFor([&run] { return !run.window.closing.isEmpty(); }, 30000));
+    QCOMPARE(run.window.closing.first(), errorRecord ? 3001 : 4000);
+    QCOMPARE(run.window.statuses.last(), ApplicationStatus::CreatingModules);
+    QCOMPARE(run.window.closed, 0);
+    // The window then closes the normal way: placeholders are closed without waiting for threads.
+    run.Post([](TestController* c) { c->OnClose(); });
+    QVERIFY(run.WaitForClosed());
+}
+
+void ControllerTest::cameraErrors()
+{
+    Run run;
+    run.Start();
+    QVERIFY(run.WaitForStatus(ApplicationStatus::Ready));
+    const int statuses = run.window.statuses.size();
+    const int modes = run.window.modes.size();
+
+    // A time-out is only shown.
+    run.Post([](TestController* c) { c->camera->EmitError(5213); });
+    QVERIFY(WaitFor([&run] { return run.window.cameraErrors.size() == 1; }));
+    QCOMPARE(run.window.cameraErrors.first(), 5213);
+    QCOMPARE(run.window.statuses.size(), statuses);
+    QCOMPARE(run.window.modes.size(), modes);
+
+    // A lost camera that comes back within the quiet retries: no question.
+    run.Post([](TestController* c) {
+        c->camera->script.SetInitializeOutcomes({Outcome::Fail(5212), Outcome::Fail(5212)});
+        c->camera->EmitError(5212);
+    });
+    QVERIFY(WaitFor([&run, modes] { return run.window.modes.size() == modes + 2; }, 30000));
+    QCOMPARE(run.window.modes.mid(modes), QList<ApplicationMode>({ApplicationMode::Initialization, ApplicationMode::Online}));
+    QCOMPARE(run.window.statuses.last(), ApplicationStatus::StartApplication);
+    QVERIFY(run.person.questions.isEmpty());
+    QCOMPARE(run.controller->camera->script.Count("Initialize"), 4);
+    QCOMPARE(run.controller->camera->script.Count("Start"), 2);
+    QCOMPARE(run.window.cameraErrors.size(), 1);
+
+    // Gone for good: five quiet retries, then the operator gives up and refuses offline.
+    run.person.answers = {ModuleStatus::Failed, ModuleStatus::Failed};
+    run.Post([](TestController* c) {
+        c->camera->script.SetInitializeOutcomes(Repeat(Outcome::Fail(5204), 20));
+        c->camera->EmitError(5212);
+    });
+    QVERIFY(run.WaitForClosed());
+    QCOMPARE(run.person.questions, QStringList({"error 5204", "offline"}));
+    QCOMPARE(run.controller->camera->script.Count("Initialize"), 4 + 6);
+    QCOMPARE(run.window.statuses.last(), ApplicationStatus::Closing);
+}
+
+void ControllerTest::reconnectionDuringStartupWaitsForIt()
+{
+    Run run;
+    // The camera is lost while the operator is still being asked about the recorder.
+    run.controller->configure = [](TestController* c) { c->recorder->script.SetInitializeOutcomes({Outcome::Fail(4100)}); };
+    run.person.answers = {ModuleStatus::InProgress};
+    run.Post([](TestController* c) { c->OnReconnectCamera(); });
+    run.Start();
+    QVERIFY(run.WaitForStatus(ApplicationStatus::Ready));
+    // The reconnection ran after the start-up, not inside it.
+    QVERIFY(WaitFor([&run] { return run.window.modes.size() == 4; }, 30000));
+    QCOMPARE(run.window.modes, QList<ApplicationMode>({ApplicationMode::Initialization, ApplicationMode::Online,
+                                                      ApplicationMode::Initialization, ApplicationMode::Online}));
+    const int ready = run.window.statuses.indexOf(ApplicationStatus::Ready);
+    QCOMPARE(run.window.statuses.mid(ready), Statuses({ApplicationStatus::Ready, ApplicationStatus::StartApplication}));
+    QCOMPARE(run.controller->camera->script.Count("Initialize"), 2);
+}
+
+void ControllerTest::closingClosesEveryModuleAndWritesSettingsOnce()
+{
+    auto run = std::make_unique<Run>();
+    run->Start();
+    QVERIFY(run->WaitForStatus(ApplicationStatus::Ready));
+    // A value the window changes while the application runs (from the GUI thread).
+    run->controller->GetViewParameters().Add("Language", "de");
+
+    run->Post([](TestController* c) { c->OnClose(); });
+    QVERIFY(run->WaitForClosed());
+    QCOMPARE(run->window.statuses.last(), ApplicationStatus::Closing);
+    QVERIFY(WaitFor([&run] { return run->thread.isFinished(); }));
+
+    TestController* c = run->controller;
+    for (Script* script : {&c->camera->script, &c->recorder->script, &c->inspector->script, &c->player->script})
+        QCOMPARE(script->Count("Close"), 1);
+    QCOMPARE(c->Buffer()->GetStatus(), ModuleStatus::Idle);
+    QCOMPARE(c->broadcast->script.Threads("Close"), QList<QThread*>({c->Worker(4)}));
+    QCOMPARE(c->multicast->script.Threads("Close"), QList<QThread*>({c->Worker(5)}));
+    QVERIFY2(!QFile::exists(SettingsPath()), "settings are written only when the controller goes");
+
+    run.reset();
+    QVERIFY(QFile::exists(SettingsPath()));
+    QSettings written(SettingsPath(), QSettings::IniFormat);
+    QCOMPARE(written.value("View/Language").toString(), QString("de"));
+}
+
+void ControllerTest::closeFailureDoesNotKeepOthersOpen()
+{
+    Run run;
+    run.controller->configure = [](TestController* c) { c->camera->script.SetOutcome("Close", Outcome::ThrowStandard()); };
+    run.Start();
+    QVERIFY(run.WaitForStatus(ApplicationStatus::Ready));
+    run.Post([](TestController* c) { c->OnClose(); });
+    QVERIFY(run.WaitForClosed());
+    QCOMPARE(run.controller->camera->script.Count("Close"), 1);
+    QCOMPARE(run.controller->player->script.Count("Close"), 1);
+    QCOMPARE(run.controller->multicast->script.Count("Close"), 1);
+}
+
+QTEST_GUILESS_MAIN(ControllerTest)
+#include "tst_Controller.moc"
