@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <cmath>
+
 namespace Hv::Entity
 {
 
@@ -30,6 +32,14 @@ QString SettingText(const QVariant& value)
     if (value.userType() == QMetaType::QStringList)
         return value.toStringList().join(QLatin1Char(','));
     return value.toString();
+}
+
+// "nan" and "inf" are no measurements: like any other text that is not a number they read as 0,
+// and so can never slip through a range.
+double ToDouble(const QString& text)
+{
+    const double value = text.toDouble();
+    return std::isfinite(value) ? value : 0.0;
 }
 
 bool ParseBool(const QString& text)
@@ -239,13 +249,13 @@ quint64 Bucket::GetTime(const QString& key, quint64 defaultValue) const
 
 double Bucket::GetDouble(const QString& key) const
 {
-    return Find(key).toDouble();
+    return ToDouble(Find(key));
 }
 
 double Bucket::GetDouble(const QString& key, double defaultValue) const
 {
     const QString text = Find(key);
-    return text.isEmpty() ? defaultValue : text.toDouble();
+    return text.isEmpty() ? defaultValue : ToDouble(text);
 }
 
 double Bucket::GetDouble(const QString& key, double defaultValue, double minimum, double maximum) const

@@ -101,6 +101,8 @@ void BucketTest::typedGetters_data()
     QTest::newRow("negative") << QString("-3") << true << -3 << qint64(-3) << -3.0 << QString("-3");
     QTest::newRow("decimal point") << QString("1.5") << true << 0 << qint64(0) << 1.5 << QString("1.5");
     QTest::newRow("decimal comma") << QString("1,5") << true << 0 << qint64(0) << 0.0 << QString("1,5");
+    QTest::newRow("nan") << QString("nan") << true << 0 << qint64(0) << 0.0 << QString("nan");
+    QTest::newRow("infinity") << QString("-inf") << true << 0 << qint64(0) << 0.0 << QString("-inf");
     QTest::newRow("big") << QString("5000000000") << true << 0 << qint64(5000000000LL) << 5e9
                          << QString("5000000000");
 }

@@ -59,21 +59,22 @@ class SignalLog
 public:
     explicit SignalLog(CalculationSection& section)
     {
-        QObject::connect(&section, &CalculationSection::NewCalibrationSlot, [this](const ControlFrame& slot) {
-            entries << "NewCalibrationSlot " + slot.Data.GetString("Index");
-        });
-        QObject::connect(&section, &CalculationSection::NewCalibrationResult, [this](const ControlFrame& slot) {
-            entries << QString("NewCalibrationResult %1 type %2")
-                           .arg(slot.Data.GetString("Result"))
-                           .arg(static_cast<int>(slot.Type));
-        });
-        QObject::connect(&section, &CalculationSection::CurrentCalibrationSlot,
-                         [this](const ControlFrame& slot) {
-                             entries << "CurrentCalibrationSlot " + slot.Data.GetString("Index");
+        QObject::connect(&section, &CalculationSection::NewCalibrationSlot,
+                         [this](const ControlFrame& slot)
+                         { entries << "NewCalibrationSlot " + slot.Data.GetString("Index"); });
+        QObject::connect(&section, &CalculationSection::NewCalibrationResult,
+                         [this](const ControlFrame& slot)
+                         {
+                             entries << QString("NewCalibrationResult %1 type %2")
+                                            .arg(slot.Data.GetString("Result"))
+                                            .arg(static_cast<int>(slot.Type));
                          });
-        QObject::connect(&section, &CalculationSection::StatusChanged, [this](ModuleStatus status) {
-            entries << "StatusChanged " + QString::number(static_cast<int>(status));
-        });
+        QObject::connect(&section, &CalculationSection::CurrentCalibrationSlot,
+                         [this](const ControlFrame& slot)
+                         { entries << "CurrentCalibrationSlot " + slot.Data.GetString("Index"); });
+        QObject::connect(&section, &CalculationSection::StatusChanged,
+                         [this](ModuleStatus status)
+                         { entries << "StatusChanged " + QString::number(static_cast<int>(status)); });
     }
 
     QStringList Take()
@@ -159,9 +160,9 @@ void tst_CalculationSection::calibrationIsRelayedInOrder()
     section.UserStreamAction(MakeAction(100, 0));
     section.UserPlaybackAction(MakeAction(100, 1000));
     section.UserStreamAction(MakeAction(300, 1000));
-    QCOMPARE(log.Take(), QStringList({"CurrentCalibrationSlot 0", "NewCalibrationSlot 1",
-                                      "CurrentCalibrationSlot 1", "NewCalibrationSlot 2",
-                                      "CurrentCalibrationSlot 2", "NewCalibrationSlot 3"}));
+    QCOMPARE(log.Take(),
+             QStringList({"CurrentCalibrationSlot 0", "NewCalibrationSlot 1", "CurrentCalibrationSlot 1",
+                          "NewCalibrationSlot 2", "CurrentCalibrationSlot 2", "NewCalibrationSlot 3"}));
     section.UserPlaybackAction(MakeAction(300, 0));
     QCOMPARE(log.Take(), QStringList({"CurrentCalibrationSlot 3", "StatusChanged 9"}));
     QCOMPARE(section.GetStatus(), ModuleStatus::Ready);
@@ -189,12 +190,14 @@ void tst_CalculationSection::actionByState_data()
     for (bool playback : {false, true})
     {
         const char* view = playback ? "playback" : "live";
-        auto row = [&](const char* what) { return QTest::newRow(qPrintable(QString("%1, %2").arg(view, what))); };
+        auto row = [&](const char* what) -> QTestData&
+        { return QTest::newRow(qPrintable(QString("%1, %2").arg(view, what))); };
         row("not calibrated, click") << 6 << playback << static_cast<int>(ControlFrameType::Click) << nothing;
         row("not calibrated, move") << 6 << playback << static_cast<int>(ControlFrameType::Move) << nothing;
         row("calibrating, click") << 2 << playback << static_cast<int>(ControlFrameType::Click) << collects;
         row("calibrating, move") << 2 << playback << static_cast<int>(ControlFrameType::Move) << nothing;
-        row("calibrating, other type") << 2 << playback << static_cast<int>(ControlFrameType::SeekByTime) << nothing;
+        row("calibrating, other type")
+            << 2 << playback << static_cast<int>(ControlFrameType::SeekByTime) << nothing;
         row("calibrated, click") << 9 << playback << static_cast<int>(ControlFrameType::Click)
                                  << QStringList({"NewCalibrationResult -100 type 4"});
         row("calibrated, move") << 9 << playback << static_cast<int>(ControlFrameType::Move)
@@ -237,7 +240,8 @@ void tst_CalculationSection::recalibrationStopsMeasuring()
 
     section.StartCalibration();
     QCOMPARE(log.Take(), QStringList({"StatusChanged 2", "NewCalibrationSlot 0"}));
-    QCOMPARE(prompts.at(0).at(0).value<ControlFrame>().Data.GetString("Name"), QString("Top reference point"));
+    QCOMPARE(prompts.at(0).at(0).value<ControlFrame>().Data.GetString("Name"),
+             QString("Top reference point"));
 
     // Pointer moves are not measured, and clicks are points, until four are in.
     section.UserStreamAction(MakeAction(200, 500, ControlFrameType::Move));

@@ -1,7 +1,7 @@
 #include "entity/DeviceMeta.h"
 #include "entity/DeviceMetaLine.h"
-#include "tool/CalibrationSet.h"
 #include "tool/Calculator.h"
+#include "tool/CalibrationSet.h"
 
 #include <QDir>
 #include <QPoint>
@@ -20,8 +20,8 @@ using Hv::Entity::ControlFrameType;
 using Hv::Entity::DeviceMeta;
 using Hv::Entity::DeviceMetaLine;
 using Hv::Enum::ModuleStatus;
-using Hv::Tool::CalibrationSet;
 using Hv::Tool::Calculator;
+using Hv::Tool::CalibrationSet;
 
 namespace
 {
@@ -86,16 +86,17 @@ public:
     explicit SignalLog(Calculator& calculator)
     {
         QObject::connect(&calculator, &Calculator::NewCalibrationSlot,
-                         [this](const ControlFrame& slot) { entries << "NewCalibrationSlot " + Describe(slot); });
-        QObject::connect(&calculator, &Calculator::NewCalibrationResult, [this](const ControlFrame& slot) {
-            entries << "NewCalibrationResult " + slot.Data.GetString("Result");
-        });
-        QObject::connect(&calculator, &Calculator::CurrentCalibrationSlot, [this](const ControlFrame& slot) {
-            entries << "CurrentCalibrationSlot " + Describe(slot);
-        });
-        QObject::connect(&calculator, &Calculator::StatusChanged, [this](ModuleStatus status) {
-            entries << "StatusChanged " + QString::number(static_cast<int>(status));
-        });
+                         [this](const ControlFrame& slot)
+                         { entries << "NewCalibrationSlot " + Describe(slot); });
+        QObject::connect(&calculator, &Calculator::NewCalibrationResult,
+                         [this](const ControlFrame& slot)
+                         { entries << "NewCalibrationResult " + slot.Data.GetString("Result"); });
+        QObject::connect(&calculator, &Calculator::CurrentCalibrationSlot,
+                         [this](const ControlFrame& slot)
+                         { entries << "CurrentCalibrationSlot " + Describe(slot); });
+        QObject::connect(&calculator, &Calculator::StatusChanged,
+                         [this](ModuleStatus status)
+                         { entries << "StatusChanged " + QString::number(static_cast<int>(status)); });
     }
 
     QStringList Take()
@@ -288,55 +289,55 @@ void tst_Calculator::distance_data()
     const QPoint top(100, 0), bottom(100, 1000), scaleTop(300, 1000), scaleBottom(300, 0);
     const int none = Calculator::NoResult;
 
-    QTest::newRow("example, right of the reference line") << top << bottom << scaleTop << scaleBottom << 200
-                                                          << QPoint(200, 500) << -100;
-    QTest::newRow("example, left of the reference line") << top << bottom << scaleTop << scaleBottom << 200
-                                                         << QPoint(50, 500) << 50;
-    QTest::newRow("example, on the reference line") << top << bottom << scaleTop << scaleBottom << 200
-                                                    << QPoint(100, 500) << 0;
-    QTest::newRow("example, reference line's end") << top << bottom << scaleTop << scaleBottom << 200
-                                                   << QPoint(100, 0) << 0;
-    QTest::newRow("example, on the scale line") << top << bottom << scaleTop << scaleBottom << 200
-                                                << QPoint(300, 500) << -200;
+    QTest::newRow("example, right of the reference line")
+        << top << bottom << scaleTop << scaleBottom << 200 << QPoint(200, 500) << -100;
+    QTest::newRow("example, left of the reference line")
+        << top << bottom << scaleTop << scaleBottom << 200 << QPoint(50, 500) << 50;
+    QTest::newRow("example, on the reference line")
+        << top << bottom << scaleTop << scaleBottom << 200 << QPoint(100, 500) << 0;
+    QTest::newRow("example, reference line's end")
+        << top << bottom << scaleTop << scaleBottom << 200 << QPoint(100, 0) << 0;
+    QTest::newRow("example, on the scale line")
+        << top << bottom << scaleTop << scaleBottom << 200 << QPoint(300, 500) << -200;
     // Width 1009 over 10 pixels: one pixel is 100.9.
-    QTest::newRow("-100.9 is cut to -100") << top << bottom << QPoint(110, 1000) << QPoint(110, 0) << 1009
-                                           << QPoint(101, 500) << -100;
-    QTest::newRow("100.9 is cut to 100") << top << bottom << QPoint(110, 1000) << QPoint(110, 0) << 1009
-                                         << QPoint(99, 500) << 100;
+    QTest::newRow("-100.9 is cut to -100")
+        << top << bottom << QPoint(110, 1000) << QPoint(110, 0) << 1009 << QPoint(101, 500) << -100;
+    QTest::newRow("100.9 is cut to 100")
+        << top << bottom << QPoint(110, 1000) << QPoint(110, 0) << 1009 << QPoint(99, 500) << 100;
 
     // A leaning scale line: the same 100 pixels from the reference line measure
     // differently on each row, since the scale line is 200, 250 and 300 pixels away.
     const QPoint leaningTop(300, 1000), leaningBottom(400, 0);
-    QTest::newRow("leaning scale line, row 1000") << top << bottom << leaningTop << leaningBottom << 200
-                                                  << QPoint(200, 1000) << -100;
-    QTest::newRow("leaning scale line, row 500") << top << bottom << leaningTop << leaningBottom << 200
-                                                 << QPoint(200, 500) << -80;
-    QTest::newRow("leaning scale line, row 0") << top << bottom << leaningTop << leaningBottom << 200
-                                               << QPoint(200, 0) << -66;
+    QTest::newRow("leaning scale line, row 1000")
+        << top << bottom << leaningTop << leaningBottom << 200 << QPoint(200, 1000) << -100;
+    QTest::newRow("leaning scale line, row 500")
+        << top << bottom << leaningTop << leaningBottom << 200 << QPoint(200, 500) << -80;
+    QTest::newRow("leaning scale line, row 0")
+        << top << bottom << leaningTop << leaningBottom << 200 << QPoint(200, 0) << -66;
     QTest::newRow("both lines leaning") << QPoint(100, 0) << QPoint(200, 1000) << QPoint(500, 1000)
                                         << QPoint(600, 0) << 200 << QPoint(250, 500) << -50;
     // Through the line's length the offset of 260 whole pixels comes out as 259
     // (and -258 as -257), so these results are -129 and 128 rather than -130 and 129.
-    QTest::newRow("offset through the length, right") << QPoint(100, 0) << QPoint(105, 1000)
-                                                      << QPoint(500, 1000) << QPoint(500, 0) << 200
-                                                      << QPoint(360, 0) << -129;
-    QTest::newRow("offset through the length, left") << QPoint(100, 0) << QPoint(105, 1000)
-                                                     << QPoint(500, 1000) << QPoint(500, 0) << 200
-                                                     << QPoint(-158, 0) << 128;
+    QTest::newRow("offset through the length, right")
+        << QPoint(100, 0) << QPoint(105, 1000) << QPoint(500, 1000) << QPoint(500, 0) << 200 << QPoint(360, 0)
+        << -129;
+    QTest::newRow("offset through the length, left")
+        << QPoint(100, 0) << QPoint(105, 1000) << QPoint(500, 1000) << QPoint(500, 0) << 200
+        << QPoint(-158, 0) << 128;
 
     // Geometry that gives no distance.
-    QTest::newRow("reference line along one row") << QPoint(100, 500) << QPoint(300, 500) << scaleTop
-                                                  << scaleBottom << 200 << QPoint(200, 500) << none;
-    QTest::newRow("equal reference points") << QPoint(100, 500) << QPoint(100, 500) << scaleTop << scaleBottom
-                                            << 200 << QPoint(200, 500) << none;
-    QTest::newRow("scale line along one row") << top << bottom << QPoint(300, 500) << QPoint(400, 500) << 200
-                                              << QPoint(200, 500) << none;
+    QTest::newRow("reference line along one row")
+        << QPoint(100, 500) << QPoint(300, 500) << scaleTop << scaleBottom << 200 << QPoint(200, 500) << none;
+    QTest::newRow("equal reference points")
+        << QPoint(100, 500) << QPoint(100, 500) << scaleTop << scaleBottom << 200 << QPoint(200, 500) << none;
+    QTest::newRow("scale line along one row")
+        << top << bottom << QPoint(300, 500) << QPoint(400, 500) << 200 << QPoint(200, 500) << none;
     QTest::newRow("scale line meets the reference line at the click's row")
         << top << bottom << QPoint(100, 1000) << QPoint(300, 0) << 200 << QPoint(200, 1000) << none;
-    QTest::newRow("all points at the origin") << QPoint() << QPoint() << QPoint() << QPoint() << 200
-                                              << QPoint(200, 500) << none;
-    QTest::newRow("result beyond the integer range") << QPoint(0, 0) << QPoint(0, 1) << QPoint(1, 1)
-                                                     << QPoint(1, 0) << 2000000000 << QPoint(2, 0) << none;
+    QTest::newRow("all points at the origin")
+        << QPoint() << QPoint() << QPoint() << QPoint() << 200 << QPoint(200, 500) << none;
+    QTest::newRow("result beyond the integer range")
+        << QPoint(0, 0) << QPoint(0, 1) << QPoint(1, 1) << QPoint(1, 0) << 2000000000 << QPoint(2, 0) << none;
 }
 
 void tst_Calculator::distance()
@@ -371,10 +372,11 @@ void tst_Calculator::absurdCoordinatesStayDefined_data()
     QTest::addColumn<QPoint>("click");
 
     QTest::newRow("squares past the range") << QPoint(0, 0) << QPoint(70000, 70000) << QPoint(200, 500);
-    QTest::newRow("products past the range") << QPoint(-2000000000, 0) << QPoint(2000000000, 3) << QPoint(200, 500);
+    QTest::newRow("products past the range")
+        << QPoint(-2000000000, 0) << QPoint(2000000000, 3) << QPoint(200, 500);
     QTest::newRow("squares wrap to zero") << QPoint(0, 0) << QPoint(65536, 65536) << QPoint(200, 500);
-    QTest::newRow("click at the range's ends") << QPoint(100, 0) << QPoint(100, 1000)
-                                               << QPoint(INT_MIN, INT_MAX);
+    QTest::newRow("click at the range's ends")
+        << QPoint(100, 0) << QPoint(100, 1000) << QPoint(INT_MIN, INT_MAX);
 }
 
 void tst_Calculator::absurdCoordinatesStayDefined()
@@ -542,6 +544,7 @@ void tst_Calculator::recalibrationStartsFromFreshPoints()
 
     // Measuring now meets four uncollected points, which read as the origin.
     QCOMPARE(Measure(calculator, MakeAction(200, 500)), Calculator::NoResult);
+    log.Take();
 
     // The next click is point 0 of the new calibration.
     calculator.OnNewCalibrationPoint(MakeAction(50, 0));
@@ -556,19 +559,21 @@ void tst_Calculator::readersOnAnotherThreadSeeWholeCalibrations()
     std::atomic<bool> stop{false};
     std::atomic<int> faults{0};
     std::atomic<int> reads{0};
-    QThread* reader = QThread::create([&] {
-        while (!stop.load())
+    QThread* reader = QThread::create(
+        [&]
         {
-            const ModuleStatus status = calculator.GetStatus();
-            if (status != ModuleStatus::Offline && status != ModuleStatus::InProgress &&
-                status != ModuleStatus::Ready)
-                ++faults;
-            const DeviceMeta lines = calculator.GetCalibrationPoints();
-            if (lines.Items.size() != 0 && lines.Items.size() != 2)
-                ++faults;
-            ++reads;
-        }
-    });
+            while (!stop.load())
+            {
+                const ModuleStatus status = calculator.GetStatus();
+                if (status != ModuleStatus::Offline && status != ModuleStatus::InProgress &&
+                    status != ModuleStatus::Ready)
+                    ++faults;
+                const DeviceMeta lines = calculator.GetCalibrationPoints();
+                if (lines.Items.size() != 0 && lines.Items.size() != 2)
+                    ++faults;
+                ++reads;
+            }
+        });
     reader->start();
 
     for (int round = 0; round < 300; ++round)

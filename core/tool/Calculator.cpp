@@ -41,9 +41,7 @@ std::optional<int> CutToInt(double value)
 
 } // namespace
 
-Calculator::Calculator(QObject* parent) : QObject(parent)
-{
-}
+Calculator::Calculator(QObject* parent) : QObject(parent) {}
 
 Calculator::~Calculator() = default;
 
@@ -135,8 +133,8 @@ void Calculator::Calculate(ControlFrame click)
 
         const std::optional<int> s = xs ? CalculateOffset(*xs, y) : std::nullopt;
         if (s && *s != 0)
-            result = CutToInt(((static_cast<double>(_width) * static_cast<double>(*d)) / static_cast<double>(*s)) *
-                              (-1.0));
+            result = CutToInt(
+                ((static_cast<double>(_width) * static_cast<double>(*d)) / static_cast<double>(*s)) * (-1.0));
     }
 
     click.Data.Add("Result", result.value_or(NoResult));
@@ -153,10 +151,10 @@ void Calculator::SetCalibrationPoints(DeviceMeta points)
     const Hv::Entity::DeviceMetaLine reference(points.Items[0]);
     const Hv::Entity::DeviceMetaLine scale(points.Items[1]);
     const int values[4][2] = {
-        {reference.GetInt("X0"), reference.GetInt("Y0")},
-        {reference.GetInt("X1"), reference.GetInt("Y1")},
-        {scale.GetInt("X0"), scale.GetInt("Y0")},
-        {scale.GetInt("X1"), scale.GetInt("Y1")},
+        {reference.X0, reference.Y0},
+        {reference.X1, reference.Y1},
+        {scale.X0, scale.Y0},
+        {scale.X1, scale.Y1},
     };
 
     {
@@ -200,13 +198,13 @@ DeviceMeta Calculator::GetCalibrationPoints() const
     for (const Line& line : lines)
     {
         Hv::Entity::DeviceMetaLine item;
-        item.Add("Name", line.name);
-        item.Add("Type", 3);
-        item.Add("Category", line.category);
-        item.Add("X0", points[line.first].Data.GetInt("PointX"));
-        item.Add("Y0", points[line.first].Data.GetInt("PointY"));
-        item.Add("X1", points[line.second].Data.GetInt("PointX"));
-        item.Add("Y1", points[line.second].Data.GetInt("PointY"));
+        item.Name = QString::fromLatin1(line.name);
+        item.Type = 3;
+        item.Category = line.category;
+        item.X0 = points[line.first].Data.GetInt("PointX");
+        item.Y0 = points[line.first].Data.GetInt("PointY");
+        item.X1 = points[line.second].Data.GetInt("PointX");
+        item.Y1 = points[line.second].Data.GetInt("PointY");
         meta.Items.append(item);
     }
     return meta;

@@ -15,7 +15,8 @@ CalculationSection::CalculationSection(Hv::Controller::GenericController* contro
     _settings.Data.Add("Height", 1000);
 
     connect(&_calculator, &Calculator::NewCalibrationSlot, this, &CalculationSection::OnNewCalibrationSlot);
-    connect(&_calculator, &Calculator::NewCalibrationResult, this, &CalculationSection::OnNewCalibrationResult);
+    connect(&_calculator, &Calculator::NewCalibrationResult, this,
+            &CalculationSection::OnNewCalibrationResult);
     connect(&_calculator, &Calculator::CurrentCalibrationSlot, this,
             &CalculationSection::OnCurrentCalibrationSlot);
     connect(&_calculator, &Calculator::StatusChanged, this, &CalculationSection::OnStatusChanged);

@@ -60,7 +60,7 @@ private:
     void SetCalibrationPoint(ControlFrame point);
 
     // Kept for the controller's sake; the section's own logic does not use it.
-    Hv::Controller::GenericController* _controller;
+    [[maybe_unused]] Hv::Controller::GenericController* _controller;
     Hv::Tool::Calculator _calculator;
     ControlFrame _settings;
 };
