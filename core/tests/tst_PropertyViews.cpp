@@ -126,8 +126,8 @@ void TestPropertyViews::doubleRead_data()
     QTest::newRow("below minimum") << "-3" << -3.0 << -3.0 << 1.0;
     QTest::newRow("exponent") << "1e3" << 1000.0 << 1000.0 << 10.0;
     QTest::newRow("letters") << "abc" << 0.0 << 0.0 << 1.0;
-    QTest::newRow("infinity") << "inf" << qInf() << qInf() << 10.0;
-    // "nan" converts but is no usable number: it must not slip through the range.
+    // "inf" and "nan" convert but are no usable numbers: they read as 0 and must not slip through the range.
+    QTest::newRow("infinity") << "inf" << 0.0 << 0.0 << 1.0;
     QTest::newRow("nan") << "nan" << 0.0 << 0.0 << 1.0;
 }
 
