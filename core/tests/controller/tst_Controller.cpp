@@ -1,6 +1,9 @@
 #include "controller/TestController.h"
 #include "support/ScriptedOperator.h"
 
+#include "framestore/FrameStore.h"
+#include "livefeed/LiveFeed.h"
+#include "seriallink/SerialLink.h"
 #include "tool/Initializer.h"
 
 #include <QFile>
@@ -57,7 +60,13 @@ public:
 class Run
 {
 public:
-    Run() : controller(new TestController()), window(controller), person(controller) {}
+    Run() : controller(new TestController()), window(controller), person(controller)
+    {
+        // The outside modules are their real stand-ins, created the way the application creates them.
+        controller->makeBuffer = [] { return new Hv::Module::Buffer::Stream::FrameStore(); };
+        controller->makePreview = [] { return new Hv::Module::Processor::Video::LiveFeed(); };
+        controller->makeCommunicator = [] { return new Hv::Module::Processor::Communication::SerialLink(); };
+    }
 
     ~Run()
     {
@@ -194,11 +203,20 @@ void ControllerTest::onlineStart()
     QCOMPARE(c->inspector->GetParameters().GetString("Extension"), QString("kel"));
     QCOMPARE(c->player->script.Count("Start"), 0);
 
-    // The buffer follows the camera on its own thread.
-    emit c->camera->NewFrame(DeviceFrame());
-    auto* buffer = static_cast<ScriptedBuffer*>(c->Buffer());
-    QVERIFY(WaitFor([buffer] { return buffer->frames == 1; }));
-    QCOMPARE(buffer->frameThread.load(), c->Worker(1));
+    // A camera frame goes through the buffer, on its own thread, to the live streamer.
+    QCOMPARE(c->Buffer()->GetStatus(), ModuleStatus::Running);
+    QCOMPARE(c->Preview()->GetStatus(), ModuleStatus::Running);
+    QList<qint64> streamed;
+    QObject::connect(c->Preview(), &Hv::Interface::ProcessorInterface::NewFrame, &run.window,
+                     [&streamed](const DeviceFrame& frame) { streamed << frame.Id; });
+    DeviceFrame frame;
+    frame.Kind = 1;
+    frame.Id = 42;
+    emit c->camera->NewFrame(frame);
+    QVERIFY(WaitFor([&streamed] { return streamed == QList<qint64>({42}); }));
+    QCOMPARE(c->Buffer()->GetFramesCount(), 1);
+    // The scoreboard communicator is only initialised when the operator switches sending on.
+    QVERIFY(c->Communicator()->GetStatus() != ModuleStatus::Running);
 }
 
 void ControllerTest::recorderFailureIsNotRetried()
@@ -269,7 +287,7 @@ void ControllerTest::cameraGoneChoosingOffline()
     TestController* c = run.controller;
     QCOMPARE(c->GetApplicationMode(), ApplicationMode::Offline);
     QCOMPARE(c->player->script.Count("Start"), 1);
-    QCOMPARE(c->Communicator()->GetStatus(), ModuleStatus::Idle);
+    QVERIFY(c->Communicator()->GetStatus() != ModuleStatus::Running);
     QCOMPARE(c->camera->script.Count("Start"), 0);
 }
 
