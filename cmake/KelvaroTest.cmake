@@ -38,14 +38,19 @@ function(kelvaro_add_test)
     endforeach()
 endfunction()
 
-# Registers one test executable for every tst_*.cpp in the calling folder.
+# Registers one test executable for every tst_*.cpp in the calling folder
+# (PINNED: each also pinned to one core).
 function(kelvaro_add_tests_in_folder)
-    cmake_parse_arguments(T "" "TIMEOUT" "LIBRARIES" ${ARGN})
+    cmake_parse_arguments(T "PINNED" "TIMEOUT" "LIBRARIES" ${ARGN})
+    set(pinned)
+    if(T_PINNED)
+        set(pinned PINNED)
+    endif()
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
     file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/*.h)
     foreach(source ${tests})
         get_filename_component(name ${source} NAME_WE)
-        kelvaro_add_test(NAME ${name} SOURCES ${source} ${support} LIBRARIES ${T_LIBRARIES} TIMEOUT ${T_TIMEOUT})
+        kelvaro_add_test(NAME ${name} SOURCES ${source} ${support} LIBRARIES ${T_LIBRARIES} TIMEOUT ${T_TIMEOUT} ${pinned})
         target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     endforeach()
 endfunction()
