@@ -1,6 +1,7 @@
 #include "controller/section/CalculationSection.h"
 #include "entity/DeviceMeta.h"
 #include "entity/DeviceMetaLine.h"
+#include "support/CalibrationFixtures.h"
 
 #include <QDir>
 #include <QPoint>
@@ -16,42 +17,10 @@ using Hv::Entity::DeviceMeta;
 using Hv::Entity::DeviceMetaLine;
 using Hv::Enum::ModuleStatus;
 using Hv::Tool::Calculator;
+using namespace Test;
 
 namespace
 {
-
-ControlFrame MakeAction(int x, int y, ControlFrameType type = ControlFrameType::Click)
-{
-    ControlFrame frame;
-    frame.Type = type;
-    frame.Data.Add("X", x);
-    frame.Data.Add("Y", y);
-    return frame;
-}
-
-DeviceMetaLine MakeLine(const QString& name, int category, QPoint first, QPoint second)
-{
-    DeviceMetaLine line;
-    line.Add("Name", name);
-    line.Add("Type", 3);
-    line.Add("Category", category);
-    line.Add("X0", first.x());
-    line.Add("Y0", first.y());
-    line.Add("X1", second.x());
-    line.Add("Y1", second.y());
-    return line;
-}
-
-// Reference line at x 100, scale line at x 300: with the section's width of 200
-// one pixel measures one unit.
-DeviceMeta ExampleLines()
-{
-    DeviceMeta meta;
-    meta.Source = "Calculator";
-    meta.Items.append(MakeLine("Reference", 1, {100, 0}, {100, 1000}));
-    meta.Items.append(MakeLine("Scale", 2, {300, 1000}, {300, 0}));
-    return meta;
-}
 
 // Every signal of the section in the order of emission.
 class SignalLog

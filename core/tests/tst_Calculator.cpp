@@ -2,6 +2,7 @@
 #include "entity/DeviceMetaLine.h"
 #include "tool/Calculator.h"
 #include "tool/CalibrationSet.h"
+#include "support/CalibrationFixtures.h"
 
 #include <QDir>
 #include <QPoint>
@@ -21,19 +22,11 @@ using Hv::Entity::DeviceMeta;
 using Hv::Entity::DeviceMetaLine;
 using Hv::Enum::ModuleStatus;
 using Hv::Tool::Calculator;
+using namespace Test;
 using Hv::Tool::CalibrationSet;
 
 namespace
 {
-
-ControlFrame MakeAction(int x, int y, ControlFrameType type = ControlFrameType::Click)
-{
-    ControlFrame frame;
-    frame.Type = type;
-    frame.Data.Add("X", x);
-    frame.Data.Add("Y", y);
-    return frame;
-}
 
 ControlFrame MakeSettings(int offset, int width, int height)
 {
@@ -42,35 +35,6 @@ ControlFrame MakeSettings(int offset, int width, int height)
     settings.Data.Add("Width", width);
     settings.Data.Add("Height", height);
     return settings;
-}
-
-DeviceMetaLine MakeLine(const QString& name, int category, QPoint first, QPoint second)
-{
-    DeviceMetaLine line;
-    line.Add("Name", name);
-    line.Add("Type", 3);
-    line.Add("Category", category);
-    line.Add("X0", first.x());
-    line.Add("Y0", first.y());
-    line.Add("X1", second.x());
-    line.Add("Y1", second.y());
-    return line;
-}
-
-DeviceMeta MakeLines(QPoint p0, QPoint p1, QPoint p2, QPoint p3)
-{
-    DeviceMeta meta;
-    meta.Source = "Calculator";
-    meta.Items.append(MakeLine("Reference", 1, p0, p1));
-    meta.Items.append(MakeLine("Scale", 2, p2, p3));
-    return meta;
-}
-
-// The worked example: a vertical reference line at x 100, a vertical scale line
-// at x 300, and a width of 200 between them.
-DeviceMeta ExampleLines()
-{
-    return MakeLines({100, 0}, {100, 1000}, {300, 1000}, {300, 0});
 }
 
 QString Describe(const ControlFrame& frame)

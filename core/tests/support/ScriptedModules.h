@@ -119,6 +119,9 @@ class ScriptedDevice : public Hv::Interface::DeviceInterface
 
 public:
     ScriptedDevice();
+    // Frames, settings and errors leave from whichever thread calls these.
+    void Send(const Hv::Entity::DeviceFrame& frame) { emit NewFrame(frame); }
+    void Announce(const Hv::Entity::Bucket& settings) { emit ParametersChanged(settings); }
     void EmitError(int code) { emit ErrorOccurred(Hv::Exception::ErrorHandler(this, code)); }
 
 public slots:

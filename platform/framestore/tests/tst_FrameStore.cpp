@@ -2,6 +2,7 @@
 
 #include "interface/DeviceInterface.h"
 #include "tool/Initializer.h"
+#include "support/ScriptedModules.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -21,28 +22,6 @@ using Hv::Module::Buffer::Stream::FrameStore;
 
 namespace
 {
-// A camera driven by the test: its frames and settings leave from whichever thread calls it.
-class TestCamera : public Hv::Interface::DeviceInterface
-{
-    Q_OBJECT
-
-public:
-    void SetParameters(Bucket) override {}
-    Bucket GetParameters() override { return Bucket(); }
-    void Initialize(Bucket) override {}
-    void Start(ControlFrame) override {}
-    void Stop(ControlFrame) override {}
-    void Close(ControlFrame) override {}
-
-    void Send(const DeviceFrame& frame) { emit NewFrame(frame); }
-    void Announce(const Bucket& parameters) { emit ParametersChanged(parameters); }
-
-public slots:
-    void OnNewFrame(DeviceFrame) override {}
-    void OnParametersChanged(Bucket) override {}
-    void OnStatusChanged(ModuleStatus) override {}
-};
-
 // Takes kept frames from its own thread the way the recorder does: one on each
 // NewFrame while the buffer holds any, and everything left when told to drain.
 class TestRecorder : public QObject
@@ -254,7 +233,7 @@ void FrameStoreTest::shorterLengthAndCloseDropTheOldest()
 void FrameStoreTest::passesFramesAndParametersOnFromItsThread()
 {
     Worker worker;
-    TestCamera camera;
+    Test::ScriptedDevice camera;
     FrameStore* store = worker.MakeStore("100");
     store->SetDevice(&camera, false);
 
@@ -296,7 +275,7 @@ void FrameStoreTest::passesFramesAndParametersOnFromItsThread()
 void FrameStoreTest::pixelsAreSharedNotCopied()
 {
     Worker worker;
-    TestCamera camera;
+    Test::ScriptedDevice camera;
     FrameStore* store = worker.MakeStore("3");
     store->SetDevice(&camera, false);
 
@@ -332,7 +311,7 @@ void FrameStoreTest::recorderTakesFramesWhileTheyArrive()
     QFETCH(int, frames);
 
     Worker worker;
-    TestCamera camera;
+    Test::ScriptedDevice camera;
     FrameStore* store = worker.MakeStore(length);
     store->SetDevice(&camera, false);
     store->Start();

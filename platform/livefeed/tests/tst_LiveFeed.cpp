@@ -4,6 +4,7 @@
 #include "interface/DeviceInterface.h"
 #include "setting/VideoProcessorSettings.h"
 #include "tool/Initializer.h"
+#include "support/ScriptedModules.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -23,27 +24,6 @@ using Hv::Module::Processor::Video::LiveFeed;
 
 namespace
 {
-// A camera driven by the test.
-class TestCamera : public Hv::Interface::DeviceInterface
-{
-    Q_OBJECT
-
-public:
-    void SetParameters(Bucket) override {}
-    Bucket GetParameters() override { return Bucket(); }
-    void Initialize(Bucket) override {}
-    void Start(ControlFrame) override {}
-    void Stop(ControlFrame) override {}
-    void Close(ControlFrame) override {}
-
-    void Send(const DeviceFrame& frame) { emit NewFrame(frame); }
-
-public slots:
-    void OnNewFrame(DeviceFrame) override {}
-    void OnParametersChanged(Bucket) override {}
-    void OnStatusChanged(ModuleStatus) override {}
-};
-
 DeviceFrame MakePicture(qint64 id)
 {
     DeviceFrame frame;
@@ -61,7 +41,7 @@ DeviceFrame MakePicture(qint64 id)
 struct Chain
 {
     QThread bufferThread;
-    TestCamera camera;
+    Test::ScriptedDevice camera;
     std::unique_ptr<FrameStore> store = std::make_unique<FrameStore>();
     LiveFeed feed;
     // Every frame the buffer passed on, seen on this thread after the live streamer saw it.
