@@ -32,15 +32,19 @@ void ProcessorInterface::SeakFrameQueue(ControlFrame command)
 {
     if (!GetOwningThread())
         throw 1;
-    emit SeakFrameQueueSignal(command);
 
+    // What the worker finished before this call: a seek never reports its own failure,
+    // however fast the worker runs it.
+    bool failed = false;
     ErrorHandler error;
     {
         QMutexLocker lock(&_seekMutex);
-        if (!_seekFailed)
-            return;
+        failed = _seekFailed;
         error = _seekError;
     }
+    emit SeakFrameQueueSignal(command);
+    if (!failed)
+        return;
     Tool::Logger::Trace(QStringLiteral("throw"), QStringLiteral("SeakFrameQueue"));
     throw error;
 }
