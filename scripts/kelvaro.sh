@@ -16,6 +16,7 @@ packages=(
     qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
+    libaravis-dev aravis-tools libusb-1.0-0-dev
     xvfb xauth socat
 )
 
