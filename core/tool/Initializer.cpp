@@ -7,6 +7,7 @@
 #include "entity/DeviceMeta.h"
 #include "entity/DeviceMetaData.h"
 #include "entity/DeviceMetaLine.h"
+#include "entity/IpDevice.h"
 #include "entity/Parameter.h"
 #include "entity/MotionStatusFrame.h"
 #include "enum/ApplicationMode.h"
@@ -60,6 +61,7 @@ void Initializer::RegisterTypes()
     HV_REGISTER(Hv::Entity::DeviceMetaData, "DeviceMetaData")
     HV_REGISTER(Hv::Entity::DeviceMetaLine, "DeviceMetaLine")
     HV_REGISTER(Hv::Entity::ControlFrame, "ControlFrame")
+    HV_REGISTER(Hv::Entity::IpDevice, "IpDevice")
     HV_REGISTER(Hv::Entity::MotionStatusFrame, "MotionStatusFrame")
     HV_REGISTER(Hv::Entity::VideoRotation, "VideoRotation")
     HV_REGISTER(Hv::Setting::DeviceScanMode, "DeviceScanMode")
