@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace Hv::Gige
 {
@@ -69,6 +70,19 @@ bool DeclaresIncrement(ArvGcFeatureNode* node)
             return true;
     }
     return false;
+}
+
+// A limit the description does not define is no limit; any other failure is one.
+template <typename T>
+T LimitOrDefault(T value, GError*& error, T unlimited)
+{
+    if (error != nullptr && error->domain == ARV_GC_ERROR && error->code == ARV_GC_ERROR_PROPERTY_NOT_DEFINED)
+    {
+        g_clear_error(&error);
+        return unlimited;
+    }
+    AravisError::ThrowIfSet(error);
+    return value;
 }
 
 ArvGcInteger* AsInteger(ArvGcFeatureNode* node)
@@ -214,10 +228,10 @@ NodeInfo AravisNode::Info(ArvGcFeatureNode* node)
     if (info.Type == NodeType::Integer)
     {
         ArvGcInteger* integer = ARV_GC_INTEGER(node);
-        info.Minimum = double(arv_gc_integer_get_min(integer, &error));
-        AravisError::ThrowIfSet(error);
-        info.Maximum = double(arv_gc_integer_get_max(integer, &error));
-        AravisError::ThrowIfSet(error);
+        info.Minimum = double(LimitOrDefault<gint64>(arv_gc_integer_get_min(integer, &error), error,
+                                             G_MININT64));
+        info.Maximum = double(LimitOrDefault<gint64>(arv_gc_integer_get_max(integer, &error), error,
+                                             G_MAXINT64));
         const qint64 increment = arv_gc_integer_get_inc(integer, &error);
         if (error != nullptr)
         {
@@ -232,10 +246,8 @@ NodeInfo AravisNode::Info(ArvGcFeatureNode* node)
     else if (info.Type == NodeType::Float)
     {
         ArvGcFloat* number = ARV_GC_FLOAT(node);
-        info.Minimum = arv_gc_float_get_min(number, &error);
-        AravisError::ThrowIfSet(error);
-        info.Maximum = arv_gc_float_get_max(number, &error);
-        AravisError::ThrowIfSet(error);
+        info.Minimum = LimitOrDefault(arv_gc_float_get_min(number, &error), error, -G_MAXDOUBLE);
+        info.Maximum = LimitOrDefault(arv_gc_float_get_max(number, &error), error, G_MAXDOUBLE);
         const double increment = arv_gc_float_get_inc(number, &error);
         if (error != nullptr)
             g_clear_error(&error);

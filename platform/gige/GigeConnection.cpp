@@ -146,7 +146,9 @@ using SharedLostState = std::shared_ptr<ControlLostState>;
 
 extern "C" void OnAravisControlLost(ArvDevice*, gpointer data)
 {
-    // Runs on the library's heartbeat thread: nothing may escape into GLib.
+    // Runs on the library's heartbeat thread: nothing may escape into GLib. The
+    // handler runs under the lock so that the connection, once it has cleared
+    // the handler, never sees it called again.
     try
     {
         ControlLostState& state = **static_cast<SharedLostState*>(data);
@@ -215,11 +217,11 @@ GigePicture::Status StatusFromBuffer(ArvBufferStatus status)
     }
 }
 
-// Whether the buffer describes a picture (the library complains when asked
-// for the size of anything else).
+// Whether the buffer holds a whole picture (the library complains when asked
+// for the size of anything else, an incomplete one included).
 bool HoldsImage(ArvBuffer* buffer)
 {
-    if (arv_buffer_get_n_parts(buffer) == 0)
+    if (arv_buffer_get_status(buffer) != ARV_BUFFER_STATUS_SUCCESS || arv_buffer_get_n_parts(buffer) == 0)
         return false;
     switch (arv_buffer_get_payload_type(buffer))
     {
@@ -629,7 +631,8 @@ GigeConnection::GigeConnection(const DiscoveredCamera& camera) : d(std::make_uni
 
 GigeConnection::~GigeConnection()
 {
-    if (d->Acquiring)
+    // A camera that is gone would only make each command wait for its time-out.
+    if (d->Acquiring && !d->LostState->Lost)
     {
         try
         {
