@@ -30,9 +30,11 @@ void RequireReadable(ArvGcFeatureNode* node)
     switch (AravisNode::AccessOf(node))
     {
     case NodeAccess::NotImplemented:
-        throw GigeError(GigeError::Kind::NodeUnavailable, QStringLiteral("[%1] Not implemented").arg(NameOf(node)));
+        throw GigeError(GigeError::Kind::NodeUnavailable,
+                        QStringLiteral("[%1] Not implemented").arg(NameOf(node)));
     case NodeAccess::NotAvailable:
-        throw GigeError(GigeError::Kind::NodeUnavailable, QStringLiteral("[%1] Not available").arg(NameOf(node)));
+        throw GigeError(GigeError::Kind::NodeUnavailable,
+                        QStringLiteral("[%1] Not available").arg(NameOf(node)));
     case NodeAccess::WriteOnly:
         throw GigeError(GigeError::Kind::AccessRefused,
                         QStringLiteral("[%1] Read error on write only feature").arg(NameOf(node)));
@@ -47,9 +49,11 @@ void RequireWritable(ArvGcFeatureNode* node)
     switch (AravisNode::AccessOf(node))
     {
     case NodeAccess::NotImplemented:
-        throw GigeError(GigeError::Kind::NodeUnavailable, QStringLiteral("[%1] Not implemented").arg(NameOf(node)));
+        throw GigeError(GigeError::Kind::NodeUnavailable,
+                        QStringLiteral("[%1] Not implemented").arg(NameOf(node)));
     case NodeAccess::NotAvailable:
-        throw GigeError(GigeError::Kind::NodeUnavailable, QStringLiteral("[%1] Not available").arg(NameOf(node)));
+        throw GigeError(GigeError::Kind::NodeUnavailable,
+                        QStringLiteral("[%1] Not available").arg(NameOf(node)));
     case NodeAccess::ReadOnly:
         throw GigeError(GigeError::Kind::AccessRefused,
                         QStringLiteral("[%1] Write error on read only feature").arg(NameOf(node)));
@@ -73,8 +77,7 @@ bool DeclaresIncrement(ArvGcFeatureNode* node)
 }
 
 // A limit the description does not define is no limit; any other failure is one.
-template <typename T>
-T LimitOrDefault(T value, GError*& error, T unlimited)
+template <typename T> T LimitOrDefault(T value, GError*& error, T unlimited)
 {
     if (error != nullptr && error->domain == ARV_GC_ERROR && error->code == ARV_GC_ERROR_PROPERTY_NOT_DEFINED)
     {
@@ -228,10 +231,10 @@ NodeInfo AravisNode::Info(ArvGcFeatureNode* node)
     if (info.Type == NodeType::Integer)
     {
         ArvGcInteger* integer = ARV_GC_INTEGER(node);
-        info.Minimum = double(LimitOrDefault<gint64>(arv_gc_integer_get_min(integer, &error), error,
-                                             G_MININT64));
-        info.Maximum = double(LimitOrDefault<gint64>(arv_gc_integer_get_max(integer, &error), error,
-                                             G_MAXINT64));
+        info.Minimum =
+            double(LimitOrDefault<gint64>(arv_gc_integer_get_min(integer, &error), error, G_MININT64));
+        info.Maximum =
+            double(LimitOrDefault<gint64>(arv_gc_integer_get_max(integer, &error), error, G_MAXINT64));
         const qint64 increment = arv_gc_integer_get_inc(integer, &error);
         if (error != nullptr)
         {
@@ -303,7 +306,8 @@ void AravisNode::SetText(ArvGcFeatureNode* node, const QString& text)
     case NodeType::Boolean:
     {
         const QString value = text.trimmed();
-        SetBoolean(node, value == QLatin1String("1") || value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+        SetBoolean(node, value == QLatin1String("1") ||
+                             value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
         return;
     }
     case NodeType::String:

@@ -9,8 +9,7 @@ namespace Hv::Gige
 
 // Owns one reference of a GObject, so that no early return or exception leaks
 // a library object.
-template <typename T>
-class GObjectRef
+template <typename T> class GObjectRef
 {
 public:
     GObjectRef() = default;

@@ -79,31 +79,36 @@ struct LayerNode
 };
 
 const LayerNode LayerNodes[] = {
-    {NodeMap::Stream, "AutoPacketSize", LayerNodeId::AutoPacketSize, NodeType::Boolean, NodeAccess::ReadWrite, 0, 0},
-    {NodeMap::Stream, "EnableResend", LayerNodeId::EnableResend, NodeType::Boolean, NodeAccess::ReadWrite, 0, 0},
-    {NodeMap::Stream, "GevPacketResendMode", LayerNodeId::EnableResend, NodeType::Boolean, NodeAccess::ReadWrite, 0,
+    {NodeMap::Stream, "AutoPacketSize", LayerNodeId::AutoPacketSize, NodeType::Boolean, NodeAccess::ReadWrite,
+     0, 0},
+    {NodeMap::Stream, "EnableResend", LayerNodeId::EnableResend, NodeType::Boolean, NodeAccess::ReadWrite, 0,
      0},
-    {NodeMap::Stream, "PacketTimeout", LayerNodeId::PacketTimeout, NodeType::Integer, NodeAccess::ReadWrite, 0,
-     StreamTimeoutMaximumMs},
-    {NodeMap::Stream, "ResendTimeout", LayerNodeId::ResendTimeout, NodeType::Integer, NodeAccess::ReadWrite, 0,
-     StreamTimeoutMaximumMs},
-    {NodeMap::Transport, "HeartbeatTimeout", LayerNodeId::HeartbeatTimeout, NodeType::Integer, NodeAccess::ReadWrite,
-     HeartbeatMinimumMs, HeartbeatMaximumMs},
+    {NodeMap::Stream, "GevPacketResendMode", LayerNodeId::EnableResend, NodeType::Boolean,
+     NodeAccess::ReadWrite, 0, 0},
+    {NodeMap::Stream, "PacketTimeout", LayerNodeId::PacketTimeout, NodeType::Integer, NodeAccess::ReadWrite,
+     0, StreamTimeoutMaximumMs},
+    {NodeMap::Stream, "ResendTimeout", LayerNodeId::ResendTimeout, NodeType::Integer, NodeAccess::ReadWrite,
+     0, StreamTimeoutMaximumMs},
+    {NodeMap::Transport, "HeartbeatTimeout", LayerNodeId::HeartbeatTimeout, NodeType::Integer,
+     NodeAccess::ReadWrite, HeartbeatMinimumMs, HeartbeatMaximumMs},
     {NodeMap::Transport, "DeviceID", LayerNodeId::Serial, NodeType::String, NodeAccess::ReadOnly, 0, 0},
-    {NodeMap::Transport, "DeviceSerialNumber", LayerNodeId::Serial, NodeType::String, NodeAccess::ReadOnly, 0, 0},
-    {NodeMap::Transport, "DeviceModelName", LayerNodeId::ModelName, NodeType::String, NodeAccess::ReadOnly, 0, 0},
-    {NodeMap::Transport, "DeviceVendorName", LayerNodeId::VendorName, NodeType::String, NodeAccess::ReadOnly, 0, 0},
-    {NodeMap::Transport, "DeviceVersion", LayerNodeId::Version, NodeType::String, NodeAccess::ReadOnly, 0, 0},
-    {NodeMap::Transport, "DeviceDriverVersion", LayerNodeId::DriverVersion, NodeType::String, NodeAccess::ReadOnly, 0,
+    {NodeMap::Transport, "DeviceSerialNumber", LayerNodeId::Serial, NodeType::String, NodeAccess::ReadOnly, 0,
      0},
-    {NodeMap::Transport, "GevDeviceIPAddress", LayerNodeId::IpAddress, NodeType::Integer, NodeAccess::ReadOnly, 0,
-     0xffffffffLL},
-    {NodeMap::Transport, "GevDeviceSubnetMask", LayerNodeId::SubnetMask, NodeType::Integer, NodeAccess::ReadOnly, 0,
-     0xffffffffLL},
-    {NodeMap::Transport, "GevDeviceDefaultGateway", LayerNodeId::Gateway, NodeType::Integer, NodeAccess::ReadOnly, 0,
-     0xffffffffLL},
-    {NodeMap::Transport, "GevDeviceMACAddress", LayerNodeId::MacAddress, NodeType::Integer, NodeAccess::ReadOnly, 0,
-     0xffffffffffffLL},
+    {NodeMap::Transport, "DeviceModelName", LayerNodeId::ModelName, NodeType::String, NodeAccess::ReadOnly, 0,
+     0},
+    {NodeMap::Transport, "DeviceVendorName", LayerNodeId::VendorName, NodeType::String, NodeAccess::ReadOnly,
+     0, 0},
+    {NodeMap::Transport, "DeviceVersion", LayerNodeId::Version, NodeType::String, NodeAccess::ReadOnly, 0, 0},
+    {NodeMap::Transport, "DeviceDriverVersion", LayerNodeId::DriverVersion, NodeType::String,
+     NodeAccess::ReadOnly, 0, 0},
+    {NodeMap::Transport, "GevDeviceIPAddress", LayerNodeId::IpAddress, NodeType::Integer,
+     NodeAccess::ReadOnly, 0, 0xffffffffLL},
+    {NodeMap::Transport, "GevDeviceSubnetMask", LayerNodeId::SubnetMask, NodeType::Integer,
+     NodeAccess::ReadOnly, 0, 0xffffffffLL},
+    {NodeMap::Transport, "GevDeviceDefaultGateway", LayerNodeId::Gateway, NodeType::Integer,
+     NodeAccess::ReadOnly, 0, 0xffffffffLL},
+    {NodeMap::Transport, "GevDeviceMACAddress", LayerNodeId::MacAddress, NodeType::Integer,
+     NodeAccess::ReadOnly, 0, 0xffffffffffffLL},
 };
 
 const LayerNode* FindLayerNode(NodeMap map, const QString& name)
@@ -481,8 +486,9 @@ void GigeConnectionPrivate::SetLayerInteger(const LayerNode& node, qint64 value)
     if (node.Type != NodeType::Integer)
         ThrowLayerType(node, "an integer");
     if (node.Access != NodeAccess::ReadWrite)
-        throw GigeError(GigeError::Kind::AccessRefused,
-                        QStringLiteral("[%1] Write error on read only feature").arg(QLatin1String(node.Name)));
+        throw GigeError(
+            GigeError::Kind::AccessRefused,
+            QStringLiteral("[%1] Write error on read only feature").arg(QLatin1String(node.Name)));
     if (value < node.Minimum || value > node.Maximum)
         throw GigeError(GigeError::Kind::AccessRefused, QStringLiteral("[%1] %2 not in range [%3, %4]")
                                                             .arg(QLatin1String(node.Name))
@@ -502,7 +508,8 @@ void GigeConnectionPrivate::SetLayerInteger(const LayerNode& node, qint64 value)
         (packet ? PacketTimeoutUs : FrameRetentionUs) = microseconds;
         const StreamSlot slot = CurrentStream();
         if (slot.Stream)
-            g_object_set(slot.Stream.Get(), packet ? "packet-timeout" : "frame-retention", microseconds, nullptr);
+            g_object_set(slot.Stream.Get(), packet ? "packet-timeout" : "frame-retention", microseconds,
+                         nullptr);
         return;
     }
     default:
@@ -526,7 +533,8 @@ void GigeConnectionPrivate::SetLayerBoolean(const LayerNode& node, bool value)
         const StreamSlot slot = CurrentStream();
         if (slot.Stream)
             g_object_set(slot.Stream.Get(), "packet-resend",
-                         value ? ARV_GV_STREAM_PACKET_RESEND_ALWAYS : ARV_GV_STREAM_PACKET_RESEND_NEVER, nullptr);
+                         value ? ARV_GV_STREAM_PACKET_RESEND_ALWAYS : ARV_GV_STREAM_PACKET_RESEND_NEVER,
+                         nullptr);
         return;
     }
     default:
@@ -550,17 +558,20 @@ void GigeConnectionPrivate::SetLayerText(const LayerNode& node, const QString& t
             number = ok ? qint64(real) : 0;
         }
         if (!ok)
-            throw GigeError(GigeError::Kind::AccessRefused, QStringLiteral("[%1] \"%2\" is not a whole number")
-                                                                .arg(QLatin1String(node.Name), text));
+            throw GigeError(
+                GigeError::Kind::AccessRefused,
+                QStringLiteral("[%1] \"%2\" is not a whole number").arg(QLatin1String(node.Name), text));
         SetLayerInteger(node, number);
         return;
     }
     case NodeType::Boolean:
-        SetLayerBoolean(node, value == QLatin1String("1") || value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+        SetLayerBoolean(node, value == QLatin1String("1") ||
+                                  value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
         return;
     default:
-        throw GigeError(GigeError::Kind::AccessRefused,
-                        QStringLiteral("[%1] Write error on read only feature").arg(QLatin1String(node.Name)));
+        throw GigeError(
+            GigeError::Kind::AccessRefused,
+            QStringLiteral("[%1] Write error on read only feature").arg(QLatin1String(node.Name)));
     }
 }
 
@@ -602,7 +613,8 @@ void GigeConnectionPrivate::ApplyStreamSettings(ArvStream* stream) const
 {
     if (PacketResend)
         g_object_set(stream, "packet-resend",
-                     *PacketResend ? ARV_GV_STREAM_PACKET_RESEND_ALWAYS : ARV_GV_STREAM_PACKET_RESEND_NEVER, nullptr);
+                     *PacketResend ? ARV_GV_STREAM_PACKET_RESEND_ALWAYS : ARV_GV_STREAM_PACKET_RESEND_NEVER,
+                     nullptr);
     if (PacketTimeoutUs)
         g_object_set(stream, "packet-timeout", *PacketTimeoutUs, nullptr);
     if (FrameRetentionUs)
@@ -851,7 +863,8 @@ bool GigeConnection::NextPicture(int timeoutMs, GigePicture& picture)
     }
     // The picture keeps the stream alive until it hands the buffer back.
     ArvStream* stream = GObjectRef<ArvStream>(slot.Stream).Release();
-    picture._release = [stream, buffer]() {
+    picture._release = [stream, buffer]()
+    {
         arv_stream_push_buffer(stream, buffer);
         g_object_unref(stream);
     };

@@ -55,8 +55,8 @@ bool IsLoopback(quint32 address)
     return (address >> 24) == 127;
 }
 
-HostInterface MakeInterface(const QString& name, const QString& hardwareAddress, quint32 address, quint32 mask,
-                            quint32 broadcast)
+HostInterface MakeInterface(const QString& name, const QString& hardwareAddress, quint32 address,
+                            quint32 mask, quint32 broadcast)
 {
     HostInterface host;
     host.Name = name;
@@ -79,8 +79,9 @@ QList<HostInterface> AdapterAddresses(const QNetworkInterface& adapter)
             continue;
         const quint32 address = entry.ip().toIPv4Address();
         const quint32 mask = entry.netmask().toIPv4Address();
-        const quint32 broadcast =
-            entry.broadcast().protocol() == QAbstractSocket::IPv4Protocol ? entry.broadcast().toIPv4Address() : 0;
+        const quint32 broadcast = entry.broadcast().protocol() == QAbstractSocket::IPv4Protocol
+                                      ? entry.broadcast().toIPv4Address()
+                                      : 0;
         QString hardware = adapter.hardwareAddress();
         if (hardware.isEmpty())
             hardware = LoopbackHardwareAddress;
@@ -240,8 +241,9 @@ QList<DiscoveredCamera> DiscoverThrough(const QList<HostInterface>& interfaces)
                     continue;
                 camera.Interface = probes[i].Through;
                 camera.SourceAddress = source;
-                const bool known = std::any_of(cameras.cbegin(), cameras.cend(),
-                                               [&](const DiscoveredCamera& seen) { return SameAnswer(seen, camera); });
+                const bool known =
+                    std::any_of(cameras.cbegin(), cameras.cend(),
+                                [&](const DiscoveredCamera& seen) { return SameAnswer(seen, camera); });
                 if (known)
                     continue;
                 cameras << camera;
@@ -250,13 +252,15 @@ QList<DiscoveredCamera> DiscoverThrough(const QList<HostInterface>& interfaces)
         }
     }
 
-    std::stable_sort(cameras.begin(), cameras.end(), [](const DiscoveredCamera& a, const DiscoveredCamera& b) {
-        if (a.Interface.Index != b.Interface.Index)
-            return a.Interface.Index < b.Interface.Index;
-        if (a.Address != b.Address)
-            return a.Address < b.Address;
-        return a.SourceAddress < b.SourceAddress;
-    });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const DiscoveredCamera& a, const DiscoveredCamera& b)
+                     {
+                         if (a.Interface.Index != b.Interface.Index)
+                             return a.Interface.Index < b.Interface.Index;
+                         if (a.Address != b.Address)
+                             return a.Address < b.Address;
+                         return a.SourceAddress < b.SourceAddress;
+                     });
     return cameras;
 }
 } // namespace
@@ -314,8 +318,9 @@ QList<HostInterface> GigeNetwork::GetInterfaces()
     QList<HostInterface> result;
     for (HostInterface& host : candidates)
     {
-        const bool known = std::any_of(result.cbegin(), result.cend(),
-                                       [&](const HostInterface& seen) { return seen.Address == host.Address; });
+        const bool known =
+            std::any_of(result.cbegin(), result.cend(),
+                        [&](const HostInterface& seen) { return seen.Address == host.Address; });
         if (known)
             continue;
         host.Index = result.size();
@@ -348,8 +353,8 @@ QList<DiscoveredCamera> GigeNetwork::Discover(const HostInterface& through)
     return DiscoverThrough({through});
 }
 
-void GigeNetwork::ForceIp(const HostInterface& through, const QString& macAddress, quint32 address, quint32 mask,
-                          quint32 gateway)
+void GigeNetwork::ForceIp(const HostInterface& through, const QString& macAddress, quint32 address,
+                          quint32 mask, quint32 gateway)
 {
     quint64 mac = 0;
     if (!GvcpDatagram::ParseMacAddress(macAddress, mac))
@@ -368,9 +373,9 @@ void GigeNetwork::ForceIp(const HostInterface& through, const QString& macAddres
     for (int attempt = 0; attempt < ForceIpAttempts; ++attempt)
     {
         if (!socket.SendTo(through.Broadcast, command))
-            throw GigeError(GigeError::Kind::Io, QStringLiteral("Cannot send FORCEIP on interface %1: %2")
-                                                     .arg(through.AddressText(),
-                                                          QString::fromLocal8Bit(std::strerror(errno))));
+            throw GigeError(GigeError::Kind::Io,
+                            QStringLiteral("Cannot send FORCEIP on interface %1: %2")
+                                .arg(through.AddressText(), QString::fromLocal8Bit(std::strerror(errno))));
         QElapsedTimer clock;
         clock.start();
         for (qint64 left = ForceIpWaitMs; left > 0; left = ForceIpWaitMs - clock.elapsed())

@@ -51,7 +51,8 @@ quint16 Read16(const char* data)
 quint32 Read32(const char* data)
 {
     const auto* bytes = reinterpret_cast<const uchar*>(data);
-    return (quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16) | (quint32(bytes[2]) << 8) | quint32(bytes[3]);
+    return (quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16) | (quint32(bytes[2]) << 8) |
+           quint32(bytes[3]);
 }
 
 void Write16(char* data, quint16 value)
@@ -135,14 +136,16 @@ bool GvcpDatagram::ParseDiscoveryAck(const QByteArray& datagram, quint16 request
     return true;
 }
 
-GvcpDatagram::AckResult GvcpDatagram::ParseForceIpAck(const QByteArray& datagram, quint16 requestId, quint16* status)
+GvcpDatagram::AckResult GvcpDatagram::ParseForceIpAck(const QByteArray& datagram, quint16 requestId,
+                                                      quint16* status)
 {
     if (datagram.size() < HeaderSize)
         return AckResult::NoAck;
     const char* data = datagram.constData();
     const quint16 ackStatus = Read16(data);
     const quint16 length = Read16(data + 4);
-    if (Read16(data + 2) != ForceIpAck || Read16(data + 6) != requestId || HeaderSize + int(length) > datagram.size())
+    if (Read16(data + 2) != ForceIpAck || Read16(data + 6) != requestId ||
+        HeaderSize + int(length) > datagram.size())
         return AckResult::NoAck;
     if (status != nullptr)
         *status = ackStatus;

@@ -34,7 +34,8 @@ public:
         // The right acknowledgement with an error status.
         Refused,
     };
-    static AckResult ParseForceIpAck(const QByteArray& datagram, quint16 requestId, quint16* status = nullptr);
+    static AckResult ParseForceIpAck(const QByteArray& datagram, quint16 requestId,
+                                     quint16* status = nullptr);
 
     // "00:11:22:aa:bb:cc" (or with '-'), either case; false when it is not one.
     static bool ParseMacAddress(const QString& text, quint64& macAddress);

@@ -138,7 +138,8 @@ quint32 GvcpResponder::FreeSubnet(int salt)
         const quint32 subnet = (127u << 24) | ((200u + value % 50u) << 16) | (((value / 50u) % 256u) << 8);
         const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         const sockaddr_in local = Endpoint(subnet | 0xff, 3956);
-        const bool free = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) == 0;
+        const bool free =
+            fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) == 0;
         if (fd >= 0)
             ::close(fd);
         if (free)
@@ -197,7 +198,8 @@ void GvcpResponder::Run()
         Command command;
         command.Datagram = QByteArray(buffer, int(count));
         command.Source = ntohl(from.sin_addr.s_addr);
-        for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header))
+        for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr;
+             header = CMSG_NXTHDR(&message, header))
             if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO)
             {
                 in_pktinfo info{};

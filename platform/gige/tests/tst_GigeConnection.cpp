@@ -54,8 +54,7 @@ CameraSpec Spec(const QString& serial)
 
 // Runs the call and returns the kind of GigeError it throws (Other with an
 // empty message when it throws nothing).
-template <typename Call>
-GigeError Failure(Call call)
+template <typename Call> GigeError Failure(Call call)
 {
     try
     {
@@ -152,7 +151,8 @@ private Q_SLOTS:
         QVERIFY(second->IsControlled());
         QVERIFY(!first->IsControlled());
         QVERIFY(!connection.IsControlLost());
-        QCOMPARE(connection.GetText(NodeMap::Transport, QStringLiteral("DeviceID")), QStringLiteral("SIM0012"));
+        QCOMPARE(connection.GetText(NodeMap::Transport, QStringLiteral("DeviceID")),
+                 QStringLiteral("SIM0012"));
     }
 
     void secondControllerIsRefused()
@@ -178,7 +178,8 @@ private Q_SLOTS:
 
         DiscoveredCamera renamed = found;
         renamed.Serial = QStringLiteral("SIM9999");
-        QCOMPARE(Failure([&] { GigeConnection connection(renamed); }).GetKind(), GigeError::Kind::NotConnected);
+        QCOMPARE(Failure([&] { GigeConnection connection(renamed); }).GetKind(),
+                 GigeError::Kind::NotConnected);
         QTRY_COMPARE(ThreadCount(), threads);
         QVERIFY(!camera->IsControlled());
 
@@ -199,19 +200,20 @@ private Q_SLOTS:
         QTest::addColumn<double>("increment");
         QTest::addColumn<bool>("fixed");
 
-        QTest::newRow("integer") << "Width" << NodeType::Integer << NodeAccess::ReadWrite << 16.0 << 1920.0 << 4.0
-                                 << true;
-        QTest::newRow("read-only integer") << "SensorWidth" << NodeType::Integer << NodeAccess::ReadOnly << 0.0 << 0.0
-                                           << 1.0 << false;
-        QTest::newRow("float") << "Gain" << NodeType::Float << NodeAccess::ReadWrite << 0.0 << 48.0 << 0.0 << false;
-        QTest::newRow("enumeration") << "PixelFormat" << NodeType::Enumeration << NodeAccess::ReadWrite << 0.0 << 0.0
-                                     << 0.0 << false;
-        QTest::newRow("boolean") << "GammaEnable" << NodeType::Boolean << NodeAccess::ReadWrite << 0.0 << 0.0 << 0.0
-                                 << false;
-        QTest::newRow("command") << "AcquisitionStart" << NodeType::Command << NodeAccess::WriteOnly << 0.0 << 0.0
+        QTest::newRow("integer") << "Width" << NodeType::Integer << NodeAccess::ReadWrite << 16.0 << 1920.0
+                                 << 4.0 << true;
+        QTest::newRow("read-only integer")
+            << "SensorWidth" << NodeType::Integer << NodeAccess::ReadOnly << 0.0 << 0.0 << 1.0 << false;
+        QTest::newRow("float") << "Gain" << NodeType::Float << NodeAccess::ReadWrite << 0.0 << 48.0 << 0.0
+                               << false;
+        QTest::newRow("enumeration") << "PixelFormat" << NodeType::Enumeration << NodeAccess::ReadWrite << 0.0
+                                     << 0.0 << 0.0 << false;
+        QTest::newRow("boolean") << "GammaEnable" << NodeType::Boolean << NodeAccess::ReadWrite << 0.0 << 0.0
                                  << 0.0 << false;
-        QTest::newRow("string") << "DeviceModelName" << NodeType::String << NodeAccess::ReadOnly << 0.0 << 0.0 << 0.0
-                                << false;
+        QTest::newRow("command") << "AcquisitionStart" << NodeType::Command << NodeAccess::WriteOnly << 0.0
+                                 << 0.0 << 0.0 << false;
+        QTest::newRow("string") << "DeviceModelName" << NodeType::String << NodeAccess::ReadOnly << 0.0 << 0.0
+                                << 0.0 << false;
     }
 
     void nodeInfo()
@@ -257,14 +259,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("read");
 
-        QTest::newRow("integer") << "Width" << "320" << "320";
-        QTest::newRow("integer in exponent form") << "GevSCPD" << "2e+03" << "2000";
-        QTest::newRow("float") << "Gain" << "12.5" << "12.5";
-        QTest::newRow("float, six digits") << "BlackLevel" << "3.14159265" << "3.14159";
-        QTest::newRow("enumeration") << "PixelFormat" << "BayerRG8" << "BayerRG8";
-        QTest::newRow("boolean from 1") << "GammaEnable" << "1" << "1";
-        QTest::newRow("boolean from true") << "GammaEnable" << "true" << "1";
-        QTest::newRow("boolean from other text") << "AcquisitionFrameRateEnable" << "yes" << "0";
+        QTest::newRow("integer") << "Width"
+                                 << "320"
+                                 << "320";
+        QTest::newRow("integer in exponent form") << "GevSCPD"
+                                                  << "2e+03"
+                                                  << "2000";
+        QTest::newRow("float") << "Gain"
+                               << "12.5"
+                               << "12.5";
+        QTest::newRow("float, six digits") << "BlackLevel"
+                                           << "3.14159265"
+                                           << "3.14159";
+        QTest::newRow("enumeration") << "PixelFormat"
+                                     << "BayerRG8"
+                                     << "BayerRG8";
+        QTest::newRow("boolean from 1") << "GammaEnable"
+                                        << "1"
+                                        << "1";
+        QTest::newRow("boolean from true") << "GammaEnable"
+                                           << "true"
+                                           << "1";
+        QTest::newRow("boolean from other text") << "AcquisitionFrameRateEnable"
+                                                 << "yes"
+                                                 << "0";
     }
 
     void nodeValues()
@@ -294,7 +312,8 @@ private Q_SLOTS:
         QCOMPARE(connection.GetFloat(NodeMap::Camera, QStringLiteral("Gain")), 6.25);
 
         connection.SetEnumeration(NodeMap::Camera, QStringLiteral("GainAuto"), QStringLiteral("Continuous"));
-        QCOMPARE(connection.GetEnumeration(NodeMap::Camera, QStringLiteral("GainAuto")), QStringLiteral("Continuous"));
+        QCOMPARE(connection.GetEnumeration(NodeMap::Camera, QStringLiteral("GainAuto")),
+                 QStringLiteral("Continuous"));
         QCOMPARE(camera->GetFeature(QStringLiteral("GainAuto")), QStringLiteral("Continuous"));
 
         connection.SetBoolean(NodeMap::Camera, QStringLiteral("GammaEnable"), true);
@@ -307,11 +326,14 @@ private Q_SLOTS:
         QCOMPARE(connection.GetText(NodeMap::Camera, QStringLiteral("AcquisitionStart")), QString());
 
         // A selector picks which entry the selected node reaches.
-        connection.SetEnumeration(NodeMap::Camera, QStringLiteral("BalanceRatioSelector"), QStringLiteral("Blue"));
+        connection.SetEnumeration(NodeMap::Camera, QStringLiteral("BalanceRatioSelector"),
+                                  QStringLiteral("Blue"));
         connection.SetFloat(NodeMap::Camera, QStringLiteral("BalanceRatio"), 2.5);
-        connection.SetEnumeration(NodeMap::Camera, QStringLiteral("BalanceRatioSelector"), QStringLiteral("Red"));
+        connection.SetEnumeration(NodeMap::Camera, QStringLiteral("BalanceRatioSelector"),
+                                  QStringLiteral("Red"));
         connection.SetFloat(NodeMap::Camera, QStringLiteral("BalanceRatio"), 0.5);
-        connection.SetEnumeration(NodeMap::Camera, QStringLiteral("BalanceRatioSelector"), QStringLiteral("Blue"));
+        connection.SetEnumeration(NodeMap::Camera, QStringLiteral("BalanceRatioSelector"),
+                                  QStringLiteral("Blue"));
         QCOMPARE(connection.GetFloat(NodeMap::Camera, QStringLiteral("BalanceRatio")), 2.5);
     }
 
@@ -321,12 +343,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
         QTest::addColumn<GigeError::Kind>("kind");
 
-        QTest::newRow("missing node") << "NoSuchFeature" << "1" << GigeError::Kind::NodeMissing;
-        QTest::newRow("above the maximum") << "Width" << "4000" << GigeError::Kind::AccessRefused;
-        QTest::newRow("below the minimum") << "Gain" << "-3" << GigeError::Kind::AccessRefused;
-        QTest::newRow("unknown entry") << "PixelFormat" << "Mono99" << GigeError::Kind::AccessRefused;
-        QTest::newRow("not a number") << "Width" << "wide" << GigeError::Kind::AccessRefused;
-        QTest::newRow("read-only") << "SensorWidth" << "100" << GigeError::Kind::AccessRefused;
+        QTest::newRow("missing node") << "NoSuchFeature"
+                                      << "1" << GigeError::Kind::NodeMissing;
+        QTest::newRow("above the maximum") << "Width"
+                                           << "4000" << GigeError::Kind::AccessRefused;
+        QTest::newRow("below the minimum") << "Gain"
+                                           << "-3" << GigeError::Kind::AccessRefused;
+        QTest::newRow("unknown entry") << "PixelFormat"
+                                       << "Mono99" << GigeError::Kind::AccessRefused;
+        QTest::newRow("not a number") << "Width"
+                                      << "wide" << GigeError::Kind::AccessRefused;
+        QTest::newRow("read-only") << "SensorWidth"
+                                   << "100" << GigeError::Kind::AccessRefused;
     }
 
     void nodeFailures()
@@ -351,8 +379,9 @@ private Q_SLOTS:
                  GigeError::Kind::AccessRefused);
         QCOMPARE(Failure([&] { connection.Execute(NodeMap::Camera, QStringLiteral("Gain")); }).GetKind(),
                  GigeError::Kind::AccessRefused);
-        QCOMPARE(Failure([&] { connection.GetNode(NodeMap::Camera, QStringLiteral("NoSuchFeature")); }).GetKind(),
-                 GigeError::Kind::NodeMissing);
+        QCOMPARE(
+            Failure([&] { connection.GetNode(NodeMap::Camera, QStringLiteral("NoSuchFeature")); }).GetKind(),
+            GigeError::Kind::NodeMissing);
         QVERIFY(!connection.IsAvailable(NodeMap::Camera, QStringLiteral("NoSuchFeature")));
     }
 
@@ -362,7 +391,8 @@ private Q_SLOTS:
         GigeConnection connection(Find(camera));
         camera->RefuseWrites(QStringLiteral("Gain"), true);
 
-        const GigeError error = Failure([&] { connection.SetFloat(NodeMap::Camera, QStringLiteral("Gain"), 3.0); });
+        const GigeError error =
+            Failure([&] { connection.SetFloat(NodeMap::Camera, QStringLiteral("Gain"), 3.0); });
         QCOMPARE(error.GetKind(), GigeError::Kind::AccessRefused);
         // Aravis's own words for the camera's error status.
         QVERIFY2(error.GetMessage().contains(QLatin1String("GigEVision")), qPrintable(error.GetMessage()));
@@ -385,8 +415,9 @@ private Q_SLOTS:
         QCOMPARE(connection.GetNode(NodeMap::Camera, QStringLiteral("Width")).Access, NodeAccess::ReadOnly);
         QCOMPARE(connection.GetNode(NodeMap::Camera, QStringLiteral("Height")).Access, NodeAccess::ReadOnly);
         const int writes = camera->GetWriteCount(QStringLiteral("Width"));
-        QCOMPARE(Failure([&] { connection.SetInteger(NodeMap::Camera, QStringLiteral("Width"), 320); }).GetKind(),
-                 GigeError::Kind::AccessRefused);
+        QCOMPARE(
+            Failure([&] { connection.SetInteger(NodeMap::Camera, QStringLiteral("Width"), 320); }).GetKind(),
+            GigeError::Kind::AccessRefused);
         QCOMPARE(camera->GetWriteCount(QStringLiteral("Width")), writes);
         // What is not locked stays writable.
         connection.SetFloat(NodeMap::Camera, QStringLiteral("Gain"), 2.0);
@@ -424,9 +455,8 @@ private Q_SLOTS:
         // A free address of the segment, above every camera's.
         const quint32 target = (_segment->GetInterface().Address & 0xffffff00u) | 200;
 
-        const GigeError error = Failure([&] {
-            GigeNetwork::ForceIp(found.Interface, found.MacAddress, target, 0xffffff00u, 0);
-        });
+        const GigeError error =
+            Failure([&] { GigeNetwork::ForceIp(found.Interface, found.MacAddress, target, 0xffffff00u, 0); });
         QCOMPARE(error.GetKind() == GigeError::Kind::Other && error.GetMessage().isEmpty(), acknowledged);
         if (!acknowledged)
             QCOMPARE(error.GetKind(), GigeError::Kind::Timeout);
@@ -442,7 +472,8 @@ private Q_SLOTS:
         {
             // And it can be opened at its new address.
             GigeConnection connection(after);
-            QCOMPARE(connection.GetInteger(NodeMap::Transport, QStringLiteral("GevDeviceIPAddress")), qint64(target));
+            QCOMPARE(connection.GetInteger(NodeMap::Transport, QStringLiteral("GevDeviceIPAddress")),
+                     qint64(target));
         }
     }
 
@@ -534,7 +565,8 @@ private Q_SLOTS:
         // way would shift it, so look among the first few.
         for (quint64 frame = 0; frame < 5 && !matched; ++frame)
         {
-            SimulatedScene::DrawRgb(reinterpret_cast<uchar*>(expected.data()), 160, 120, frame, spec.FootFrame);
+            SimulatedScene::DrawRgb(reinterpret_cast<uchar*>(expected.data()), 160, 120, frame,
+                                    spec.FootFrame);
             matched = expected == QByteArray(reinterpret_cast<const char*>(picture.Data), int(picture.Size));
         }
         QVERIFY(matched);
@@ -638,11 +670,13 @@ private Q_SLOTS:
         SimulatedCamera* camera = _segment->AddCamera(spec);
         GigeConnection connection(Find(camera));
 
-        QCOMPARE(connection.GetText(NodeMap::Transport, QStringLiteral("DeviceID")), QStringLiteral("SIM0181"));
+        QCOMPARE(connection.GetText(NodeMap::Transport, QStringLiteral("DeviceID")),
+                 QStringLiteral("SIM0181"));
         QCOMPARE(connection.GetString(NodeMap::Transport, QStringLiteral("DeviceSerialNumber")),
                  QStringLiteral("SIM0181"));
         QCOMPARE(connection.GetText(NodeMap::Transport, QStringLiteral("DeviceModelName")), spec.Model);
-        QCOMPARE(connection.GetText(NodeMap::Transport, QStringLiteral("DeviceVendorName")), spec.Manufacturer);
+        QCOMPARE(connection.GetText(NodeMap::Transport, QStringLiteral("DeviceVendorName")),
+                 spec.Manufacturer);
         QCOMPARE(connection.GetText(NodeMap::Transport, QStringLiteral("DeviceVersion")), spec.Version);
         QVERIFY(connection.GetText(NodeMap::Transport, QStringLiteral("DeviceDriverVersion"))
                     .startsWith(QLatin1String("Aravis 0.8.")));
@@ -662,17 +696,23 @@ private Q_SLOTS:
         connection.SetInteger(NodeMap::Transport, QStringLiteral("HeartbeatTimeout"), 5000);
         QCOMPARE(connection.GetInteger(NodeMap::Transport, QStringLiteral("HeartbeatTimeout")), 5000);
         QCOMPARE(camera->GetFeature(QStringLiteral("GevHeartbeatTimeout")), QStringLiteral("5000"));
-        QCOMPARE(Failure([&] {
-                     connection.SetInteger(NodeMap::Transport, QStringLiteral("HeartbeatTimeout"),
-                                           qint64(heartbeat.Minimum) - 1);
-                 }).GetKind(),
+        QCOMPARE(Failure(
+                     [&]
+                     {
+                         connection.SetInteger(NodeMap::Transport, QStringLiteral("HeartbeatTimeout"),
+                                               qint64(heartbeat.Minimum) - 1);
+                     })
+                     .GetKind(),
                  GigeError::Kind::AccessRefused);
 
-        QCOMPARE(connection.GetNode(NodeMap::Transport, QStringLiteral("DeviceID")).Access, NodeAccess::ReadOnly);
-        QCOMPARE(Failure([&] {
-                     connection.SetText(NodeMap::Transport, QStringLiteral("DeviceID"), QStringLiteral("X"));
-                 }).GetKind(),
-                 GigeError::Kind::AccessRefused);
+        QCOMPARE(connection.GetNode(NodeMap::Transport, QStringLiteral("DeviceID")).Access,
+                 NodeAccess::ReadOnly);
+        QCOMPARE(
+            Failure(
+                [&]
+                { connection.SetText(NodeMap::Transport, QStringLiteral("DeviceID"), QStringLiteral("X")); })
+                .GetKind(),
+            GigeError::Kind::AccessRefused);
         QCOMPARE(Failure([&] { connection.GetText(NodeMap::Transport, QStringLiteral("Width")); }).GetKind(),
                  GigeError::Kind::NodeMissing);
         QVERIFY(!connection.IsAvailable(NodeMap::Transport, QStringLiteral("Width")));
@@ -682,7 +722,8 @@ private Q_SLOTS:
     {
         SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("SIM0191")));
         GigeConnection connection(Find(camera));
-        QCOMPARE(QString::number(connection.GetPacketSize()), camera->GetFeature(QStringLiteral("GevSCPSPacketSize")));
+        QCOMPARE(QString::number(connection.GetPacketSize()),
+                 camera->GetFeature(QStringLiteral("GevSCPSPacketSize")));
 
         const quint32 negotiated = connection.NegotiatePacketSize();
         QVERIFY(negotiated >= 576);

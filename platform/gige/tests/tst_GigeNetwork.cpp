@@ -6,7 +6,6 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-
 using Hv::Gige::DiscoveredCamera;
 using Hv::Gige::GigeError;
 using Hv::Gige::GigeNetwork;
@@ -48,7 +47,8 @@ GvcpResponder::Identity CameraIdentity(quint32 address, int number)
 // Answers every discovery with the given datagrams, each from its own address.
 GvcpResponder::Script Answering(QList<std::pair<quint32, Builder>> answers)
 {
-    return [answers](const GvcpResponder::Command& command) {
+    return [answers](const GvcpResponder::Command& command)
+    {
         QList<GvcpResponder::Reply> replies;
         if (GvcpResponder::CommandCode(command.Datagram) != 0x0002)
             return replies;
@@ -108,9 +108,9 @@ private Q_SLOTS:
         QTest::newRow("two subnets in order")
             << QStringList{"127.31.9.1/24", " 127.31.8.1/24 "} << QStringList{"127.31.9.1", "127.31.8.1"}
             << QStringList{"255.255.255.0", "255.255.255.0"} << QStringList{"127.31.9.255", "127.31.8.255"};
-        QTest::newRow("an address once") << QStringList{"127.31.7.1/24", "127.31.7.1/16"}
-                                         << QStringList{"127.31.7.1"} << QStringList{"255.255.255.0"}
-                                         << QStringList{"127.31.7.255"};
+        QTest::newRow("an address once")
+            << QStringList{"127.31.7.1/24", "127.31.7.1/16"} << QStringList{"127.31.7.1"}
+            << QStringList{"255.255.255.0"} << QStringList{"127.31.7.255"};
         QTest::newRow("unusable entries skipped")
             << QStringList{"nonsense/24", "127.31.7.1/40", "no-such-adapter-kelvaro", "127.31.7.2/24"}
             << QStringList{"127.31.7.2"} << QStringList{"255.255.255.0"} << QStringList{"127.31.7.255"};
@@ -141,9 +141,9 @@ private Q_SLOTS:
     {
         GigeNetwork::SetInterfaceSetting({QStringLiteral("lo")});
         const QList<HostInterface> interfaces = GigeNetwork::GetInterfaces();
-        const auto loopback = std::find_if(interfaces.cbegin(), interfaces.cend(), [](const HostInterface& host) {
-            return host.AddressText() == QLatin1String("127.0.0.1");
-        });
+        const auto loopback = std::find_if(interfaces.cbegin(), interfaces.cend(),
+                                           [](const HostInterface& host)
+                                           { return host.AddressText() == QLatin1String("127.0.0.1"); });
         QVERIFY(loopback != interfaces.cend());
         QCOMPARE(loopback->Name, QStringLiteral("lo"));
         QCOMPARE(loopback->MaskText(), QStringLiteral("255.0.0.0"));
@@ -221,14 +221,18 @@ private Q_SLOTS:
         QTest::newRow("empty") << Builder([](quint16) { return QByteArray(); });
         QTest::newRow("shorter than a header") << Builder([](quint16) { return QByteArray(7, '\0'); });
         QTest::newRow("header only") << Builder([valid](quint16 id) { return valid(id).left(8); });
-        QTest::newRow("payload cut short") << Builder([valid](quint16 id) { return valid(id).left(8 + 0x80); });
-        QTest::newRow("error status") << Builder([valid](quint16 id) { return With16(valid(id), 0, 0x8001); });
+        QTest::newRow("payload cut short")
+            << Builder([valid](quint16 id) { return valid(id).left(8 + 0x80); });
+        QTest::newRow("error status")
+            << Builder([valid](quint16 id) { return With16(valid(id), 0, 0x8001); });
         QTest::newRow("another host's command")
             << Builder([valid](quint16 id) { return With16(valid(id), 0, 0x4201); });
-        QTest::newRow("FORCEIP answer code") << Builder([valid](quint16 id) { return With16(valid(id), 2, 0x0005); });
+        QTest::newRow("FORCEIP answer code")
+            << Builder([valid](quint16 id) { return With16(valid(id), 2, 0x0005); });
         QTest::newRow("stale request id")
             << Builder([valid](quint16 id) { return With16(valid(id), 6, quint16(id + 1)); });
-        QTest::newRow("length too small") << Builder([valid](quint16 id) { return With16(valid(id), 4, 0x0010); });
+        QTest::newRow("length too small")
+            << Builder([valid](quint16 id) { return With16(valid(id), 4, 0x0010); });
         QTest::newRow("length past the datagram")
             << Builder([valid](quint16 id) { return With16(valid(id), 4, 0x0200); });
         QTest::newRow("garbage") << Builder([](quint16) { return QByteArray(300, char(0xa5)); });
@@ -294,11 +298,14 @@ private Q_SLOTS:
         GvcpResponder responder(subnet | 0xff);
         QVERIFY(responder.IsValid());
         // The second camera answers well after the first, but well within the quiet time.
-        responder.SetScript([subnet](const GvcpResponder::Command& command) {
-            const quint16 id = GvcpResponder::RequestId(command.Datagram);
-            return QList<GvcpResponder::Reply>{{subnet | 11, Valid(CameraIdentity(subnet | 11, 11))(id)},
-                                               {subnet | 12, Valid(CameraIdentity(subnet | 12, 12))(id), 300}};
-        });
+        responder.SetScript(
+            [subnet](const GvcpResponder::Command& command)
+            {
+                const quint16 id = GvcpResponder::RequestId(command.Datagram);
+                return QList<GvcpResponder::Reply>{
+                    {subnet | 11, Valid(CameraIdentity(subnet | 11, 11))(id)},
+                    {subnet | 12, Valid(CameraIdentity(subnet | 12, 12))(id), 300}};
+            });
         GigeNetwork::SetInterfaceSetting({Entry(subnet)});
         GigeNetwork::SetQuietTime(1500);
         QCOMPARE(GigeNetwork::GetQuietTime(), 1500);
@@ -314,18 +321,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<GigeError::Kind>("kind");
 
-        const auto ack = [](quint16 status) {
-            return Builder([status](quint16 id) { return GvcpResponder::Answer(status, 0x0005, id); });
-        };
+        const auto ack = [](quint16 status)
+        { return Builder([status](quint16 id) { return GvcpResponder::Answer(status, 0x0005, id); }); };
         QTest::newRow("acknowledged") << QList<Builder>{ack(0)} << true << GigeError::Kind::Other;
         QTest::newRow("refused") << QList<Builder>{ack(0x8006)} << false << GigeError::Kind::AccessRefused;
         QTest::newRow("silent") << QList<Builder>{} << false << GigeError::Kind::Timeout;
         QTest::newRow("garbage, then acknowledged")
             << QList<Builder>{Builder([](quint16) { return QByteArray(5, 'x'); }),
-                              Builder([](quint16 id) { return GvcpResponder::Answer(0, 0x0003, id); }), ack(0)}
+                              Builder([](quint16 id) { return GvcpResponder::Answer(0, 0x0003, id); }),
+                              ack(0)}
             << true << GigeError::Kind::Other;
         QTest::newRow("stale acknowledgement only")
-            << QList<Builder>{Builder([](quint16 id) { return GvcpResponder::Answer(0, 0x0005, quint16(id + 7)); })}
+            << QList<Builder>{Builder([](quint16 id)
+                                      { return GvcpResponder::Answer(0, 0x0005, quint16(id + 7)); })}
             << false << GigeError::Kind::Timeout;
     }
 
@@ -338,12 +346,14 @@ private Q_SLOTS:
         const quint32 subnet = GvcpResponder::FreeSubnet(6);
         GvcpResponder responder(subnet | 0xff);
         QVERIFY(responder.IsValid());
-        responder.SetScript([answers](const GvcpResponder::Command& command) {
-            QList<GvcpResponder::Reply> replies;
-            for (const Builder& build : answers)
-                replies << GvcpResponder::Reply{0, build(GvcpResponder::RequestId(command.Datagram))};
-            return replies;
-        });
+        responder.SetScript(
+            [answers](const GvcpResponder::Command& command)
+            {
+                QList<GvcpResponder::Reply> replies;
+                for (const Builder& build : answers)
+                    replies << GvcpResponder::Reply{0, build(GvcpResponder::RequestId(command.Datagram))};
+                return replies;
+            });
         GigeNetwork::SetInterfaceSetting({Entry(subnet)});
         const HostInterface through = GigeNetwork::GetInterfaces().value(0);
 
@@ -351,7 +361,8 @@ private Q_SLOTS:
         bool done = false;
         try
         {
-            GigeNetwork::ForceIp(through, QStringLiteral("00:30:53:0A:b0:c1"), address, 0xffffff00u, subnet | 0xfe);
+            GigeNetwork::ForceIp(through, QStringLiteral("00:30:53:0A:b0:c1"), address, 0xffffff00u,
+                                 subnet | 0xfe);
             done = true;
         }
         catch (const GigeError& error)
@@ -382,7 +393,8 @@ private Q_SLOTS:
     {
         GigeNetwork::SetInterfaceSetting({QStringLiteral("127.31.7.1/24")});
         QVERIFY_EXCEPTION_THROWN(GigeNetwork::ForceIp(GigeNetwork::GetInterfaces().value(0),
-                                                      QStringLiteral("00:30:53:0a:b0"), 0x7f1f0714, 0xffffff00u, 0),
+                                                      QStringLiteral("00:30:53:0a:b0"), 0x7f1f0714,
+                                                      0xffffff00u, 0),
                                  GigeError);
     }
 };
