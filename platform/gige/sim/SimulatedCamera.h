@@ -29,18 +29,19 @@ struct GIGESIM_EXPORT CameraSpec
     QString Manufacturer = QStringLiteral("Kelvaro Simulation");
     QString Model = QStringLiteral("SIM-GEV-1");
     QString Version = QStringLiteral("1.0");
-    // Empty: made from the camera's address.
+    // Empty: 02:00 and the camera's first address ("02:00:7f:0c:22:0a").
     QString MacAddress;
+    // Raised to Width and Height when smaller.
     int SensorWidth = 1920;
     int SensorHeight = 1200;
     int Width = 640;
     int Height = 480;
-    // Hv::Gige::PixelFormat::RGB8Packed or BayerRG8.
+    // RGB8Packed (0x02180014), BayerRG8 (0x01080009) or Mono8 (0x01080001).
     quint32 PixelFormat = 0x02180014;
     double FrameRate = 25.0;
     quint64 TickFrequency = 1000000000ULL;
-    // Frame number (counted from the first frame of an acquisition) at which the
-    // foot lands on the board.
+    // Frame number (counted from 0, the first frame of an acquisition) at which
+    // the foot lands on the board.
     int FootFrame = 25;
 };
 
@@ -49,6 +50,15 @@ struct GIGESIM_EXPORT CameraSpec
 // a paced GVSP sender over the library's register model of a camera, drawing
 // the scene of SimulatedScene. Every control below is for tests and may be
 // called from any thread.
+//
+// Threads: one answers GVCP on the camera's control socket (port 3956 of its
+// address), one sends GVSP from a socket of the same address; both end in the
+// destructor. Control: the first host to write the control privilege register
+// gets it; another host's writes (and reads, under exclusive control) are then
+// answered "access denied" until the controller lets go or sends nothing for
+// the heartbeat time-out, which also stops acquisition. Writes are answered
+// "write protect" for refused features, read-only registers and, while
+// TLParamsLocked is 1, the image format. The stream has no packet resend.
 class GIGESIM_EXPORT SimulatedCamera
 {
 public:
@@ -60,12 +70,16 @@ public:
     const CameraSpec& GetSpec() const;
 
     // What discovery and the bootstrap registers report; by default the
-    // camera's own address, mask 255.255.255.0 and gateway 0.
+    // camera's own address, mask 255.255.255.0 and gateway 0. The camera stays
+    // on its own address.
     void SetReportedNetwork(quint32 address, quint32 mask, quint32 gateway);
 
+    // What a FORCEIP command with the camera's MAC does. Counted either way.
     enum class ForceIpEffect
     {
-        // Moves the camera to the forced address and reports it.
+        // Moves the camera to the forced address and reports it, then answers from
+        // there. A forced address outside loopback is only reported; one that is
+        // taken leaves the camera where it is, unanswered. Address 0 changes nothing.
         Apply,
         // Acknowledges and changes nothing.
         Ignore,
@@ -76,43 +90,59 @@ public:
     int GetForceIpCount() const;
     quint32 GetLastForcedAddress() const;
 
-    // Features by name, on the camera side (no GVCP), in GenICam text form.
+    // Features by name, on the camera side (no GVCP), in GenICam text form:
+    // integers in decimal, floats 'g' with up to 15 digits, booleans "1" or "0"
+    // (true and false are taken too), enumerations by entry name, "" for commands;
+    // setting a command executes it. Indexed features (BalanceRatio) follow
+    // their selector. Neither refusals nor locks apply; side effects do (a
+    // started acquisition streams). Throws GigeError: NodeMissing for a name the
+    // family lacks, Other for a value the feature cannot take.
     QString GetFeature(const QString& name) const;
     void SetFeature(const QString& name, const QString& value);
-    // Writes to this feature are answered with an error status while refused.
+    // Writes to this feature are answered with "write protect" while refused.
     void RefuseWrites(const QString& name, bool refuse);
-    // Counts every GVCP write that reached the feature's register.
+    // Counts every GVCP write that reached the feature's register, refused ones
+    // included (a register shared by two features counts for both).
     int GetWriteCount(const QString& name) const;
 
     // Clock: by default it runs at the spec's tick frequency from 0 at creation.
+    // A write of 2 to the timestamp control register latches it, 1 resets it;
+    // every GVSP leader carries its ticks when the frame was taken.
     void SetClockRunning(quint64 tickFrequency, quint64 ticksNow);
     // Frozen at ticks; every frame sent advances it by ticksPerFrame.
     void SetClockManual(quint64 tickFrequency, quint64 ticks, quint64 ticksPerFrame);
     void StepClock(qint64 ticks);
     quint64 GetClockTicks() const;
 
-    // While "GainAuto" is "Continuous" the gain moves by this much a second.
+    // While "GainAuto" is "Continuous" the gain moves by this much a second
+    // (default 1 dB), within 0 to 48 dB. "GainAuto" "Once" is over at once.
     void SetGainAutoDrift(double perSecond);
     // A one-shot white balance ("BalanceWhiteAuto" "Once") ends after this many
-    // milliseconds (negative: never) with these ratios.
+    // milliseconds (negative: never) with these ratios (default 1500 ms, red
+    // 1.5, blue 2.0).
     void SetBalanceOnce(int milliseconds, double red, double blue);
 
-    // Stream
+    // Stream. Block ids are 16 bits: 65535 is followed by 1 (0 is never used).
     void SetNextBlockId(quint16 id);
     // Leaves out one data packet of the next frame sent.
     void DropNextPacket();
     void SetFootFrame(int frame);
     quint64 GetFramesSent() const;
+    // Acquisition started and not stopped since (a single frame stops it).
+    bool IsAcquiring() const;
 
     // Control channel
     bool IsControlled() const;
-    // The camera gives up its controller, as after a heartbeat time-out.
+    // The camera gives up its controller, as after a heartbeat time-out; the
+    // library's heartbeat then reports the control lost.
     void ReleaseControl();
-    // Stops answering and streaming altogether, and back.
+    // Stops answering and streaming altogether, and back. A controller that
+    // cannot reach the camera for its heartbeat time-out loses control.
     void SetSilent(bool silent);
 
 private:
     friend class SimulatedSegment;
+    friend class SimulatedSegmentPrivate;
     SimulatedCamera(const CameraSpec& spec, quint32 address, quint32 discoveryAddress);
     std::unique_ptr<SimulatedCameraPrivate> d;
 };

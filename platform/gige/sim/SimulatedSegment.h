@@ -26,7 +26,10 @@ public:
     // The process's own 127.a.b.0/24; the host is 127.a.b.1.
     SimulatedSegment();
     // Host address and mask given; cameras take free addresses of the subnet
-    // from host index 10 on. Throws GigeError when the discovery address is taken.
+    // from host index 10 on. Throws GigeError when the discovery address is taken
+    // (AccessDenied) or lies outside loopback. 127.255.255.255, loopback's one
+    // real broadcast address, is bound shared, so that several programs with a
+    // camera each all hear discovery.
     SimulatedSegment(quint32 hostAddress, quint32 mask);
     // Stops and removes every camera.
     ~SimulatedSegment();
@@ -39,7 +42,9 @@ public:
     // The entry for GigeNetwork::SetInterfaceSetting ("127.a.b.1/24").
     QString GetInterfaceSetting() const;
 
-    // Owned by the segment. Address 0: the next free one.
+    // Owned by the segment. Address 0: the next free one. Throws GigeError when
+    // the camera cannot be made (an address taken or outside loopback, an unknown
+    // family, a serial longer than 15 bytes).
     SimulatedCamera* AddCamera(const CameraSpec& spec, quint32 address = 0);
     // The camera is gone: it stops answering and streaming and is deleted.
     void RemoveCamera(SimulatedCamera* camera);

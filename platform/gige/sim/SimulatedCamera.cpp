@@ -1,0 +1,147 @@
+#include "SimulatedCamera.h"
+
+#include "SimulatedCameraPrivate.h"
+
+namespace Hv::Gige::Sim
+{
+
+// Discovery sent to the segment's broadcast address reaches the camera through
+// the segment's own socket, so the camera itself never binds that address.
+SimulatedCamera::SimulatedCamera(const CameraSpec& spec, quint32 address, quint32 /*discoveryAddress*/)
+    : d(std::make_unique<SimulatedCameraPrivate>(spec, address))
+{
+}
+
+SimulatedCamera::~SimulatedCamera() = default;
+
+quint32 SimulatedCamera::GetAddress() const
+{
+    return d->GetAddress();
+}
+
+QString SimulatedCamera::GetSerial() const
+{
+    return d->Spec.Serial;
+}
+
+QString SimulatedCamera::GetMacAddress() const
+{
+    return d->GetMacText();
+}
+
+const CameraSpec& SimulatedCamera::GetSpec() const
+{
+    return d->Spec;
+}
+
+void SimulatedCamera::SetReportedNetwork(quint32 address, quint32 mask, quint32 gateway)
+{
+    d->SetReportedNetwork(address, mask, gateway);
+}
+
+void SimulatedCamera::SetForceIpEffect(ForceIpEffect effect)
+{
+    d->SetForceIpEffect(effect);
+}
+
+int SimulatedCamera::GetForceIpCount() const
+{
+    return d->GetForceIpCount();
+}
+
+quint32 SimulatedCamera::GetLastForcedAddress() const
+{
+    return d->GetLastForcedAddress();
+}
+
+QString SimulatedCamera::GetFeature(const QString& name) const
+{
+    return d->GetFeature(name);
+}
+
+void SimulatedCamera::SetFeature(const QString& name, const QString& value)
+{
+    d->SetFeature(name, value);
+}
+
+void SimulatedCamera::RefuseWrites(const QString& name, bool refuse)
+{
+    d->RefuseWrites(name, refuse);
+}
+
+int SimulatedCamera::GetWriteCount(const QString& name) const
+{
+    return d->GetWriteCount(name);
+}
+
+void SimulatedCamera::SetClockRunning(quint64 tickFrequency, quint64 ticksNow)
+{
+    d->SetClockRunning(tickFrequency, ticksNow);
+}
+
+void SimulatedCamera::SetClockManual(quint64 tickFrequency, quint64 ticks, quint64 ticksPerFrame)
+{
+    d->SetClockManual(tickFrequency, ticks, ticksPerFrame);
+}
+
+void SimulatedCamera::StepClock(qint64 ticks)
+{
+    d->StepClock(ticks);
+}
+
+quint64 SimulatedCamera::GetClockTicks() const
+{
+    return d->GetClockTicks();
+}
+
+void SimulatedCamera::SetGainAutoDrift(double perSecond)
+{
+    d->SetGainAutoDrift(perSecond);
+}
+
+void SimulatedCamera::SetBalanceOnce(int milliseconds, double red, double blue)
+{
+    d->SetBalanceOnce(milliseconds, red, blue);
+}
+
+void SimulatedCamera::SetNextBlockId(quint16 id)
+{
+    d->SetNextBlockId(id);
+}
+
+void SimulatedCamera::DropNextPacket()
+{
+    d->DropNextPacket();
+}
+
+void SimulatedCamera::SetFootFrame(int frame)
+{
+    d->SetFootFrame(frame);
+}
+
+quint64 SimulatedCamera::GetFramesSent() const
+{
+    return d->GetFramesSent();
+}
+
+bool SimulatedCamera::IsAcquiring() const
+{
+    return d->IsAcquiring();
+}
+
+bool SimulatedCamera::IsControlled() const
+{
+    return d->IsControlled();
+}
+
+void SimulatedCamera::ReleaseControl()
+{
+    d->ReleaseControl();
+}
+
+void SimulatedCamera::SetSilent(bool silent)
+{
+    d->SetSilent(silent);
+}
+
+} // namespace Hv::Gige::Sim

@@ -1,0 +1,160 @@
+// GigeCameraSim: one simulated GigE Vision camera on a loopback address, for the
+// run command and for trying the camera tools by hand. It answers discovery sent
+// to 127.255.255.255 and runs until SIGTERM or SIGINT.
+
+#include "GigeError.h"
+#include "GigeTypes.h"
+#include "SimulatedSegment.h"
+#include "SimulatorProtocol.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+using namespace Hv::Gige;
+using namespace Hv::Gige::Sim;
+
+namespace
+{
+
+constexpr int BadOptions = 2;
+constexpr quint32 LoopbackHost = 0x7f000001;
+constexpr quint32 LoopbackMask = 0xff000000;
+
+int stopPipe[2] = {-1, -1};
+
+void OnStopSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(stopPipe[1], &byte, 1);
+}
+
+int Refuse(const QString& message)
+{
+    QTextStream(stderr) << "GigeCameraSim: " << message << '\n';
+    return BadOptions;
+}
+
+bool ReadInteger(const QString& text, int minimum, int maximum, int step, int* value)
+{
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (!ok || number < minimum || number > maximum || number % step != 0)
+        return false;
+    *value = number;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("GigeCameraSim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("One simulated GigE Vision camera on a loopback address."));
+    parser.addHelpOption();
+    const QCommandLineOption address(QStringLiteral("address"),
+                                     QStringLiteral("The camera's loopback address (default 127.0.0.2)."),
+                                     QStringLiteral("address"), QStringLiteral("127.0.0.2"));
+    const QCommandLineOption serial(QStringLiteral("serial"), QStringLiteral("Serial number, 1 to 15 bytes."),
+                                    QStringLiteral("serial"), QStringLiteral("SIM0001"));
+    const QCommandLineOption family(QStringLiteral("family"), QStringLiteral("Camera family: generic."),
+                                    QStringLiteral("family"), QStringLiteral("generic"));
+    const QCommandLineOption width(QStringLiteral("width"), QStringLiteral("Picture width, 16 to 4096, a multiple of 4."),
+                                   QStringLiteral("pixels"), QStringLiteral("640"));
+    const QCommandLineOption height(QStringLiteral("height"),
+                                    QStringLiteral("Picture height, 16 to 4096, a multiple of 2."),
+                                    QStringLiteral("pixels"), QStringLiteral("480"));
+    const QCommandLineOption fps(QStringLiteral("fps"), QStringLiteral("Frames a second, 1 to 120."),
+                                 QStringLiteral("rate"), QStringLiteral("25"));
+    const QCommandLineOption pixelFormat(QStringLiteral("pixel-format"),
+                                         QStringLiteral("rgb (RGB8Packed) or bayer (BayerRG8)."),
+                                         QStringLiteral("format"), QStringLiteral("rgb"));
+    parser.addOptions({address, serial, family, width, height, fps, pixelFormat});
+    if (!parser.parse(QCoreApplication::arguments()))
+        return Refuse(parser.errorText());
+    if (parser.isSet(QStringLiteral("help")))
+    {
+        QTextStream(stdout) << parser.helpText();
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return Refuse(QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first()));
+
+    CameraSpec spec;
+    const quint32 cameraAddress = Ipv4FromText(parser.value(address));
+    if (cameraAddress == 0 || (cameraAddress & LoopbackMask) != (LoopbackHost & LoopbackMask)
+        || cameraAddress == LoopbackHost || (cameraAddress & 0xff) == 0 || cameraAddress == 0x7fffffff)
+        return Refuse(QStringLiteral("--address must be a loopback address 127.x.y.z other than 127.0.0.1, not \"%1\"")
+                          .arg(parser.value(address)));
+    spec.Serial = parser.value(serial);
+    if (spec.Serial.isEmpty() || spec.Serial.toUtf8().size() > 15)
+        return Refuse(QStringLiteral("--serial takes 1 to 15 bytes"));
+    if (parser.value(family) != QLatin1String("generic"))
+        return Refuse(QStringLiteral("--family: only \"generic\" is simulated, not \"%1\"").arg(parser.value(family)));
+    spec.CameraFamily = Family::Generic;
+    if (!ReadInteger(parser.value(width), 16, 4096, 4, &spec.Width))
+        return Refuse(QStringLiteral("--width takes 16 to 4096, a multiple of 4"));
+    if (!ReadInteger(parser.value(height), 16, 4096, 2, &spec.Height))
+        return Refuse(QStringLiteral("--height takes 16 to 4096, a multiple of 2"));
+    bool rateOk = false;
+    spec.FrameRate = parser.value(fps).toDouble(&rateOk);
+    if (!rateOk || spec.FrameRate < 1.0 || spec.FrameRate > 120.0)
+        return Refuse(QStringLiteral("--fps takes 1 to 120"));
+    const QString format = parser.value(pixelFormat);
+    if (format == QLatin1String("rgb"))
+        spec.PixelFormat = Protocol::PixelFormats::RGB8Packed;
+    else if (format == QLatin1String("bayer"))
+        spec.PixelFormat = Protocol::PixelFormats::BayerRG8;
+    else
+        return Refuse(QStringLiteral("--pixel-format takes rgb or bayer, not \"%1\"").arg(format));
+
+    // SIGTERM and SIGINT only wake the main thread through a pipe: whichever thread
+    // the signal lands on, the camera stops in order. The camera's threads start
+    // with both blocked.
+    if (::pipe2(stopPipe, O_CLOEXEC) != 0)
+        return 1;
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+
+    try
+    {
+        pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+        // The host side is loopback itself; discovery goes to its broadcast address.
+        SimulatedSegment segment(LoopbackHost, LoopbackMask);
+        SimulatedCamera* camera = segment.AddCamera(spec, cameraAddress);
+        QTextStream(stdout) << "GigeCameraSim: camera " << spec.Serial << " (" << parser.value(family) << ", "
+                            << spec.Width << 'x' << spec.Height << ' '
+                            << (format == QLatin1String("rgb") ? "RGB8Packed" : "BayerRG8") << ", " << spec.FrameRate
+                            << " fps, MAC " << camera->GetMacAddress() << ") at " << Ipv4Text(camera->GetAddress())
+                            << ", discovery on " << Ipv4Text(segment.GetInterface().Broadcast) << ":"
+                            << Protocol::GvcpPort << Qt::endl;
+        pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
+        char byte = 0;
+        while (::read(stopPipe[0], &byte, 1) < 0 && errno == EINTR)
+        {
+        }
+    }
+    catch (const GigeError& error)
+    {
+        QTextStream(stderr) << "GigeCameraSim: " << error.GetMessage() << '\n';
+        return 1;
+    }
+    return 0;
+}
