@@ -1,0 +1,229 @@
+// Camera frames: what the shared camera code costs per picture.
+//
+//   camera_frames [seconds]
+//
+// (a) Building a 1920 × 1200 RGB frame from a camera picture (allocation, copy,
+//     capture time) against a bare allocation and copy of the same bytes.
+// (b) 1280 × 1024 RGB at 25 frames a second from a simulated camera on loopback,
+//     through the GigE Vision layer and the grab loop, for 10 s by default: the
+//     share of the pictures sent that arrive as frames, and the corrupted ones.
+//     Measure it pinned to one core: taskset -c 0 camera_frames
+
+#include "GenericCamera.h"
+
+#include "GigeNetwork.h"
+#include "SimulatedCamera.h"
+#include "SimulatedScene.h"
+#include "SimulatedSegment.h"
+
+#include "setting/VideoSettings.h"
+#include "tool/Initializer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+
+using Hv::Entity::DeviceFrame;
+using Hv::Gige::GigePicture;
+using Hv::Module::Device::GigeFrameBuilder;
+
+// The shared frame building with a plain camera clock (1 GHz ticks).
+class PlainBuilder : public GigeFrameBuilder
+{
+public:
+    int GetWaitMilliseconds() const override { return 50; }
+    quint64 GetCameraTime(const GigePicture& picture) const override { return picture.Ticks / 1000; }
+};
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+void PrintLine(const char* name, double value, const char* unit, double reference, const char* referenceUnit,
+               double ratio, const char* target)
+{
+    std::printf("%s: %.3f %s (reference: %.3f %s, ratio %.3f, target %s)\n", name, value, unit, reference,
+                referenceUnit, ratio, target);
+    std::fflush(stdout);
+}
+
+// (a) Frame building against allocation and copy, interleaved so both see the same machine.
+void MeasureFrameBuilding()
+{
+    constexpr int Width = 1920;
+    constexpr int Height = 1200;
+    constexpr int Size = Width * Height * 3;
+    constexpr int Rounds = 300;
+
+    std::vector<uchar> source(Size);
+    Hv::Gige::Sim::SimulatedScene::DrawRgb(source.data(), Width, Height, 30, 25);
+
+    GigePicture picture;
+    picture.PictureStatus = GigePicture::Status::Success;
+    picture.Width = Width;
+    picture.Height = Height;
+    picture.PixelFormat = Hv::Gige::PixelFormat::RGB8Packed;
+    picture.Data = source.data();
+    picture.Size = Size;
+
+    PlainBuilder builder;
+    std::vector<double> building;
+    std::vector<double> copying;
+    quint64 checksum = 0;
+    QElapsedTimer clock;
+    for (int round = 0; round < Rounds; ++round)
+    {
+        picture.BlockId = quint64(round + 1);
+        picture.Ticks = quint64(round) * 40000000ULL;
+
+        clock.start();
+        {
+            const DeviceFrame frame = builder.Build(picture, 1700000000000000LL);
+            checksum += frame.GetPixels()[round % Size] + frame.Timestamps.first();
+        }
+        building.push_back(double(clock.nsecsElapsed()) / 1000.0);
+
+        clock.start();
+        {
+            auto* buffer = static_cast<uchar*>(std::malloc(Size));
+            std::memcpy(buffer, source.data(), Size);
+            checksum += buffer[round % Size];
+            std::free(buffer);
+        }
+        copying.push_back(double(clock.nsecsElapsed()) / 1000.0);
+    }
+
+    const double built = Median(building);
+    const double copied = Median(copying);
+    PrintLine("frame_build_1920x1200_rgb", built, "us", copied, "us", built / copied, "<= 1.2");
+    if (checksum == 0)
+        std::printf("(checksum 0)\n");
+}
+
+// (b) Frames through the layer and the grab loop.
+int MeasureDelivery(int seconds)
+{
+    constexpr int Width = 1280;
+    constexpr int Height = 1024;
+    constexpr int Rate = 25;
+
+    Hv::Gige::Sim::SimulatedSegment segment;
+    Hv::Gige::GigeNetwork::SetInterfaceSetting({segment.GetInterfaceSetting()});
+    Hv::Gige::Sim::CameraSpec spec;
+    spec.Width = Width;
+    spec.Height = Height;
+    spec.FrameRate = Rate;
+    Hv::Gige::Sim::SimulatedCamera* simulated = segment.AddCamera(spec);
+
+    std::atomic<int> delivered{0};
+    std::atomic<int> wrongSize{0};
+    std::atomic<int> corrupted{0};
+    {
+        Test::GenericCamera camera;
+        Hv::Setting::VideoSettings settings;
+        settings.Width = Width;
+        settings.Height = Height;
+        settings.Framerate = Rate;
+        try
+        {
+            // Kept for the start-up: there is no camera yet to carry them to.
+            camera.SetParameters(settings);
+        }
+        catch (const Hv::Exception::ErrorHandler&)
+        {
+        }
+        try
+        {
+            camera.Initialize();
+        }
+        catch (const Hv::Exception::ErrorHandler& error)
+        {
+            std::fprintf(stderr, "camera_frames: the camera did not start: %d %s\n", error.Code,
+                         qPrintable(error.Text));
+            return 1;
+        }
+
+        // Counted where they are emitted: nothing queues up behind the measurement.
+        QObject::connect(
+            &camera, &Test::GenericCamera::NewFrame, &camera,
+            [&](DeviceFrame frame) {
+                if (frame.Width != Width || frame.Height != Height || frame.Size != Width * Height * 3)
+                    ++wrongSize;
+                ++delivered;
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            &camera, &Test::GenericCamera::ErrorOccurred, &camera,
+            [&](Hv::Exception::ErrorHandler error) {
+                if (error.Code == 4007)
+                    ++corrupted;
+            },
+            Qt::DirectConnection);
+
+        camera.Start();
+        QElapsedTimer waited;
+        waited.start();
+        while (delivered.load() == 0 && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (delivered.load() == 0)
+        {
+            std::fprintf(stderr, "camera_frames: no frame arrived\n");
+            return 1;
+        }
+
+        const quint64 sentBefore = simulated->GetFramesSent();
+        const int deliveredBefore = delivered.load();
+        const int corruptedBefore = corrupted.load();
+        QEventLoop loop;
+        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        const quint64 sent = simulated->GetFramesSent() - sentBefore;
+        const int received = delivered.load() - deliveredBefore;
+        const int spoilt = corrupted.load() - corruptedBefore;
+        camera.Close();
+
+        const double share = sent == 0 ? 0.0 : double(received) / double(sent);
+        PrintLine("grab_delivered_1280x1024_rgb_25fps", double(received), "frames", double(sent), "frames sent",
+                  share, ">= 0.95");
+        std::printf("grab_incomplete_1280x1024_rgb_25fps: %d frames (reference: %d frames delivered, ratio %.4f, "
+                    "target 0)\n",
+                    spoilt + wrongSize.load(), received, received == 0 ? 0.0 : double(spoilt) / received);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    // Trace files go to a folder of their own.
+    QTemporaryDir folder;
+    if (folder.isValid())
+        QDir::setCurrent(folder.path());
+    Hv::Tool::Initializer::RegisterTypes();
+    QThreadPool::globalInstance()->setMaxThreadCount(qMax(16, QThreadPool::globalInstance()->maxThreadCount()));
+
+    const int seconds = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 10;
+    MeasureFrameBuilding();
+    return MeasureDelivery(seconds);
+}

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "GenericCamera.h"
+
+#include "GigeNetwork.h"
+#include "SimulatedCamera.h"
+#include "SimulatedSegment.h"
+
+#include "setting/VideoSettings.h"
+#include "tool/Initializer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+
+#include <memory>
+
+namespace Test
+{
+
+// What one picture looked like when it arrived.
+struct FrameRecord
+{
+    qint64 Id = 0;
+    int Kind = 0;
+    int Width = 0;
+    int Height = 0;
+    int Size = 0;
+    quint64 Timestamp = 0;
+    // The first three bytes, to see that pixels came along.
+    QByteArray Head;
+};
+
+// Collects what a camera module emits, on the test thread: the frames, errors
+// and states come from the grab loop's pool thread and the library's heartbeat
+// thread, so everything arrives through queued connections.
+class CameraRecorder
+{
+public:
+    explicit CameraRecorder(Hv::Module::Device::GigeCameraModule& camera)
+    {
+        using Hv::Module::Device::GigeCameraModule;
+        QObject::connect(
+            &camera, &GigeCameraModule::NewFrame, &_context,
+            [this](Hv::Entity::DeviceFrame frame) {
+                FrameRecord record;
+                record.Id = frame.Id;
+                record.Kind = frame.Kind;
+                record.Width = frame.Width;
+                record.Height = frame.Height;
+                record.Size = frame.Size;
+                record.Timestamp = frame.Timestamps.isEmpty() ? 0 : frame.Timestamps.first();
+                if (frame.GetPixels() != nullptr && frame.Size >= 3)
+                    record.Head = QByteArray(reinterpret_cast<const char*>(frame.GetPixels()), 3);
+                Frames.append(record);
+            },
+            Qt::QueuedConnection);
+        QObject::connect(
+            &camera, &GigeCameraModule::ErrorOccurred, &_context,
+            [this](Hv::Exception::ErrorHandler error) { Errors.append(error); }, Qt::QueuedConnection);
+        QObject::connect(
+            &camera, &GigeCameraModule::StatusChanged, &_context,
+            [this](Hv::Enum::ModuleStatus status) { Statuses.append(status); }, Qt::QueuedConnection);
+        QObject::connect(
+            &camera, &GigeCameraModule::ParametersChanged, &_context,
+            [this](Hv::Entity::Bucket parameters) {
+                // A snapshot: the bucket itself shares the module's live settings.
+                Hv::Entity::Bucket copy;
+                copy.Add(parameters);
+                Parameters.append(copy);
+            },
+            Qt::QueuedConnection);
+    }
+
+    int CountErrors(int code) const
+    {
+        int count = 0;
+        for (const Hv::Exception::ErrorHandler& error : Errors)
+            count += error.Code == code ? 1 : 0;
+        return count;
+    }
+
+    QList<FrameRecord> Frames;
+    QList<Hv::Exception::ErrorHandler> Errors;
+    QList<Hv::Enum::ModuleStatus> Statuses;
+    QList<Hv::Entity::Bucket> Parameters;
+
+private:
+    QObject _context;
+};
+
+// The environment of every camera test: a temporary working folder for the trace
+// files, test-mode settings paths, room in the pool for every grab loop, and the
+// registered signal types.
+inline void PrepareCameraTests(QTemporaryDir& folder)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(folder.isValid());
+    QVERIFY(QDir::setCurrent(folder.path()));
+    Hv::Tool::Initializer::RegisterTypes();
+    QThreadPool::globalInstance()->setMaxThreadCount(qMax(16, QThreadPool::globalInstance()->maxThreadCount()));
+}
+
+// A loopback segment with simulated cameras that discovery reaches, and nothing else.
+class CameraRig
+{
+public:
+    CameraRig() : Segment(std::make_unique<Hv::Gige::Sim::SimulatedSegment>())
+    {
+        Hv::Gige::GigeNetwork::SetInterfaceSetting({Segment->GetInterfaceSetting()});
+    }
+
+    Hv::Gige::Sim::SimulatedCamera* AddCamera(const Hv::Gige::Sim::CameraSpec& spec = Hv::Gige::Sim::CameraSpec())
+    {
+        return Segment->AddCamera(spec);
+    }
+
+    std::unique_ptr<Hv::Gige::Sim::SimulatedSegment> Segment;
+};
+
+// An independent copy of a module's settings, to change and push.
+inline Hv::Setting::VideoSettings CopyOfSettings(Hv::Module::Device::GigeCameraModule& camera)
+{
+    Hv::Setting::VideoSettings copy;
+    copy.Add(camera.GetParameters());
+    return copy;
+}
+
+inline int ThrownInteger(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (int value)
+    {
+        return value;
+    }
+    return 0;
+}
+
+inline Hv::Exception::ErrorHandler ThrownError(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const Hv::Exception::ErrorHandler& error)
+    {
+        return error;
+    }
+    Hv::Exception::ErrorHandler none;
+    none.Code = -1;
+    return none;
+}
+
+inline QString ReadTrace(const QString& channel)
+{
+    QFile file(channel + QStringLiteral(".txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace Test

@@ -1,0 +1,379 @@
+#include "CameraRig.h"
+
+#include "SimulatedScene.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+#include <algorithm>
+
+using namespace Test;
+using Hv::Entity::ControlFrame;
+using Hv::Enum::ModuleStatus;
+using Hv::Exception::ErrorHandler;
+using Hv::Gige::Sim::CameraSpec;
+using Hv::Gige::Sim::SimulatedCamera;
+using Hv::Gige::Sim::SimulatedScene;
+using Hv::Setting::VideoSettings;
+
+namespace
+{
+// Generous: the whole suite also runs under the sanitizers, pinned to one core.
+constexpr int FrameTimeoutMs = 20000;
+// The camera gives up its controller; the library notices at its next heartbeat.
+constexpr int RemovalTimeoutMs = 30000;
+
+bool IdsIncrease(const QList<FrameRecord>& frames)
+{
+    for (int i = 1; i < frames.size(); ++i)
+        if (frames.at(i).Id <= frames.at(i - 1).Id)
+            return false;
+    return true;
+}
+} // namespace
+
+class GigeCameraAcquisitionTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void framesArriveWhileGrabbing();
+    void secondStartRunsNoSecondLoop();
+    void captureTimesFollowTheCameraClock_data();
+    void captureTimesFollowTheCameraClock();
+    void captureTimesWithoutReferenceFollowThePcClock();
+    void resizeWhileGrabbingRestartsTheLoop();
+    void lockedNodeIsWrittenUnderTheLoop();
+    void droppedPacketGivesOneCorruptedFrame();
+    void removalEndsGrabbingOnceAndInitializeConnectsAgain();
+    void closeWhileGrabbingEndsTheLoop();
+    void destroyingRightAfterStartDoesNotHang_data();
+    void destroyingRightAfterStartDoesNotHang();
+    void stopAndCloseWithoutALoopReturnAtOnce();
+    void startCapturingReportsWhatStartThrows();
+
+private:
+    std::unique_ptr<GenericCamera> Connect(const VideoSettings& settings = VideoSettings());
+
+    QTemporaryDir _folder;
+    std::unique_ptr<CameraRig> _rig;
+    SimulatedCamera* _camera = nullptr;
+};
+
+void GigeCameraAcquisitionTest::initTestCase()
+{
+    PrepareCameraTests(_folder);
+}
+
+void GigeCameraAcquisitionTest::init()
+{
+    _rig = std::make_unique<CameraRig>();
+    _camera = _rig->AddCamera(CameraSpec());
+}
+
+void GigeCameraAcquisitionTest::cleanup()
+{
+    _camera = nullptr;
+    _rig.reset();
+}
+
+std::unique_ptr<GenericCamera> GigeCameraAcquisitionTest::Connect(const VideoSettings& settings)
+{
+    auto camera = std::make_unique<GenericCamera>();
+    // Settings pushed before a camera is connected are kept for the start-up.
+    if (!settings.IsEmpty())
+        ThrownError([&] { camera->SetParameters(settings); });
+    camera->Initialize();
+    return camera;
+}
+
+void GigeCameraAcquisitionTest::framesArriveWhileGrabbing()
+{
+    const auto camera = Connect();
+    CameraRecorder recorder(*camera);
+    QCOMPARE(camera->GetStatus(), ModuleStatus::Ready);
+
+    camera->Start();
+    QVERIFY(camera->IsRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 5, FrameTimeoutMs);
+    QCOMPARE(camera->GetStatus(), ModuleStatus::Running);
+    QVERIFY(camera->IsGrabbing());
+
+    QByteArray expected(800 * 400 * 3, '\0');
+    SimulatedScene::DrawRgb(reinterpret_cast<uchar*>(expected.data()), 800, 400, 0, CameraSpec().FootFrame);
+    for (const FrameRecord& frame : recorder.Frames)
+    {
+        QCOMPARE(frame.Kind, 1);
+        QCOMPARE(frame.Width, 800);
+        QCOMPARE(frame.Height, 400);
+        QCOMPARE(frame.Size, 800 * 400 * 3);
+        QCOMPARE(frame.Head, expected.left(3));
+    }
+    QVERIFY(IdsIncrease(recorder.Frames));
+
+    camera->Stop();
+    QVERIFY(!camera->IsGrabbing());
+    QVERIFY(!camera->IsRunning());
+    QCOMPARE(camera->GetStatus(), ModuleStatus::Ready);
+    QTRY_COMPARE(recorder.Statuses, (QList<ModuleStatus>{ModuleStatus::Running, ModuleStatus::Ready}));
+    QVERIFY(recorder.Errors.isEmpty());
+}
+
+void GigeCameraAcquisitionTest::secondStartRunsNoSecondLoop()
+{
+    const auto camera = Connect();
+    CameraRecorder recorder(*camera);
+    camera->Start();
+    camera->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 10, FrameTimeoutMs);
+    // Two loops would share the pictures out or deliver some twice.
+    QVERIFY(IdsIncrease(recorder.Frames));
+    QCOMPARE(recorder.Frames.last().Id - recorder.Frames.first().Id, qint64(recorder.Frames.size() - 1));
+    camera->Stop();
+}
+
+void GigeCameraAcquisitionTest::captureTimesFollowTheCameraClock_data()
+{
+    QTest::addColumn<quint64>("frequency");
+    QTest::addColumn<quint64>("ticksPerFrame");
+    QTest::addColumn<quint64>("microsecondsPerFrame");
+
+    // 125 MHz: 8 ns a tick, 40 ms a frame.
+    QTest::newRow("125 MHz") << quint64(125000000) << quint64(5000000) << quint64(40000);
+    QTest::newRow("1 GHz") << quint64(1000000000) << quint64(40000000) << quint64(40000);
+    // 1 MHz: one tick is exactly one microsecond.
+    QTest::newRow("1 MHz") << quint64(1000000) << quint64(33333) << quint64(33333);
+}
+
+void GigeCameraAcquisitionTest::captureTimesFollowTheCameraClock()
+{
+    QFETCH(quint64, frequency);
+    QFETCH(quint64, ticksPerFrame);
+    QFETCH(quint64, microsecondsPerFrame);
+
+    const quint64 reference = Q_UINT64_C(1700000000123456);
+    _camera->SetClockManual(frequency, frequency * 10, ticksPerFrame);
+    VideoSettings settings;
+    settings.Add(QStringLiteral("Reference"), reference);
+    const auto camera = Connect(settings);
+    QCOMPARE(camera->GetNanosecondsPerTick(), quint64(1000000000) / frequency);
+    CameraRecorder recorder(*camera);
+
+    camera->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 5, FrameTimeoutMs);
+    camera->Stop();
+
+    // The clock stands still between frames, so every frame lies a whole number
+    // of frame periods from the latch, which the reference stands for.
+    for (const FrameRecord& frame : recorder.Frames)
+    {
+        const qint64 sinceReference = qint64(frame.Timestamp - reference);
+        QCOMPARE(sinceReference % qint64(microsecondsPerFrame), qint64(0));
+        QVERIFY2(qAbs(sinceReference) <= 10 * qint64(microsecondsPerFrame), qPrintable(QString::number(sinceReference)));
+    }
+    for (int i = 1; i < recorder.Frames.size(); ++i)
+    {
+        const FrameRecord& previous = recorder.Frames.at(i - 1);
+        const FrameRecord& frame = recorder.Frames.at(i);
+        QCOMPARE(frame.Timestamp - previous.Timestamp, quint64(frame.Id - previous.Id) * microsecondsPerFrame);
+    }
+}
+
+void GigeCameraAcquisitionTest::captureTimesWithoutReferenceFollowThePcClock()
+{
+    const auto camera = Connect();
+    CameraRecorder recorder(*camera);
+    const quint64 before = quint64(QDateTime::currentMSecsSinceEpoch()) * 1000;
+    camera->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.Frames.isEmpty(), FrameTimeoutMs);
+    const quint64 after = quint64(QDateTime::currentMSecsSinceEpoch()) * 1000;
+    camera->Stop();
+    // A running camera clock: the first picture lies within a frame or two of the start.
+    const FrameRecord& first = recorder.Frames.first();
+    QVERIFY2(first.Timestamp + 200000 >= before && first.Timestamp <= after + 200000,
+             qPrintable(QStringLiteral("%1 %2 %3").arg(before).arg(first.Timestamp).arg(after)));
+}
+
+void GigeCameraAcquisitionTest::resizeWhileGrabbingRestartsTheLoop()
+{
+    const auto camera = Connect();
+    CameraRecorder recorder(*camera);
+    camera->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 2, FrameTimeoutMs);
+
+    VideoSettings settings = CopyOfSettings(*camera);
+    settings.Width = 640;
+    settings.Height = 480;
+    camera->SetParameters(settings);
+    QVERIFY(camera->IsRunning());
+    QCOMPARE(_camera->GetFeature(QStringLiteral("Width")), QStringLiteral("640"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 3 && recorder.Frames.last().Width == 640, FrameTimeoutMs);
+    const int resized = recorder.Frames.size();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= resized + 3, FrameTimeoutMs);
+    for (int i = resized - 1; i < recorder.Frames.size(); ++i)
+    {
+        QCOMPARE(recorder.Frames.at(i).Width, 640);
+        QCOMPARE(recorder.Frames.at(i).Height, 480);
+        QCOMPARE(recorder.Frames.at(i).Size, 640 * 480 * 3);
+    }
+    QVERIFY(camera->IsGrabbing());
+    QCOMPARE(recorder.CountErrors(4007), 0);
+    camera->Stop();
+}
+
+void GigeCameraAcquisitionTest::lockedNodeIsWrittenUnderTheLoop()
+{
+    // The size is locked while the camera streams: the write stops the camera's
+    // acquisition underneath the loop and starts it again.
+    const auto camera = Connect();
+    CameraRecorder recorder(*camera);
+    camera->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.Frames.isEmpty(), FrameTimeoutMs);
+
+    QCOMPARE(camera->SetCameraProperty(QStringLiteral("Width"), QStringLiteral("1001")), QStringLiteral("1004"));
+    // Pictures of the new size keep coming: the renewed stream stays open.
+    const auto wider = [&recorder] {
+        return std::count_if(recorder.Frames.cbegin(), recorder.Frames.cend(),
+                             [](const FrameRecord& frame) { return frame.Width == 1004; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(wider() >= 10, FrameTimeoutMs);
+    QVERIFY(camera->IsGrabbing());
+    QCOMPARE(camera->GetStatus(), ModuleStatus::Running);
+    QVERIFY(!recorder.Statuses.contains(ModuleStatus::Ready));
+    QVERIFY(recorder.Errors.isEmpty());
+    camera->Stop();
+}
+
+void GigeCameraAcquisitionTest::droppedPacketGivesOneCorruptedFrame()
+{
+    const auto camera = Connect();
+    CameraRecorder recorder(*camera);
+    camera->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 3, FrameTimeoutMs);
+
+    _camera->DropNextPacket();
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.CountErrors(4007), 1, FrameTimeoutMs);
+    const int after = recorder.Frames.size();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= after + 5, FrameTimeoutMs);
+    QCOMPARE(recorder.CountErrors(4007), 1);
+    QCOMPARE(recorder.Errors.size(), 1);
+    QCOMPARE(recorder.Errors.first().Sender, QStringLiteral("Test::GenericCamera"));
+    // The spoilt picture is missing from the ids.
+    QVERIFY(recorder.Frames.last().Id - recorder.Frames.first().Id >= qint64(recorder.Frames.size()));
+    camera->Stop();
+}
+
+void GigeCameraAcquisitionTest::removalEndsGrabbingOnceAndInitializeConnectsAgain()
+{
+    VideoSettings settings;
+    settings.GainAuto = true;
+    const auto camera = Connect(settings);
+    QVERIFY(camera->IsAutoGainActive());
+    CameraRecorder recorder(*camera);
+    camera->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 3, FrameTimeoutMs);
+
+    _camera->ReleaseControl();
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.CountErrors(5212), 1, RemovalTimeoutMs);
+    // The loop ends and the connection goes on this thread, once the loop has ended.
+    QTRY_VERIFY_WITH_TIMEOUT(!camera->IsConnected(), FrameTimeoutMs);
+    QVERIFY(!camera->IsGrabbing());
+    QVERIFY(!camera->IsRunning());
+    QCOMPARE(camera->GetStatus(), ModuleStatus::Ready);
+    QVERIFY(!camera->IsAutoGainActive());
+    QCOMPARE(recorder.CountErrors(5212), 1);
+    QTRY_COMPARE(recorder.Statuses.last(), ModuleStatus::Ready);
+
+    // The controller's reconnection: a new connection, and grabbing again.
+    camera->Initialize();
+    QCOMPARE(camera->GetStatus(), ModuleStatus::Ready);
+    QVERIFY(camera->IsConnected());
+    QVERIFY(_camera->IsControlled());
+    QVERIFY(camera->IsAutoGainActive());
+    const int before = recorder.Frames.size();
+    camera->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= before + 3, FrameTimeoutMs);
+    camera->Stop();
+    QCOMPARE(recorder.CountErrors(5212), 1);
+}
+
+void GigeCameraAcquisitionTest::closeWhileGrabbingEndsTheLoop()
+{
+    const auto camera = Connect();
+    CameraRecorder recorder(*camera);
+    camera->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.Frames.isEmpty(), FrameTimeoutMs);
+
+    camera->Close();
+    QVERIFY(!camera->IsGrabbing());
+    QVERIFY(!camera->IsRunning());
+    QCOMPARE(camera->GetStatus(), ModuleStatus::Ready);
+    // The camera stays open for the next Start.
+    QVERIFY(camera->IsConnected());
+    const int before = recorder.Frames.size();
+    camera->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() > before, FrameTimeoutMs);
+    camera->Close();
+}
+
+void GigeCameraAcquisitionTest::destroyingRightAfterStartDoesNotHang_data()
+{
+    QTest::addColumn<bool>("waitForAFrame");
+    QTest::newRow("at once") << false;
+    QTest::newRow("after the first frame") << true;
+}
+
+void GigeCameraAcquisitionTest::destroyingRightAfterStartDoesNotHang()
+{
+    QFETCH(bool, waitForAFrame);
+    for (int round = 0; round < 3; ++round)
+    {
+        auto camera = Connect();
+        CameraRecorder recorder(*camera);
+        camera->Start();
+        if (waitForAFrame)
+            QTRY_VERIFY_WITH_TIMEOUT(!recorder.Frames.isEmpty(), FrameTimeoutMs);
+        camera.reset();
+        QVERIFY(!_camera->IsControlled());
+    }
+}
+
+void GigeCameraAcquisitionTest::stopAndCloseWithoutALoopReturnAtOnce()
+{
+    GenericCamera idle;
+    idle.Stop();
+    idle.Close();
+    QCOMPARE(idle.GetStatus(), ModuleStatus::Idle);
+
+    const auto camera = Connect();
+    QElapsedTimer clock;
+    clock.start();
+    camera->Stop();
+    camera->Close();
+    camera->Close();
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(camera->GetStatus(), ModuleStatus::Ready);
+    QVERIFY(camera->IsConnected());
+}
+
+void GigeCameraAcquisitionTest::startCapturingReportsWhatStartThrows()
+{
+    GenericCamera camera;
+    QSignalSpy errors(&camera, &GenericCamera::ErrorOccurred);
+    QVERIFY_EXCEPTION_THROWN(camera.Start(), ErrorHandler);
+    camera.OnStartCapturing();
+    QCOMPARE(errors.count(), 1);
+    const auto error = errors.first().first().value<ErrorHandler>();
+    QCOMPARE(error.Code, 4302);
+    QCOMPARE(error.Text, QStringLiteral("AcquisitionMode"));
+    QVERIFY(!camera.IsRunning());
+}
+
+QTEST_GUILESS_MAIN(GigeCameraAcquisitionTest)
+#include "tst_GigeCameraAcquisition.moc"
