@@ -106,12 +106,12 @@ SimulatedCameraPrivate::SimulatedCameraPrivate(const CameraSpec& spec, quint32 a
     _fake = arv_fake_camera_new_full(serial.constData(), description.fileName().toLocal8Bit().constData());
     if (!_fake)
         throw GigeError(GigeError::Kind::InvalidDescription, QStringLiteral("Cannot create the register model"));
-    arv_fake_camera_get_genicam_xml(_fake, &_descriptionSize);
-    arv_fake_camera_set_fill_pattern(_fake, reinterpret_cast<ArvFakeCameraFillPattern>(&FillScene), this);
-    IndexFeatures();
 
     try
     {
+        arv_fake_camera_get_genicam_xml(_fake, &_descriptionSize);
+        arv_fake_camera_set_fill_pattern(_fake, &FillScene, this);
+        IndexFeatures();
         std::lock_guard<std::mutex> lock(_mutex);
         WriteWord(Bootstrap::Version, 0x00020000);
         WriteWord(Bootstrap::DeviceMode, Bootstrap::DeviceModeValue);
@@ -160,8 +160,25 @@ SimulatedCameraPrivate::SimulatedCameraPrivate(const CameraSpec& spec, quint32 a
         throw;
     }
 
-    _controlThread = std::thread([this] { ControlLoop(); });
-    _streamThread = std::thread([this] { StreamLoop(); });
+    // Both loops catch what one datagram or frame can throw; this is the last guard.
+    _controlThread = std::thread([this] {
+        try
+        {
+            ControlLoop();
+        }
+        catch (...)
+        {
+        }
+    });
+    _streamThread = std::thread([this] {
+        try
+        {
+            StreamLoop();
+        }
+        catch (...)
+        {
+        }
+    });
 }
 
 SimulatedCameraPrivate::~SimulatedCameraPrivate()
@@ -591,7 +608,7 @@ void SimulatedCameraPrivate::HandleDatagram(const uchar* data, int size, quint32
     const quint16 command = ReadU16(data + 2);
     const quint16 length = ReadU16(data + 4);
     const quint16 id = ReadU16(data + 6);
-    if (HeaderSize + int(length) > size || id == 0)
+    if (HeaderSize + int(length) > size)
         return;
     const uchar* body = data + HeaderSize;
     const auto now = Clock::now();
@@ -1049,11 +1066,23 @@ void SimulatedCameraPrivate::StreamLoop()
         if (nextFrame < now)
             nextFrame = now + period;
 
-        if (!CaptureFrame(frame))
+        bool sent = false;
+        try
+        {
+            if (!CaptureFrame(frame))
+                continue;
+            lock.unlock();
+            sent = SendFrame(frame, period);
+            lock.lock();
+        }
+        catch (...)
+        {
+            // No memory for this frame: it is skipped.
+            if (!lock.owns_lock())
+                lock.lock();
+            frame.Socket.reset();
             continue;
-        lock.unlock();
-        const bool sent = SendFrame(frame, period);
-        lock.lock();
+        }
         if (sent)
         {
             // Counted before the trailer completes the frame, so whoever has the

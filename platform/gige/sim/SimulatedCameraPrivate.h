@@ -103,6 +103,7 @@ private:
         std::shared_ptr<UdpSocket> Socket;
     };
 
+    // The register model's picture callback (a GLib callback: it never throws).
     static void FillScene(ArvBuffer* buffer, void* self, quint32 exposure, quint32 gain, quint32 pixelFormat);
 
     // Everything below runs with the mutex held.

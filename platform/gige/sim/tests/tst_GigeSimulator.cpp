@@ -195,6 +195,8 @@ private slots:
     void camerasOfOneSegmentAnswerFromTheirOwnAddresses();
     void featuresReadAndWriteThroughAravis_data();
     void featuresReadAndWriteThroughAravis();
+    void everyFeatureReadsAlikeOnBothSides_data();
+    void everyFeatureReadsAlikeOnBothSides();
     void readOnlyFeaturesReportTheCamera();
     void limitsAndOutOfRangeWrites_data();
     void limitsAndOutOfRangeWrites();
@@ -217,6 +219,7 @@ private slots:
     void releaseControlIsSeenAsControlLost();
     void heartbeatTimeOutFreesControl();
     void automaticGainAndWhiteBalance();
+    void silentCameraDoesNotAnswer();
     void removedCameraFreesItsAddress();
     void programRefusesBadOptions_data();
     void programRefusesBadOptions();
@@ -488,6 +491,61 @@ void TestGigeSimulator::featuresReadAndWriteThroughAravis()
     QCOMPARE(readBack, value);
     QCOMPARE(camera->GetFeature(feature), onCamera);
     QVERIFY(camera->GetWriteCount(feature) > writesBefore);
+}
+
+void TestGigeSimulator::everyFeatureReadsAlikeOnBothSides_data()
+{
+    QTest::addColumn<QString>("kind");
+    const QList<QPair<const char*, const char*>> features{
+        {"DeviceVendorName", "string"}, {"DeviceModelName", "string"}, {"DeviceVersion", "string"},
+        {"DeviceManufacturerInfo", "string"}, {"DeviceSerialNumber", "string"}, {"DeviceID", "string"},
+        {"DeviceUserID", "string"}, {"DeviceScanType", "string"}, {"SensorWidth", "integer"},
+        {"SensorHeight", "integer"}, {"WidthMax", "integer"}, {"HeightMax", "integer"}, {"Width", "integer"},
+        {"Height", "integer"}, {"OffsetX", "integer"}, {"OffsetY", "integer"}, {"PixelFormat", "string"},
+        {"PayloadSize", "integer"}, {"TLParamsLocked", "integer"}, {"AcquisitionMode", "string"},
+        {"ExposureMode", "string"}, {"ExposureAuto", "string"}, {"ExposureTime", "float"},
+        {"AcquisitionFrameRateEnable", "boolean"}, {"AcquisitionFrameRate", "float"}, {"GainAuto", "string"},
+        {"Gain", "float"}, {"BalanceRatioSelector", "string"}, {"BalanceRatio", "float"},
+        {"BalanceWhiteAuto", "string"}, {"BlackLevel", "float"}, {"GammaEnable", "boolean"}, {"Gamma", "float"},
+        {"GevSCPD", "integer"}, {"GevSCPSPacketSize", "integer"}, {"GevTimestampTickFrequency", "integer"},
+        {"GevTimestampValue", "integer"}, {"GevHeartbeatTimeout", "integer"}, {"AcquisitionStart", "command"},
+        {"AcquisitionStop", "command"}, {"GevTimestampControlLatch", "command"}, {"GevSCPSFireTestPacket", "command"}};
+    for (const auto& [name, kind] : features)
+        QTest::newRow(name) << QString::fromLatin1(kind);
+}
+
+void TestGigeSimulator::everyFeatureReadsAlikeOnBothSides()
+{
+    QFETCH(QString, kind);
+    const QString feature = QString::fromLatin1(QTest::currentDataTag());
+    const QByteArray name = feature.toLatin1();
+    CameraSpec spec = Spec(QStringLiteral("ALL00001"));
+    spec.Width = 800;
+    spec.Height = 600;
+    spec.FrameRate = 29.5;
+    SimulatedCamera* camera = _segment->AddCamera(spec);
+    camera->SetFeature(QStringLiteral("DeviceUserID"), QStringLiteral("Board cam"));
+    camera->SetFeature(QStringLiteral("BalanceRatioSelector"), QStringLiteral("Blue"));
+    camera->SetFeature(QStringLiteral("BalanceRatio"), QStringLiteral("3.5"));
+    camera->SetFeature(QStringLiteral("Gain"), QStringLiteral("7.25"));
+    camera->SetFeature(QStringLiteral("GevTimestampValue"), QStringLiteral("81985529216486895"));
+    DevicePtr device = OpenDevice(Host(), camera->GetAddress());
+    QVERIFY(device);
+    QVERIFY(arv_device_get_feature(device.get(), name));
+
+    GErrorHolder error;
+    QString aravis;
+    if (kind == QLatin1String("integer"))
+        aravis = QString::number(arv_device_get_integer_feature_value(device.get(), name, &error));
+    else if (kind == QLatin1String("float"))
+        aravis = QString::number(arv_device_get_float_feature_value(device.get(), name, &error), 'g', 15);
+    else if (kind == QLatin1String("boolean"))
+        aravis = arv_device_get_boolean_feature_value(device.get(), name, &error) ? QStringLiteral("1")
+                                                                                  : QStringLiteral("0");
+    else if (kind == QLatin1String("string"))
+        aravis = QString::fromUtf8(arv_device_get_string_feature_value(device.get(), name, &error));
+    QVERIFY2(!error, qPrintable(error.Text()));
+    QCOMPARE(aravis, camera->GetFeature(feature));
 }
 
 void TestGigeSimulator::readOnlyFeaturesReportTheCamera()
@@ -800,7 +858,6 @@ void TestGigeSimulator::malformedDatagramsAreIgnored_data()
     QTest::newRow("short header") << QByteArray("\x42\x01\x00\x80\x00\x04\x00", 7);
     QTest::newRow("not a command") << Command(0x0080, 5, Words({0x100})).replace(0, 1, "\x41");
     QTest::newRow("length past the end") << Command(0x0080, 5, Words({0x100})).left(10);
-    QTest::newRow("id 0") << Command(0x0080, 0, Words({0x100}));
     QTest::newRow("register read of 3 bytes") << Command(0x0080, 5, QByteArray(3, '\0'));
     QTest::newRow("register write without value") << Command(0x0082, 5, Words({0x100}));
     QTest::newRow("memory read without count") << Command(0x0084, 5, Words({0x100}));
@@ -1014,6 +1071,36 @@ void TestGigeSimulator::automaticGainAndWhiteBalance()
     arv_device_set_string_feature_value(d, "BalanceRatioSelector", "Blue", nullptr);
     QCOMPARE(arv_device_get_float_feature_value(d, "BalanceRatio", nullptr), 2.5);
     QCOMPARE(camera->GetFeature(QStringLiteral("Gain")), frozen);
+}
+
+void TestGigeSimulator::silentCameraDoesNotAnswer()
+{
+    // The segment hands discovery to its cameras one after the other, in the
+    // order they were added: an answer of the silent camera would come first.
+    SimulatedCamera* silent = _segment->AddCamera(Spec(QStringLiteral("SIL00001")));
+    SimulatedCamera* speaking = _segment->AddCamera(Spec(QStringLiteral("SIL00002")));
+    silent->SetSilent(true);
+    RawHost host(Host());
+    host.Send(Command(0x0002, 1), Broadcast());
+    host.Send(Command(0x0002, 2), Broadcast());
+    for (quint16 id : {quint16(1), quint16(2)})
+    {
+        const auto reply = host.Receive();
+        QVERIFY(reply);
+        QCOMPARE(reply->Id, id);
+        QCOMPARE(reply->From, speaking->GetAddress());
+    }
+
+    silent->SetSilent(false);
+    host.Send(Command(0x0002, 3), Broadcast());
+    QList<quint32> from;
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto reply = host.Receive();
+        QVERIFY(reply);
+        from << reply->From;
+    }
+    QCOMPARE(from, (QList<quint32>{silent->GetAddress(), speaking->GetAddress()}));
 }
 
 void TestGigeSimulator::removedCameraFreesItsAddress()
