@@ -133,6 +133,7 @@ int MeasureDelivery(int seconds)
     Hv::Gige::Sim::SimulatedCamera* simulated = segment.AddCamera(spec);
 
     std::atomic<int> delivered{0};
+    std::atomic<qint64> lastId{0};
     std::atomic<int> wrongSize{0};
     std::atomic<int> corrupted{0};
     {
@@ -166,6 +167,7 @@ int MeasureDelivery(int seconds)
             [&](DeviceFrame frame) {
                 if (frame.Width != Width || frame.Height != Height || frame.Size != Width * Height * 3)
                     ++wrongSize;
+                lastId = frame.Id;
                 ++delivered;
             },
             Qt::DirectConnection);
@@ -188,20 +190,41 @@ int MeasureDelivery(int seconds)
             return 1;
         }
 
-        const quint64 sentBefore = simulated->GetFramesSent();
-        const int deliveredBefore = delivered.load();
+        // The window runs from one delivered frame to another; the camera numbers
+        // every frame it sends (16-bit block ids that skip 0), so the ids say how
+        // many were sent in between, delivered or not.
+        const auto snapshot = [&](qint64& id, int& count) {
+            do
+            {
+                id = lastId.load();
+                count = delivered.load();
+            } while (id != lastId.load());
+        };
+        qint64 firstId = 0;
+        int deliveredBefore = 0;
+        snapshot(firstId, deliveredBefore);
         const int corruptedBefore = corrupted.load();
+        const quint64 sentBefore = simulated->GetFramesSent();
+        QElapsedTimer window;
+        window.start();
         QEventLoop loop;
-        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         loop.exec();
-        const quint64 sent = simulated->GetFramesSent() - sentBefore;
-        const int received = delivered.load() - deliveredBefore;
+        qint64 lastSeen = 0;
+        int deliveredAfter = 0;
+        snapshot(lastSeen, deliveredAfter);
+        const double elapsed = double(window.elapsed()) / 1000.0;
+        const quint64 sentByCamera = simulated->GetFramesSent() - sentBefore;
         const int spoilt = corrupted.load() - corruptedBefore;
         camera.Close();
 
+        const qint64 sent = (lastSeen - firstId + 65535) % 65535;
+        const int received = deliveredAfter - deliveredBefore;
         const double share = sent == 0 ? 0.0 : double(received) / double(sent);
         PrintLine("grab_delivered_1280x1024_rgb_25fps", double(received), "frames", double(sent), "frames sent",
                   share, ">= 0.95");
+        std::fprintf(stderr, "(window %.2f s, %llu frames counted by the camera, %.2f frames a second)\n", elapsed,
+                    static_cast<unsigned long long>(sentByCamera), double(received) / elapsed);
         std::printf("grab_incomplete_1280x1024_rgb_25fps: %d frames (reference: %d frames delivered, ratio %.4f, "
                     "target 0)\n",
                     spoilt + wrongSize.load(), received, received == 0 ? 0.0 : double(spoilt) / received);
