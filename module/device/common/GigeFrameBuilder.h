@@ -53,6 +53,16 @@ public:
     // Unix epoch (clock offset + camera time), the camera's id, its size and pixels.
     // A frame without pixels (kind 0) when FillFrame refuses the picture.
     Hv::Entity::DeviceFrame Build(const Hv::Gige::GigePicture& picture, qint64 clockOffset);
+
+    // Packed 8-bit RGB (width × height × 3 bytes) from a BayerRG8 mosaic (R G / G B,
+    // width × height bytes): each missing colour is the mean of its nearest samples,
+    // mirrored at the edges. Pictures narrower or lower than 2 take the nearest sample.
+    static void ConvertBayerRG8(const uchar* bayer, int width, int height, uchar* rgb);
+
+protected:
+    // FillFrame for a camera that sends BayerRG8: the frame holds the picture
+    // converted to RGB. False for a picture of another format or too few bytes.
+    static bool FillFrameFromBayerRG8(const Hv::Gige::GigePicture& picture, Hv::Entity::DeviceFrame& frame);
 };
 
 } // namespace Hv::Module::Device

@@ -56,6 +56,7 @@ private slots:
     void destroyingRightAfterStartDoesNotHang();
     void stopAndCloseWithoutALoopReturnAtOnce();
     void startCapturingReportsWhatStartThrows();
+    void cameraControlledElsewhereIsRefused();
 
 private:
     std::unique_ptr<GenericCamera> Connect(const VideoSettings& settings = VideoSettings());
@@ -373,6 +374,23 @@ void GigeCameraAcquisitionTest::startCapturingReportsWhatStartThrows()
     QCOMPARE(error.Code, 4302);
     QCOMPARE(error.Text, QStringLiteral("AcquisitionMode"));
     QVERIFY(!camera.IsRunning());
+}
+
+void GigeCameraAcquisitionTest::cameraControlledElsewhereIsRefused()
+{
+    const auto first = Connect();
+    GenericCamera second;
+    const ErrorHandler error = ThrownError([&] { second.Initialize(); });
+    QCOMPARE(error.Code, 5209);
+    QVERIFY(!error.Text.isEmpty());
+    QVERIFY(!second.IsConnected());
+    QCOMPARE(second.GetStatus(), ModuleStatus::Idle);
+
+    // The first keeps the camera.
+    CameraRecorder recorder(*first);
+    first->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.Frames.isEmpty(), FrameTimeoutMs);
+    first->Stop();
 }
 
 QTEST_GUILESS_MAIN(GigeCameraAcquisitionTest)

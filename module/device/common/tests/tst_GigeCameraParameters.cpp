@@ -64,6 +64,7 @@ private slots:
     void missingNodeIsReported();
     void refusedSettingDoesNotBlockStartUp();
 
+    void slotsReportWhatTheyCatch();
     void autoGainFollowsTheCameraUntilTurnedOff();
     void oneShotWhiteBalanceEnds();
     void oneShotWhiteBalanceGivesUpAfterTenSeconds();
@@ -464,6 +465,33 @@ void GigeCameraParametersTest::refusedSettingDoesNotBlockStartUp()
 
     // Afterwards the same setting is refused openly.
     QCOMPARE(ThrownError([&] { camera.SetParameters(settings); }).Code, 4308);
+}
+
+void GigeCameraParametersTest::slotsReportWhatTheyCatch()
+{
+    const auto camera = Connect();
+    QSignalSpy errors(camera.get(), &GenericCamera::ErrorOccurred);
+    QSignalSpy changes(camera.get(), &GenericCamera::ParametersChanged);
+
+    camera->RenameNode(QStringLiteral("Gain"), QStringLiteral("GainRaw"));
+    camera->OnAutoGainTimeout();
+    camera->OnParametersChanged(camera->GetParameters());
+    camera->RenameNode(QStringLiteral("BalanceWhiteAuto"), QStringLiteral("BalanceWhiteAutoRaw"));
+    camera->OnAutoWhiteBalanceTimeout();
+
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(errors.count(), 3);
+    const QStringList expected{QStringLiteral("GainRaw"), QStringLiteral("GainRaw"),
+                               QStringLiteral("BalanceWhiteAutoRaw")};
+    for (int i = 0; i < errors.count(); ++i)
+    {
+        const auto error = errors.at(i).first().value<ErrorHandler>();
+        QCOMPARE(error.Code, 4302);
+        QCOMPARE(error.Text, expected.at(i));
+    }
+    const QString trace = ReadTrace(QStringLiteral("throw"));
+    QVERIFY(trace.contains(QStringLiteral("GainRaw")));
+    QVERIFY(trace.contains(QStringLiteral("BalanceWhiteAutoRaw")));
 }
 
 void GigeCameraParametersTest::autoGainFollowsTheCameraUntilTurnedOff()
