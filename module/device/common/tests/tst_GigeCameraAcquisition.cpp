@@ -165,24 +165,20 @@ void GigeCameraAcquisitionTest::captureTimesFollowTheCameraClock()
     QCOMPARE(camera->GetNanosecondsPerTick(), quint64(1000000000) / frequency);
     CameraRecorder recorder(*camera);
 
+    // Frame n of the acquisition (id n + 1) is stamped T0 + n ticks-per-frame; the
+    // latch at Start reads T0 + m ticks-per-frame, m being the frames already sent
+    // by then, and stands for the reference.
+    _camera->SetNextBlockId(1);
     camera->Start();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 5, FrameTimeoutMs);
     camera->Stop();
 
-    // The clock stands still between frames, so every frame lies a whole number
-    // of frame periods from the latch, which the reference stands for.
+    const FrameRecord& first = recorder.Frames.first();
+    const qint64 period = qint64(microsecondsPerFrame);
+    const qint64 sentBeforeLatch = (first.Id - 1) - qint64(first.Timestamp - reference) / period;
+    QVERIFY2(sentBeforeLatch >= 0 && sentBeforeLatch <= 3, qPrintable(QString::number(sentBeforeLatch)));
     for (const FrameRecord& frame : recorder.Frames)
-    {
-        const qint64 sinceReference = qint64(frame.Timestamp - reference);
-        QCOMPARE(sinceReference % qint64(microsecondsPerFrame), qint64(0));
-        QVERIFY2(qAbs(sinceReference) <= 10 * qint64(microsecondsPerFrame), qPrintable(QString::number(sinceReference)));
-    }
-    for (int i = 1; i < recorder.Frames.size(); ++i)
-    {
-        const FrameRecord& previous = recorder.Frames.at(i - 1);
-        const FrameRecord& frame = recorder.Frames.at(i);
-        QCOMPARE(frame.Timestamp - previous.Timestamp, quint64(frame.Id - previous.Id) * microsecondsPerFrame);
-    }
+        QCOMPARE(frame.Timestamp, reference + quint64(frame.Id - 1 - sentBeforeLatch) * microsecondsPerFrame);
 }
 
 void GigeCameraAcquisitionTest::captureTimesWithoutReferenceFollowThePcClock()
