@@ -6,7 +6,9 @@
 #include "GigeError.h"
 
 #include <QMutex>
+#include <QElapsedTimer>
 #include <QMutexLocker>
+#include <QThread>
 #include <QtEndian>
 
 #include <arv.h>
@@ -47,6 +49,8 @@ constexpr qint64 StreamTimeoutMaximumMs = std::numeric_limits<guint>::max() / 10
 constexpr guint DefaultPacketTimeoutUs = 20000;
 constexpr guint DefaultFrameRetentionUs = 100000;
 constexpr int StreamBufferCount = 10;
+// Longest wait for the grab loop to let go of a stream that is being renewed.
+constexpr qint64 OldStreamWaitMs = 2000;
 
 // The nodes of the stream and transport maps, served by the layer itself.
 enum class LayerNodeId
@@ -582,10 +586,25 @@ void GigeConnectionPrivate::MakeStream()
         throw GigeError(GigeError::Kind::InvalidDescription,
                         QStringLiteral("[PayloadSize] Invalid payload size %1").arg(payload));
 
-    // The old stream goes first: one stream channel, one receiver.
+    // The old stream goes first: one stream channel, one receiver. Its end
+    // clears the camera's stream port, so it must really be gone before the new
+    // stream sets the port, or the camera stops sending for good: wait (bounded)
+    // for a pop in progress on the grab loop's thread and for pictures still held.
+    GObjectRef<ArvStream> old;
     {
         QMutexLocker lock(&_streamMutex);
+        old = std::move(_stream.Stream);
         _stream = StreamSlot();
+    }
+    if (old)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (g_atomic_int_get(&G_OBJECT(old.Get())->ref_count) > 1 && waited.elapsed() < OldStreamWaitMs)
+            QThread::msleep(1);
+        if (waited.elapsed() >= OldStreamWaitMs)
+            qWarning("GigE Vision stream renewed while a picture of the old stream is still held");
+        old.Reset();
     }
 
     arv_gv_device_set_stream_options(GvDevice(), ARV_GV_STREAM_OPTION_PACKET_SOCKET_DISABLED);
@@ -841,9 +860,19 @@ bool GigeConnection::IsAcquiring() const
 bool GigeConnection::NextPicture(int timeoutMs, GigePicture& picture)
 {
     picture.Reset();
-    const StreamSlot slot = d->CurrentStream();
-    if (!slot.Stream)
-        return false;
+    // While a stream is being renewed there is none for a moment: wait for the
+    // new one within the time-out rather than return at once to a caller's loop.
+    QElapsedTimer waited;
+    waited.start();
+    StreamSlot slot = d->CurrentStream();
+    while (!slot.Stream)
+    {
+        if (waited.elapsed() >= timeoutMs)
+            return false;
+        QThread::msleep(1);
+        slot = d->CurrentStream();
+    }
+    timeoutMs = int(qMax<qint64>(0, timeoutMs - waited.elapsed()));
     ArvBuffer* buffer = arv_stream_timeout_pop_buffer(slot.Stream.Get(), guint64(qMax(0, timeoutMs)) * 1000u);
     if (buffer == nullptr)
         return false;

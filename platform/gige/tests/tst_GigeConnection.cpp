@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 using Hv::Gige::DiscoveredCamera;
 using Hv::Gige::GigeConnection;
@@ -598,6 +599,43 @@ private Q_SLOTS:
         connection.StartAcquisition();
         QVERIFY(connection.NextPicture(3000, picture));
         QCOMPARE(moved.Size, qint64(64 * 48 * 3));
+    }
+
+    void streamRenewedUnderAPoppingThread()
+    {
+        // The grab loop pops on its own thread while the module thread stops and
+        // restarts acquisition (a locked node being written): the camera must go
+        // on sending to the renewed stream every time.
+        CameraSpec spec = Spec(QStringLiteral("SIM0155"));
+        spec.Width = 64;
+        spec.Height = 48;
+        spec.FrameRate = 100.0;
+        SimulatedCamera* camera = _segment->AddCamera(spec);
+        GigeConnection connection(Find(camera));
+        connection.StartAcquisition();
+
+        std::atomic<bool> running{true};
+        std::atomic<int> good{0};
+        std::thread loop(
+            [&]
+            {
+                GigePicture picture;
+                while (running)
+                    if (connection.NextPicture(500, picture) && picture.PictureStatus == GigePicture::Status::Success)
+                        ++good;
+                picture = GigePicture();
+            });
+        for (int renewal = 0; renewal < 5; ++renewal)
+        {
+            const int before = good;
+            QTRY_VERIFY_WITH_TIMEOUT(good > before + 2, 5000);
+            connection.StopAcquisition();
+            connection.StartAcquisition();
+        }
+        const int before = good;
+        QTRY_VERIFY_WITH_TIMEOUT(good > before + 2, 5000);
+        running = false;
+        loop.join();
     }
 
     void droppedPacketSpoilsOnePicture()
