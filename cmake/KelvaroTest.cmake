@@ -5,7 +5,7 @@
 #
 # Each test runs on the offscreen platform in a private temporary folder. PINNED
 # registers the same test a second time pinned to one processor core, for code
-# whose threads must not depend on the number of cores.
+# whose threads must not depend on the number of cores; pinned runs take turns.
 function(kelvaro_add_test)
     cmake_parse_arguments(T "PINNED" "NAME;TIMEOUT;LABEL;RESOURCE_LOCK" "SOURCES;LIBRARIES" ${ARGN})
     if(NOT T_TIMEOUT)
@@ -32,8 +32,14 @@ function(kelvaro_add_test)
             TIMEOUT ${T_TIMEOUT}
             LABELS ${T_LABEL}
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;HOME=${workdir}/home/${name};XDG_RUNTIME_DIR=${workdir}/run")
-        if(T_RESOURCE_LOCK)
-            set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${T_RESOURCE_LOCK})
+        set(locks ${T_RESOURCE_LOCK})
+        # Pinned runs share core 0: one at a time, so each really has that core
+        # (streaming tests otherwise lose packets to their neighbours).
+        if(name MATCHES "_pinned$")
+            list(APPEND locks core0)
+        endif()
+        if(locks)
+            set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${locks}")
         endif()
     endforeach()
 endfunction()
