@@ -25,7 +25,8 @@ QString NameOf(ArvGcFeatureNode* node)
                     QStringLiteral("[%1] Not %2 feature").arg(NameOf(node), QLatin1String(what)));
 }
 
-void RequireReadable(ArvGcFeatureNode* node)
+// Refuses a read (or a write) that the node's access mode does not allow.
+void RequireAccess(ArvGcFeatureNode* node, bool write)
 {
     switch (AravisNode::AccessOf(node))
     {
@@ -36,31 +37,28 @@ void RequireReadable(ArvGcFeatureNode* node)
         throw GigeError(GigeError::Kind::NodeUnavailable,
                         QStringLiteral("[%1] Not available").arg(NameOf(node)));
     case NodeAccess::WriteOnly:
-        throw GigeError(GigeError::Kind::AccessRefused,
-                        QStringLiteral("[%1] Read error on write only feature").arg(NameOf(node)));
+        if (!write)
+            throw GigeError(GigeError::Kind::AccessRefused,
+                            QStringLiteral("[%1] Read error on write only feature").arg(NameOf(node)));
+        break;
     case NodeAccess::ReadOnly:
+        if (write)
+            throw GigeError(GigeError::Kind::AccessRefused,
+                            QStringLiteral("[%1] Write error on read only feature").arg(NameOf(node)));
+        break;
     case NodeAccess::ReadWrite:
         break;
     }
 }
 
+void RequireReadable(ArvGcFeatureNode* node)
+{
+    RequireAccess(node, false);
+}
+
 void RequireWritable(ArvGcFeatureNode* node)
 {
-    switch (AravisNode::AccessOf(node))
-    {
-    case NodeAccess::NotImplemented:
-        throw GigeError(GigeError::Kind::NodeUnavailable,
-                        QStringLiteral("[%1] Not implemented").arg(NameOf(node)));
-    case NodeAccess::NotAvailable:
-        throw GigeError(GigeError::Kind::NodeUnavailable,
-                        QStringLiteral("[%1] Not available").arg(NameOf(node)));
-    case NodeAccess::ReadOnly:
-        throw GigeError(GigeError::Kind::AccessRefused,
-                        QStringLiteral("[%1] Write error on read only feature").arg(NameOf(node)));
-    case NodeAccess::WriteOnly:
-    case NodeAccess::ReadWrite:
-        break;
-    }
+    RequireAccess(node, true);
 }
 
 // Whether the description itself gives the node an increment (Inc or pInc).

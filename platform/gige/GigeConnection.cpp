@@ -9,11 +9,13 @@
 #include <QElapsedTimer>
 #include <QMutexLocker>
 #include <QThread>
+#include <QXmlStreamReader>
 #include <QtEndian>
 
 #include <arv.h>
 
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -293,6 +295,37 @@ private:
     StreamSlot _stream;
 };
 
+// The library reads whatever part of a broken description it can and carries
+// on; a camera whose description is not well-formed GenICam is refused instead,
+// before any of its features is trusted.
+static void CheckDescription(ArvDevice* device)
+{
+    size_t size = 0;
+    const char* text = arv_device_get_genicam_xml(device, &size);
+    // The description may be padded with zeros up to its declared length.
+    while (text != nullptr && size > 0 && text[size - 1] == '\0')
+        --size;
+    if (text == nullptr || size == 0 || size > size_t(INT_MAX))
+        throw GigeError(GigeError::Kind::InvalidDescription,
+                        QStringLiteral("The camera gives no usable GenICam description"));
+
+    QXmlStreamReader reader(QByteArray::fromRawData(text, int(size)));
+    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement)
+    {
+    }
+    if (!reader.hasError() && reader.name() != QLatin1String("RegisterDescription"))
+        throw GigeError(GigeError::Kind::InvalidDescription,
+                        QStringLiteral("The camera's description is not GenICam (root element \"%1\")")
+                            .arg(reader.name().toString()));
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError())
+        throw GigeError(GigeError::Kind::InvalidDescription,
+                        QStringLiteral("The camera's GenICam description is broken at line %1: %2")
+                            .arg(reader.lineNumber())
+                            .arg(reader.errorString()));
+}
+
 void GigeConnectionPrivate::Open(const DiscoveredCamera& camera)
 {
     Camera = camera;
@@ -323,6 +356,8 @@ void GigeConnectionPrivate::Open(const DiscoveredCamera& camera)
         throw GigeError(GigeError::Kind::NotConnected,
                         QStringLiteral("Camera at %1 reports serial \"%2\" instead of \"%3\"")
                             .arg(Ipv4Text(target), serial, camera.Serial));
+
+    CheckDescription(device);
 
     arv_device_set_range_check_policy(device, ARV_RANGE_CHECK_POLICY_ENABLE);
     arv_device_set_access_check_policy(device, ARV_ACCESS_CHECK_POLICY_ENABLE);

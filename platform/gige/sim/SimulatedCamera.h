@@ -4,6 +4,7 @@
 
 #include "GigeTypes.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -43,6 +44,9 @@ struct GIGESIM_EXPORT CameraSpec
     // Frame number (counted from 0, the first frame of an acquisition) at which
     // the foot lands on the board.
     int FootFrame = 25;
+    // Served in place of the family's GenICam description when not empty (to
+    // try a client on a broken one); the camera side keeps the family's features.
+    QByteArray Description;
 };
 
 // A GigE Vision camera on a loopback address 127.x.y.n: a GVCP responder

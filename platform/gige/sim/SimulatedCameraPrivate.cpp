@@ -99,9 +99,9 @@ SimulatedCameraPrivate::SimulatedCameraPrivate(const CameraSpec& spec, quint32 a
     _footFrame = spec.FootFrame;
 
     // The register model reads its description from a file.
+    const QByteArray& served = spec.Description.isEmpty() ? _family.GetDescription() : spec.Description;
     QTemporaryFile description;
-    if (!description.open() || description.write(_family.GetDescription()) != _family.GetDescription().size()
-        || !description.flush())
+    if (!description.open() || description.write(served) != served.size() || !description.flush())
         throw GigeError(GigeError::Kind::Io, QStringLiteral("Cannot write the camera description"));
     _fake = arv_fake_camera_new_full(serial.constData(), description.fileName().toLocal8Bit().constData());
     if (!_fake)

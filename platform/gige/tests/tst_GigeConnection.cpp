@@ -171,6 +171,22 @@ private Q_SLOTS:
         QCOMPARE(connection.GetInteger(NodeMap::Camera, QStringLiteral("Width")), 640);
     }
 
+    void brokenDescriptionIsRefused()
+    {
+        CameraSpec spec = Spec(QStringLiteral("SIM0023"));
+        spec.Description = QByteArrayLiteral("<?xml version=\"1.0\"?><RegisterDescription><Integer Name=");
+        SimulatedCamera* camera = _segment->AddCamera(spec);
+        const DiscoveredCamera found = Find(camera);
+        const int threads = ThreadCount();
+
+        const GigeError error = Failure([&] { GigeConnection connection(found); });
+        QCOMPARE(error.GetKind(), GigeError::Kind::InvalidDescription);
+        QVERIFY(!error.GetMessage().isEmpty());
+        // Nothing is left open: the camera is free for the next try.
+        QTRY_COMPARE(ThreadCount(), threads);
+        QTRY_VERIFY(!camera->IsControlled());
+    }
+
     void openFailures()
     {
         SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("SIM0031")));

@@ -57,6 +57,7 @@ private slots:
     void stopAndCloseWithoutALoopReturnAtOnce();
     void startCapturingReportsWhatStartThrows();
     void cameraControlledElsewhereIsRefused();
+    void brokenDescriptionGivesConnectionError();
 
 private:
     std::unique_ptr<GenericCamera> Connect(const VideoSettings& settings = VideoSettings());
@@ -389,6 +390,20 @@ void GigeCameraAcquisitionTest::cameraControlledElsewhereIsRefused()
     first->Start();
     QTRY_VERIFY_WITH_TIMEOUT(!recorder.Frames.isEmpty(), FrameTimeoutMs);
     first->Stop();
+}
+
+void GigeCameraAcquisitionTest::brokenDescriptionGivesConnectionError()
+{
+    _rig = std::make_unique<CameraRig>();
+    CameraSpec spec;
+    spec.Description = QByteArrayLiteral("<RegisterDescription><Integer Name=\"Width\"><pValue>Nowhere");
+    _camera = _rig->AddCamera(spec);
+    GenericCamera camera;
+    const ErrorHandler error = ThrownError([&] { camera.Initialize(); });
+    QCOMPARE(error.Code, 5209);
+    QVERIFY(!error.Text.isEmpty());
+    QVERIFY(!camera.IsConnected());
+    QCOMPARE(camera.GetStatus(), ModuleStatus::Idle);
 }
 
 QTEST_GUILESS_MAIN(GigeCameraAcquisitionTest)
