@@ -629,6 +629,12 @@ void GigeCameraModule::OpenConnection(const Hv::Gige::DiscoveredCamera& camera)
     _connection = std::move(connection);
 }
 
+std::function<void()> GigeCameraModule::MakeLossNotice()
+{
+    const quint64 generation = _generation.load();
+    return [this, generation] { OnCameraDisconnection(generation); };
+}
+
 void GigeCameraModule::ReleaseConnection()
 {
     StopTimers();

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <memory>
 
 namespace Hv::Module::Device
@@ -165,6 +166,10 @@ protected:
     qint64 GetClockOffset() const { return _clockOffset.load(); }
     // The loss of the camera is not reported while the module is idle (status 8).
     void SetIgnoreRemovalWhileIdle(bool ignore) { _ignoreRemovalWhileIdle = ignore; }
+    // For a family that learns of the camera's removal its own way: calling the
+    // notice (on any thread) reports the loss of the connection open now, as its
+    // control-lost notice would; a notice kept past that connection does nothing.
+    std::function<void()> MakeLossNotice();
 
     // The text form of numbers written to nodes: 'g' with 6 significant digits.
     static QString Number(double value);
