@@ -64,10 +64,52 @@ QPair<QString, quint32> Entry(const char* name, quint32 value)
     return {QString::fromLatin1(name), value};
 }
 
-QList<FeatureBinding> GenericFeatures()
+QList<QPair<QString, quint32>> AutoModes()
 {
-    const QList<QPair<QString, quint32>> autoModes{Entry("Off", Cam::AutoOff), Entry("Once", Cam::AutoOnce),
-                                                   Entry("Continuous", Cam::AutoContinuous)};
+    return {Entry("Off", Cam::AutoOff), Entry("Once", Cam::AutoOnce), Entry("Continuous", Cam::AutoContinuous)};
+}
+
+FeatureBinding Boolean(const char* name, quint32 address, bool locked = false)
+{
+    FeatureBinding binding = Make(name, Type::Boolean, Encoding::Word, address);
+    binding.LockedByTransportLayer = locked;
+    return binding;
+}
+
+FeatureBinding Scaled(const char* name, quint32 address, double scale)
+{
+    FeatureBinding binding = Make(name, Type::Float, Encoding::Scaled, address);
+    binding.Scale = scale;
+    return binding;
+}
+
+FeatureBinding Rate(const char* name, bool readOnly = false)
+{
+    FeatureBinding binding = Make(name, Type::Float, Encoding::Reciprocal, Cam::FramePeriod);
+    binding.Scale = 1000000.0;
+    binding.ReadOnly = readOnly;
+    return binding;
+}
+
+FeatureBinding Ratio(const char* name)
+{
+    FeatureBinding binding = Make(name, Type::Float, Encoding::Double, Cam::BalanceRatio, 8);
+    binding.IndexAddress = Cam::BalanceRatioSelector;
+    binding.IndexStride = 8;
+    binding.IndexCount = 3;
+    return binding;
+}
+
+FeatureBinding Pair(const char* name, quint32 highAddress)
+{
+    FeatureBinding binding = Make(name, Type::Integer, Encoding::WordPair, highAddress, 8);
+    binding.ReadOnly = true;
+    return binding;
+}
+
+// What every family has alike: identity, image format and acquisition basics.
+QList<FeatureBinding> CommonFeatures()
+{
     QList<FeatureBinding> features;
     features << Text("DeviceVendorName", Boot::ManufacturerName, 32) << Text("DeviceModelName", Boot::ModelName, 32)
              << Text("DeviceVersion", Boot::DeviceVersion, 32)
@@ -96,66 +138,113 @@ QList<FeatureBinding> GenericFeatures()
              << Enumeration("ExposureMode", Cam::ExposureMode, {Entry("Timed", 1)})
              << Enumeration("ExposureAuto", Cam::ExposureAuto,
                             {Entry("Off", Cam::AutoOff), Entry("Continuous", Cam::AutoContinuous)});
-    FeatureBinding exposure = Make("ExposureTime", Type::Float, Encoding::Scaled, Cam::ExposureTime);
-    exposure.Scale = 1.0;
-    features << exposure << Make("AcquisitionFrameRateEnable", Type::Boolean, Encoding::Word, Cam::FrameRateEnable);
-    FeatureBinding rate = Make("AcquisitionFrameRate", Type::Float, Encoding::Reciprocal, Cam::FramePeriod);
-    rate.Scale = 1000000.0;
-    features << rate;
 
-    features << Enumeration("GainAuto", Cam::GainMode, autoModes);
-    FeatureBinding gain = Make("Gain", Type::Float, Encoding::Scaled, Cam::GainRaw);
-    gain.Scale = Cam::GainScale;
-    features << gain
+    features << Enumeration("GainAuto", Cam::GainMode, AutoModes())
              << Enumeration("BalanceRatioSelector", Cam::BalanceRatioSelector,
-                            {Entry("Red", 0), Entry("Green", 1), Entry("Blue", 2)});
-    FeatureBinding ratio = Make("BalanceRatio", Type::Float, Encoding::Double, Cam::BalanceRatio, 8);
-    ratio.IndexAddress = Cam::BalanceRatioSelector;
-    ratio.IndexStride = 8;
-    ratio.IndexCount = 3;
-    features << ratio << Enumeration("BalanceWhiteAuto", Cam::BalanceWhiteAuto, autoModes)
-             << Make("BlackLevel", Type::Float, Encoding::Double, Cam::BlackLevel, 8)
-             << Make("GammaEnable", Type::Boolean, Encoding::Word, Cam::GammaEnable)
-             << Make("Gamma", Type::Float, Encoding::Double, Cam::Gamma, 8);
-
-    features << Integer("GevSCPD", Boot::StreamPacketDelay)
-             << Make("GevSCPSPacketSize", Type::Integer, Encoding::LowHalf, Boot::StreamPacketSize)
-             << Command("GevSCPSFireTestPacket", Boot::StreamPacketSize, Boot::FireTestPacket);
-    FeatureBinding frequency =
-        Make("GevTimestampTickFrequency", Type::Integer, Encoding::WordPair, Boot::TickFrequencyHigh, 8);
-    frequency.ReadOnly = true;
-    FeatureBinding latched = Make("GevTimestampValue", Type::Integer, Encoding::WordPair, Boot::TimestampValueHigh, 8);
-    latched.ReadOnly = true;
-    features << frequency << Command("GevTimestampControlLatch", Boot::TimestampControl, Boot::TimestampLatch)
-             << latched << Integer("GevHeartbeatTimeout", Boot::HeartbeatTimeout);
+                            {Entry("Red", 0), Entry("Green", 1), Entry("Blue", 2)})
+             << Enumeration("BalanceWhiteAuto", Cam::BalanceWhiteAuto, AutoModes());
     return features;
 }
 
-QList<QPair<QString, QString>> GenericDefaults()
+QList<FeatureBinding> TransportFeatures()
 {
-    return {
-        {QStringLiteral("TLParamsLocked"), QStringLiteral("0")},
-        {QStringLiteral("AcquisitionMode"), QStringLiteral("Continuous")},
-        {QStringLiteral("AcquisitionFrameRateEnable"), QStringLiteral("1")},
-        {QStringLiteral("ExposureMode"), QStringLiteral("Timed")},
-        {QStringLiteral("ExposureAuto"), QStringLiteral("Off")},
-        {QStringLiteral("ExposureTime"), QStringLiteral("10000")},
-        {QStringLiteral("GainAuto"), QStringLiteral("Off")},
-        {QStringLiteral("Gain"), QStringLiteral("0")},
-        {QStringLiteral("BalanceRatioSelector"), QStringLiteral("Blue")},
-        {QStringLiteral("BalanceRatio"), QStringLiteral("1")},
-        {QStringLiteral("BalanceRatioSelector"), QStringLiteral("Green")},
-        {QStringLiteral("BalanceRatio"), QStringLiteral("1")},
-        {QStringLiteral("BalanceRatioSelector"), QStringLiteral("Red")},
-        {QStringLiteral("BalanceRatio"), QStringLiteral("1")},
-        {QStringLiteral("BalanceWhiteAuto"), QStringLiteral("Off")},
-        {QStringLiteral("BlackLevel"), QStringLiteral("0")},
-        {QStringLiteral("GammaEnable"), QStringLiteral("0")},
-        {QStringLiteral("Gamma"), QStringLiteral("1")},
-        {QStringLiteral("GevSCPD"), QStringLiteral("0")},
-        {QStringLiteral("GevSCPSPacketSize"), QStringLiteral("1400")},
-        {QStringLiteral("GevHeartbeatTimeout"), QStringLiteral("3000")},
-    };
+    QList<FeatureBinding> features;
+    features << Integer("GevSCPD", Boot::StreamPacketDelay)
+             << Make("GevSCPSPacketSize", Type::Integer, Encoding::LowHalf, Boot::StreamPacketSize)
+             << Command("GevSCPSFireTestPacket", Boot::StreamPacketSize, Boot::FireTestPacket)
+             << Pair("GevTimestampTickFrequency", Boot::TickFrequencyHigh)
+             << Command("GevTimestampControlLatch", Boot::TimestampControl, Boot::TimestampLatch)
+             << Pair("GevTimestampValue", Boot::TimestampValueHigh)
+             << Integer("GevHeartbeatTimeout", Boot::HeartbeatTimeout);
+    return features;
+}
+
+QList<FeatureBinding> GenericFeatures()
+{
+    QList<FeatureBinding> features = CommonFeatures();
+    features << Scaled("ExposureTime", Cam::ExposureTime, 1.0)
+             << Boolean("AcquisitionFrameRateEnable", Cam::FrameRateEnable) << Rate("AcquisitionFrameRate")
+             << Scaled("Gain", Cam::GainRaw, Cam::GainScale) << Ratio("BalanceRatio")
+             << Make("BlackLevel", Type::Float, Encoding::Double, Cam::BlackLevel, 8)
+             << Boolean("GammaEnable", Cam::GammaEnable) << Make("Gamma", Type::Float, Encoding::Double, Cam::Gamma, 8);
+    return features << TransportFeatures();
+}
+
+QList<FeatureBinding> BaslerFeatures()
+{
+    QList<FeatureBinding> features = CommonFeatures();
+    features << Boolean("CenterX", Cam::CenterX, true) << Boolean("CenterY", Cam::CenterY, true)
+             << Integer("ExposureTimeRaw", Cam::ExposureTime)
+             << Boolean("AcquisitionFrameRateEnable", Cam::FrameRateEnable) << Rate("AcquisitionFrameRateAbs")
+             << Rate("ResultingFrameRateAbs", true)
+             << Enumeration("GainSelector", Cam::GainSelector,
+                            {Entry("All", 0), Entry("AnalogAll", 1), Entry("DigitalAll", 2)})
+             << Integer("GainRaw", Cam::GainRaw) << Ratio("BalanceRatioAbs")
+             << Enumeration("BlackLevelSelector", Cam::BlackLevelSelector, {Entry("All", 0)})
+             << Integer("BlackLevelRaw", Cam::BlackLevelRaw) << Boolean("GammaEnable", Cam::GammaEnable)
+             << Enumeration("GammaSelector", Cam::GammaSelector, {Entry("User", 0), Entry("sRGB", 1)})
+             << Make("Gamma", Type::Float, Encoding::Double, Cam::Gamma, 8)
+             << Enumeration("GevStreamChannelSelector", Cam::StreamChannelSelector, {Entry("StreamChannel0", 0)});
+    return features << TransportFeatures();
+}
+
+QList<FeatureBinding> PointGrayFeatures()
+{
+    QList<FeatureBinding> features = CommonFeatures();
+    features << Scaled("ExposureTime", Cam::ExposureTime, 1.0)
+             << Boolean("AcquisitionFrameRateEnabled", Cam::FrameRateEnable)
+             << Enumeration("AcquisitionFrameRateAuto", Cam::FrameRateAuto,
+                            {Entry("Off", Cam::AutoOff), Entry("Continuous", Cam::AutoContinuous)})
+             << Boolean("AcquisitionFrameRateEnable", Cam::FrameRateEnable) << Rate("AcquisitionFrameRate")
+             << Scaled("Gain", Cam::GainRaw, Cam::GainScale) << Ratio("BalanceRatio")
+             << Make("BlackLevel", Type::Float, Encoding::Double, Cam::BlackLevel, 8)
+             << Boolean("GammaEnabled", Cam::GammaEnable) << Boolean("GammaEnable", Cam::GammaEnable)
+             << Make("Gamma", Type::Float, Encoding::Double, Cam::Gamma, 8)
+             << Command("TimestampLatch", Cam::TimestampLatch, 1) << Pair("TimestampLatchValue", Cam::TimestampLatchValueHigh);
+    return features << TransportFeatures();
+}
+
+using Defaults = QList<QPair<QString, QString>>;
+
+Defaults Value(const char* name, const char* value)
+{
+    return {{QString::fromLatin1(name), QString::fromLatin1(value)}};
+}
+
+// Set in order: a selector before the entry it selects.
+Defaults CommonDefaults(const char* ratio)
+{
+    Defaults defaults;
+    defaults << Value("TLParamsLocked", "0") << Value("AcquisitionMode", "Continuous")
+             << Value("ExposureMode", "Timed") << Value("ExposureAuto", "Off") << Value("GainAuto", "Off");
+    for (const char* entry : {"Blue", "Green", "Red"})
+        defaults << Value("BalanceRatioSelector", entry) << Value(ratio, "1");
+    defaults << Value("BalanceWhiteAuto", "Off") << Value("GammaEnable", "0") << Value("Gamma", "1")
+             << Value("GevSCPD", "0") << Value("GevSCPSPacketSize", "1400") << Value("GevHeartbeatTimeout", "3000");
+    return defaults;
+}
+
+Defaults GenericDefaults()
+{
+    return CommonDefaults("BalanceRatio") << Value("AcquisitionFrameRateEnable", "1") << Value("ExposureTime", "10000")
+                                          << Value("Gain", "0") << Value("BlackLevel", "0");
+}
+
+Defaults BaslerDefaults()
+{
+    return CommonDefaults("BalanceRatioAbs") << Value("AcquisitionFrameRateEnable", "1")
+                                             << Value("ExposureTimeRaw", "10000") << Value("GainSelector", "All")
+                                             << Value("GainRaw", "0") << Value("BlackLevelSelector", "All")
+                                             << Value("BlackLevelRaw", "0") << Value("GammaSelector", "User")
+                                             << Value("CenterX", "0") << Value("CenterY", "0")
+                                             << Value("GevStreamChannelSelector", "StreamChannel0");
+}
+
+Defaults PointGrayDefaults()
+{
+    return CommonDefaults("BalanceRatio") << Value("AcquisitionFrameRateEnable", "1")
+                                          << Value("AcquisitionFrameRateAuto", "Off") << Value("ExposureTime", "10000")
+                                          << Value("Gain", "0") << Value("BlackLevel", "0");
 }
 
 QByteArray ReadDescription(const QString& resource)
@@ -180,24 +269,44 @@ CameraFamily::CameraFamily(Family family) : _family(family)
         _defaults = GenericDefaults();
         break;
     case Family::Basler:
+        _name = QStringLiteral("basler");
+        _description = ReadDescription(QStringLiteral(":/gigesim/families/basler.xml"));
+        _features = BaslerFeatures();
+        _defaults = BaslerDefaults();
+        // Raw units: the gain register holds GainRaw itself.
+        _gainRegisterMaximum = 1023;
+        break;
     case Family::PointGray:
-        throw GigeError(GigeError::Kind::NotFound, QStringLiteral("This camera family is not simulated yet"));
+        _name = QStringLiteral("pointgray");
+        _description = ReadDescription(QStringLiteral(":/gigesim/families/pointgray.xml"));
+        _features = PointGrayFeatures();
+        _defaults = PointGrayDefaults();
+        break;
     }
 }
 
 const CameraFamily& CameraFamily::Get(Family family)
 {
     // Built once on first use; static initialisation is thread-safe.
-    static const CameraFamily generic(Family::Generic);
     switch (family)
     {
     case Family::Generic:
+    {
+        static const CameraFamily generic(Family::Generic);
         return generic;
-    case Family::Basler:
-    case Family::PointGray:
-        break;
     }
-    throw GigeError(GigeError::Kind::NotFound, QStringLiteral("This camera family is not simulated yet"));
+    case Family::Basler:
+    {
+        static const CameraFamily basler(Family::Basler);
+        return basler;
+    }
+    case Family::PointGray:
+    {
+        static const CameraFamily pointGray(Family::PointGray);
+        return pointGray;
+    }
+    }
+    throw GigeError(GigeError::Kind::NotFound, QStringLiteral("Unknown camera family"));
 }
 
 const FeatureBinding* CameraFamily::Find(const QString& name) const

@@ -79,6 +79,8 @@ public:
     const FeatureBinding* Find(const QString& name) const;
     // Feature values set at creation, in order, before the spec's own.
     const QList<QPair<QString, QString>>& GetDefaults() const { return _defaults; }
+    // The gain register's largest value (automatic gain stops there).
+    quint32 GetGainRegisterMaximum() const { return _gainRegisterMaximum; }
 
 private:
     explicit CameraFamily(Family family);
@@ -88,6 +90,7 @@ private:
     QByteArray _description;
     QList<FeatureBinding> _features;
     QList<QPair<QString, QString>> _defaults;
+    quint32 _gainRegisterMaximum = 4800;
 };
 
 } // namespace Hv::Gige::Sim

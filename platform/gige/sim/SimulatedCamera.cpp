@@ -1,9 +1,36 @@
 #include "SimulatedCamera.h"
 
 #include "SimulatedCameraPrivate.h"
+#include "SimulatorProtocol.h"
 
 namespace Hv::Gige::Sim
 {
+
+CameraSpec CameraSpec::Basler(const QString& serial)
+{
+    CameraSpec spec;
+    spec.CameraFamily = Family::Basler;
+    spec.Serial = serial;
+    spec.Manufacturer = QStringLiteral("Basler");
+    spec.Model = QStringLiteral("acA1920-40gc");
+    spec.Version = QStringLiteral("106628-16");
+    spec.PixelFormat = Protocol::PixelFormats::BayerRG8;
+    spec.TickFrequency = 125000000ULL;
+    return spec;
+}
+
+CameraSpec CameraSpec::PointGray(const QString& serial)
+{
+    CameraSpec spec;
+    spec.CameraFamily = Family::PointGray;
+    spec.Serial = serial;
+    spec.Manufacturer = QStringLiteral("Point Grey Research");
+    spec.Model = QStringLiteral("Blackfly BFLY-PGE-23S6C");
+    spec.Version = QStringLiteral("1.52.3.0");
+    spec.PixelFormat = Protocol::PixelFormats::RGB8Packed;
+    spec.TickFrequency = 1000000000ULL;
+    return spec;
+}
 
 // Discovery sent to the segment's broadcast address reaches the camera through
 // the segment's own socket, so the camera itself never binds that address.

@@ -25,6 +25,12 @@ enum class Family
 
 struct GIGESIM_EXPORT CameraSpec
 {
+    // A Basler acA1920-40gc: BayerRG8, 125 MHz clock.
+    static CameraSpec Basler(const QString& serial);
+    // A Point Grey Blackfly BFLY-PGE-23S6C: RGB8Packed, 1 GHz clock; give
+    // Model "Blackfly S BFS-PGE-31S4C" for the newer model. Serials are decimal.
+    static CameraSpec PointGray(const QString& serial);
+
     Family CameraFamily = Family::Generic;
     QString Serial = QStringLiteral("SIM0001");
     QString Manufacturer = QStringLiteral("Kelvaro Simulation");
@@ -44,6 +50,22 @@ struct GIGESIM_EXPORT CameraSpec
     // Frame number (counted from 0, the first frame of an acquisition) at which
     // the foot lands on the board.
     int FootFrame = 25;
+    // Which nodes a camera offers (pIsAvailable); the families that lack a node
+    // ignore its switch. Basler: GevTimestampTickFrequency.
+    bool TickFrequencyReadable = true;
+    // Point Grey: GammaEnabled beside GammaEnable.
+    bool GammaEnabledNode = true;
+    // Point Grey: how the frame rate is switched on.
+    enum class FrameRateNodes
+    {
+        // AcquisitionFrameRateEnabled and AcquisitionFrameRateAuto.
+        EnabledAndAuto,
+        // AcquisitionFrameRateEnable.
+        EnableOnly,
+    };
+    FrameRateNodes FrameRateSwitch = FrameRateNodes::EnabledAndAuto;
+    // Point Grey: TimestampLatch and TimestampLatchValue.
+    bool TimestampLatch = true;
     // Served in place of the family's GenICam description when not empty (to
     // try a client on a broken one); the camera side keeps the family's features.
     QByteArray Description;

@@ -33,7 +33,6 @@ constexpr quint32 LoopbackMask = 0xff000000;
 constexpr int PacketsPerBurst = 8;
 // Part of a frame period over which one frame's packets are spread.
 constexpr double SpreadFraction = 0.75;
-constexpr double GainMaximum = 48.0;
 
 bool IsLoopback(quint32 address)
 {
@@ -146,7 +145,15 @@ SimulatedCameraPrivate::SimulatedCameraPrivate(const CameraSpec& spec, quint32 a
         WriteWord(Camera::PixelFormat, spec.PixelFormat);
         WriteWord(Camera::Acquisition, 0);
         WriteWord(Camera::ScanType, 0);
-        WriteFeature(Binding(QStringLiteral("AcquisitionFrameRate")), FloatText(spec.FrameRate));
+        if (!(spec.FrameRate > 0.0))
+            throw GigeError(GigeError::Kind::Other, QStringLiteral("A camera's frame rate must be above 0"));
+        WriteWord(Camera::FramePeriod, ToRegister(1000000.0 / spec.FrameRate));
+        WriteWord(Camera::TickFrequencyAvailable, spec.TickFrequencyReadable ? 1 : 0);
+        WriteWord(Camera::GammaEnabledAvailable, spec.GammaEnabledNode ? 1 : 0);
+        const bool enabledAndAuto = spec.FrameRateSwitch == CameraSpec::FrameRateNodes::EnabledAndAuto;
+        WriteWord(Camera::FrameRateEnabledAvailable, enabledAndAuto ? 1 : 0);
+        WriteWord(Camera::FrameRateEnableAvailable, enabledAndAuto ? 0 : 1);
+        WriteWord(Camera::TimestampLatchAvailable, spec.TimestampLatch ? 1 : 0);
         _gainAutoSince = now;
         _balanceSince = now;
 
@@ -436,6 +443,8 @@ bool SimulatedCameraPrivate::IsReadOnlyRange(quint32 address, quint32 size) cons
         {Bootstrap::TickFrequencyHigh, Bootstrap::TimestampControl},
         {Bootstrap::TimestampValueHigh, Bootstrap::TimestampValueLow + 4},
         {Bootstrap::StreamSourcePort, Bootstrap::StreamSourcePort + 4},
+        // Which nodes the camera offers.
+        {Camera::TickFrequencyAvailable, Camera::AvailabilityEnd},
     };
     for (const auto& range : ranges)
         if (address < range[1] && address + size > range[0])
@@ -450,7 +459,8 @@ void SimulatedCameraPrivate::UpdateAutomatics(Clock::time_point now)
     if (ReadWord(Camera::GainMode) == Camera::AutoContinuous)
     {
         const double seconds = std::chrono::duration<double>(now - _gainAutoSince).count();
-        const double gain = std::clamp(_gainAutoBase + _gainDrift * seconds, 0.0, GainMaximum);
+        const double maximum = _family.GetGainRegisterMaximum() / Camera::GainScale;
+        const double gain = std::clamp(_gainAutoBase + _gainDrift * seconds, 0.0, maximum);
         WriteWord(Camera::GainRaw, ToRegister(gain * Camera::GainScale));
     }
     if (_balancing && _balanceOnceMilliseconds >= 0
@@ -506,6 +516,23 @@ void SimulatedCameraPrivate::OnRegisterWritten(quint32 address, Clock::time_poin
         }
         WriteWord(Bootstrap::TimestampControl, 0);
         break;
+    case Camera::TimestampLatch:
+        if (value != 0)
+        {
+            // Nanoseconds whatever the tick frequency, as the latch node promises.
+            const auto nanoseconds = quint64((unsigned __int128)_clock.GetTicks() * 1000000000u
+                                             / std::max<quint64>(_clock.GetTickFrequency(), 1));
+            WriteWord(Camera::TimestampLatchValueHigh, quint32(nanoseconds >> 32));
+            WriteWord(Camera::TimestampLatchValueLow, quint32(nanoseconds));
+        }
+        WriteWord(Camera::TimestampLatch, 0);
+        break;
+    case Camera::Width:
+    case Camera::Height:
+    case Camera::CenterX:
+    case Camera::CenterY:
+        CentrePicture();
+        break;
     case Bootstrap::StreamPacketSize:
         if (value & Bootstrap::FireTestPacket)
         {
@@ -522,6 +549,17 @@ void SimulatedCameraPrivate::OnRegisterWritten(quint32 address, Clock::time_poin
     default:
         break;
     }
+}
+
+void SimulatedCameraPrivate::CentrePicture()
+{
+    // Offsets kept even, the offsets' increment.
+    const quint32 width = ReadWord(Camera::Width);
+    const quint32 height = ReadWord(Camera::Height);
+    if (ReadWord(Camera::CenterX) != 0 && width <= ReadWord(Camera::SensorWidth))
+        WriteWord(Camera::OffsetX, ((ReadWord(Camera::SensorWidth) - width) / 2) & ~1u);
+    if (ReadWord(Camera::CenterY) != 0 && height <= ReadWord(Camera::SensorHeight))
+        WriteWord(Camera::OffsetY, ((ReadWord(Camera::SensorHeight) - height) / 2) & ~1u);
 }
 
 void SimulatedCameraPrivate::StopAcquisition()

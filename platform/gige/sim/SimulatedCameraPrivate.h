@@ -126,6 +126,8 @@ private:
     void CheckHeartbeat(Clock::time_point now);
     void DropController();
     void StopAcquisition();
+    // Offsets that centre the picture on the sensor where CenterX or CenterY is on.
+    void CentrePicture();
     void SetClockRegisters();
     void SetReportedNetworkLocked(quint32 address, quint32 mask, quint32 gateway);
 

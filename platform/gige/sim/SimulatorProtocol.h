@@ -138,6 +138,25 @@ constexpr quint32 BalanceRatio = 0x1020;
 constexpr quint32 BlackLevel = 0x1038;
 constexpr quint32 Gamma = 0x1040;
 constexpr quint32 ScanType = 0x1048;
+constexpr quint32 GainSelector = 0x104c;
+constexpr quint32 BlackLevelSelector = 0x1050;
+constexpr quint32 BlackLevelRaw = 0x1054;
+constexpr quint32 GammaSelector = 0x1058;
+constexpr quint32 CenterX = 0x105c;
+constexpr quint32 CenterY = 0x1060;
+constexpr quint32 StreamChannelSelector = 0x1064;
+constexpr quint32 FrameRateAuto = 0x1068;
+// Latches the clock in nanoseconds into the two words that follow.
+constexpr quint32 TimestampLatch = 0x106c;
+constexpr quint32 TimestampLatchValueHigh = 0x1070;
+constexpr quint32 TimestampLatchValueLow = 0x1074;
+// Read-only words behind the descriptions' pIsAvailable: 1 offers the nodes.
+constexpr quint32 TickFrequencyAvailable = 0x1078;
+constexpr quint32 GammaEnabledAvailable = 0x107c;
+constexpr quint32 FrameRateEnabledAvailable = 0x1080;
+constexpr quint32 FrameRateEnableAvailable = 0x1084;
+constexpr quint32 TimestampLatchAvailable = 0x1088;
+constexpr quint32 AvailabilityEnd = 0x108c;
 
 // Register model size; the GenICam description follows it in the address space.
 constexpr quint32 MemorySize = 0x10000;

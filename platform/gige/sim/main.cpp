@@ -64,9 +64,11 @@ int main(int argc, char* argv[])
     const QCommandLineOption address(QStringLiteral("address"),
                                      QStringLiteral("The camera's loopback address (default 127.0.0.2)."),
                                      QStringLiteral("address"), QStringLiteral("127.0.0.2"));
-    const QCommandLineOption serial(QStringLiteral("serial"), QStringLiteral("Serial number, 1 to 15 bytes."),
-                                    QStringLiteral("serial"), QStringLiteral("SIM0001"));
-    const QCommandLineOption family(QStringLiteral("family"), QStringLiteral("Camera family: generic."),
+    const QCommandLineOption serial(
+        QStringLiteral("serial"),
+        QStringLiteral("Serial number, 1 to 15 bytes (default SIM0001, or 40012345 and 17012345 for the families)."),
+        QStringLiteral("serial"));
+    const QCommandLineOption family(QStringLiteral("family"), QStringLiteral("Camera family: generic, basler or pointgray."),
                                     QStringLiteral("family"), QStringLiteral("generic"));
     const QCommandLineOption width(QStringLiteral("width"), QStringLiteral("Picture width, 16 to 4096, a multiple of 4."),
                                    QStringLiteral("pixels"), QStringLiteral("640"));
@@ -76,8 +78,9 @@ int main(int argc, char* argv[])
     const QCommandLineOption fps(QStringLiteral("fps"), QStringLiteral("Frames a second, 1 to 120."),
                                  QStringLiteral("rate"), QStringLiteral("25"));
     const QCommandLineOption pixelFormat(QStringLiteral("pixel-format"),
-                                         QStringLiteral("rgb (RGB8Packed) or bayer (BayerRG8)."),
-                                         QStringLiteral("format"), QStringLiteral("rgb"));
+                                         QStringLiteral("rgb (RGB8Packed) or bayer (BayerRG8); by default the family's own "
+                                                        "(bayer for basler, rgb otherwise)."),
+                                         QStringLiteral("format"));
     parser.addOptions({address, serial, family, width, height, fps, pixelFormat});
     if (!parser.parse(QCoreApplication::arguments()))
         return Refuse(parser.errorText());
@@ -89,18 +92,23 @@ int main(int argc, char* argv[])
     if (!parser.positionalArguments().isEmpty())
         return Refuse(QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first()));
 
+    const QString familyName = parser.value(family);
     CameraSpec spec;
+    if (familyName == QLatin1String("basler"))
+        spec = CameraSpec::Basler(QStringLiteral("40012345"));
+    else if (familyName == QLatin1String("pointgray"))
+        spec = CameraSpec::PointGray(QStringLiteral("17012345"));
+    else if (familyName != QLatin1String("generic"))
+        return Refuse(QStringLiteral("--family takes generic, basler or pointgray, not \"%1\"").arg(familyName));
     const quint32 cameraAddress = Ipv4FromText(parser.value(address));
     if (cameraAddress == 0 || (cameraAddress & LoopbackMask) != (LoopbackHost & LoopbackMask)
         || cameraAddress == LoopbackHost || (cameraAddress & 0xff) == 0 || cameraAddress == 0x7fffffff)
         return Refuse(QStringLiteral("--address must be a loopback address 127.x.y.z other than 127.0.0.1, not \"%1\"")
                           .arg(parser.value(address)));
-    spec.Serial = parser.value(serial);
+    if (parser.isSet(serial))
+        spec.Serial = parser.value(serial);
     if (spec.Serial.isEmpty() || spec.Serial.toUtf8().size() > 15)
         return Refuse(QStringLiteral("--serial takes 1 to 15 bytes"));
-    if (parser.value(family) != QLatin1String("generic"))
-        return Refuse(QStringLiteral("--family: only \"generic\" is simulated, not \"%1\"").arg(parser.value(family)));
-    spec.CameraFamily = Family::Generic;
     if (!ReadInteger(parser.value(width), 16, 4096, 4, &spec.Width))
         return Refuse(QStringLiteral("--width takes 16 to 4096, a multiple of 4"));
     if (!ReadInteger(parser.value(height), 16, 4096, 2, &spec.Height))
@@ -114,7 +122,7 @@ int main(int argc, char* argv[])
         spec.PixelFormat = Protocol::PixelFormats::RGB8Packed;
     else if (format == QLatin1String("bayer"))
         spec.PixelFormat = Protocol::PixelFormats::BayerRG8;
-    else
+    else if (parser.isSet(pixelFormat))
         return Refuse(QStringLiteral("--pixel-format takes rgb or bayer, not \"%1\"").arg(format));
 
     // SIGTERM and SIGINT only wake the main thread through a pipe: whichever thread
@@ -139,9 +147,9 @@ int main(int argc, char* argv[])
         // The host side is loopback itself; discovery goes to its broadcast address.
         SimulatedSegment segment(LoopbackHost, LoopbackMask);
         SimulatedCamera* camera = segment.AddCamera(spec, cameraAddress);
-        QTextStream(stdout) << "GigeCameraSim: camera " << spec.Serial << " (" << parser.value(family) << ", "
+        QTextStream(stdout) << "GigeCameraSim: camera " << spec.Serial << " (" << familyName << ", "
                             << spec.Width << 'x' << spec.Height << ' '
-                            << (format == QLatin1String("rgb") ? "RGB8Packed" : "BayerRG8") << ", " << spec.FrameRate
+                            << (spec.PixelFormat == Protocol::PixelFormats::BayerRG8 ? "BayerRG8" : "RGB8Packed") << ", " << spec.FrameRate
                             << " fps, MAC " << camera->GetMacAddress() << ") at " << Ipv4Text(camera->GetAddress())
                             << ", discovery on " << Ipv4Text(segment.GetInterface().Broadcast) << ":"
                             << Protocol::GvcpPort << Qt::endl;

@@ -1127,7 +1127,7 @@ void TestGigeSimulator::programRefusesBadOptions_data()
     QTest::newRow("the host's address") << QStringList{"--address", "127.0.0.1"};
     QTest::newRow("not an address") << QStringList{"--address", "camera"};
     QTest::newRow("pixel format") << QStringList{"--pixel-format", "yuv"};
-    QTest::newRow("family") << QStringList{"--family", "basler"};
+    QTest::newRow("family") << QStringList{"--family", "nikon"};
     QTest::newRow("width") << QStringList{"--width", "642"};
     QTest::newRow("height") << QStringList{"--height", "8"};
     QTest::newRow("rate") << QStringList{"--fps", "0"};
