@@ -83,11 +83,10 @@ FeatureBinding Scaled(const char* name, quint32 address, double scale)
     return binding;
 }
 
-FeatureBinding Rate(const char* name, bool readOnly = false)
+FeatureBinding Rate(const char* name)
 {
     FeatureBinding binding = Make(name, Type::Float, Encoding::Reciprocal, Cam::FramePeriod);
     binding.Scale = 1000000.0;
-    binding.ReadOnly = readOnly;
     return binding;
 }
 
@@ -176,7 +175,9 @@ QList<FeatureBinding> BaslerFeatures()
     features << Boolean("CenterX", Cam::CenterX, true) << Boolean("CenterY", Cam::CenterY, true)
              << Integer("ExposureTimeRaw", Cam::ExposureTime)
              << Boolean("AcquisitionFrameRateEnable", Cam::FrameRateEnable) << Rate("AcquisitionFrameRateAbs")
-             << Rate("ResultingFrameRateAbs", true)
+             // Read-only through its description; the period register it reads is
+             // AcquisitionFrameRateAbs's to write.
+             << Rate("ResultingFrameRateAbs")
              << Enumeration("GainSelector", Cam::GainSelector,
                             {Entry("All", 0), Entry("AnalogAll", 1), Entry("DigitalAll", 2)})
              << Integer("GainRaw", Cam::GainRaw) << Ratio("BalanceRatioAbs")
@@ -185,6 +186,11 @@ QList<FeatureBinding> BaslerFeatures()
              << Enumeration("GammaSelector", Cam::GammaSelector, {Entry("User", 0), Entry("sRGB", 1)})
              << Make("Gamma", Type::Float, Encoding::Double, Cam::Gamma, 8)
              << Enumeration("GevStreamChannelSelector", Cam::StreamChannelSelector, {Entry("StreamChannel0", 0)});
+    for (FeatureBinding& feature : features)
+        if (feature.Name == QLatin1String("OffsetX"))
+            feature.LockedBy = Cam::CenterX;
+        else if (feature.Name == QLatin1String("OffsetY"))
+            feature.LockedBy = Cam::CenterY;
     return features << TransportFeatures();
 }
 

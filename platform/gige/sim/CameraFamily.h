@@ -63,6 +63,8 @@ struct FeatureBinding
     bool ReadOnly = false;
     // Not writable while TLParamsLocked is set.
     bool LockedByTransportLayer = false;
+    // Not writable while this register is not 0 (a centred picture's offset).
+    quint32 LockedBy = 0;
 };
 
 // What makes one camera family: its GenICam description and how its features

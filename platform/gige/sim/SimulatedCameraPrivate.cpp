@@ -794,7 +794,8 @@ quint16 SimulatedCameraPrivate::ClientWrite(quint32 address, const uchar* bytes,
     for (int index : reached)
     {
         const FeatureBinding& feature = features[index];
-        if (_refused.contains(feature.Name) || feature.ReadOnly || (locked && feature.LockedByTransportLayer))
+        if (_refused.contains(feature.Name) || feature.ReadOnly || (locked && feature.LockedByTransportLayer)
+            || (feature.LockedBy != 0 && ReadWord(feature.LockedBy) != 0))
             return WriteProtect;
     }
     if (IsReadOnlyRange(address, size))
