@@ -224,6 +224,8 @@ private slots:
     void programRefusesBadOptions_data();
     void programRefusesBadOptions();
     void programRunsUntilTerminated();
+    void programRunsAFamily_data();
+    void programRunsAFamily();
 
 private:
     CameraSpec Spec(const QString& serial) const;
@@ -1171,6 +1173,45 @@ void TestGigeSimulator::programRunsUntilTerminated()
     program.terminate();
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
+void TestGigeSimulator::programRunsAFamily_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("pixelFormat");
+    QTest::newRow("basler") << "basler" << "acA1920-40gc" << "40012345" << "BayerRG8";
+    QTest::newRow("pointgray") << "pointgray" << "Blackfly BFLY-PGE-23S6C" << "17012345" << "RGB8Packed";
+}
+
+void TestGigeSimulator::programRunsAFamily()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, model);
+    QFETCH(QString, serial);
+    QFETCH(QString, pixelFormat);
+    const quint32 address = (Host() & 0xffffff00) | 201;
+    QProcess program;
+    program.start(QStringLiteral(GIGE_CAMERA_SIM), {QStringLiteral("--address"), Ipv4Text(address),
+                                                    QStringLiteral("--family"), family});
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(program.canReadLine() || program.state() != QProcess::Running, 20000);
+    QCOMPARE(program.state(), QProcess::Running);
+
+    DevicePtr device = OpenDevice(Host(), address);
+    QVERIFY(device);
+    auto text = [&device](const char* name) {
+        return QString::fromUtf8(arv_device_get_string_feature_value(device.get(), name, nullptr));
+    };
+    QCOMPARE(text("DeviceModelName"), model);
+    QCOMPARE(text("DeviceSerialNumber"), serial);
+    QCOMPARE(text("PixelFormat"), pixelFormat);
+    device.reset();
+
+    program.terminate();
+    QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitCode(), 0);
 }
 
