@@ -42,7 +42,10 @@ std::atomic<quint64> lastFrameId{0};
 // ---------------------------------------------------------------------------------------------
 // Frames
 
-PointGrayFrameBuilder::PointGrayFrameBuilder(quint64 nanosecondsPerTick) : _nanosecondsPerTick(nanosecondsPerTick) {}
+PointGrayFrameBuilder::PointGrayFrameBuilder(quint64 nanosecondsPerTick)
+    : _nanosecondsPerTick(nanosecondsPerTick)
+{
+}
 
 int PointGrayFrameBuilder::ToImageStatus(GigePicture::Status status)
 {
@@ -196,8 +199,8 @@ QString PointGrayCamera::GetDriverVersion(const DiscoveredCamera& camera)
     return QStringLiteral("GigE Vision layer : 0.8.0.0");
 }
 
-void PointGrayCamera::SendForceIp(const HostInterface& through, const DiscoveredCamera& camera, quint32 address,
-                                  quint32 mask)
+void PointGrayCamera::SendForceIp(const HostInterface& through, const DiscoveredCamera& camera,
+                                  quint32 address, quint32 mask)
 {
     GigeNetwork::ForceIp(through, camera.MacAddress, address, mask, 0);
 }
@@ -344,17 +347,20 @@ void PointGrayCamera::ConnectToCamera(IpDevice device)
         // Why released again: a failed opening must leave no half-made connection behind.
         ReleaseConnection();
         // Why 5209 for every code but -1015: a refused or failed opening is never a connection.
-        throw MakeError(ToInitErrorCode(error.GetKind()) == InitNotAvailable ? 5205 : 5209, error.GetMessage());
+        throw MakeError(ToInitErrorCode(error.GetKind()) == InitNotAvailable ? 5205 : 5209,
+                        error.GetMessage());
     }
     // The removal event names the camera by its serial number as a 32-bit number.
     bool decimal = false;
     const quint32 serial = camera.Serial.toUInt(&decimal);
     const std::function<void()> notice = MakeLossNotice();
     _lossNotice = notice;
-    GetConnection()->SetControlLostHandler([this, serial, decimal, notice] {
-        if (decimal)
-            HandleRemoval(serial, notice);
-    });
+    GetConnection()->SetControlLostHandler(
+        [this, serial, decimal, notice]
+        {
+            if (decimal)
+                HandleRemoval(serial, notice);
+        });
 }
 
 void PointGrayCamera::OnCameraDisconnection(quint32 serial)
@@ -389,7 +395,8 @@ void PointGrayCamera::ConfigureCamera(Hv::Setting::VideoSettings settings)
     }
     else
     {
-        for (const QString& name : {QStringLiteral("GevTimestampControlLatch"), QStringLiteral("GevTimestampValue")})
+        for (const QString& name :
+             {QStringLiteral("GevTimestampControlLatch"), QStringLiteral("GevTimestampValue")})
         {
             if (!IsPropertyAvailable(NodeMap::Camera, name))
                 throw MakeError(4302, name);
@@ -435,8 +442,9 @@ QString PointGrayCamera::ReadSelected(const QString& entry, const QString& name)
 
 QString PointGrayCamera::GammaNode()
 {
-    return IsPropertyAvailable(NodeMap::Camera, QStringLiteral("GammaEnabled")) ? QStringLiteral("GammaEnabled")
-                                                                               : QStringLiteral("GammaEnable");
+    return IsPropertyAvailable(NodeMap::Camera, QStringLiteral("GammaEnabled"))
+               ? QStringLiteral("GammaEnabled")
+               : QStringLiteral("GammaEnable");
 }
 
 bool PointGrayCamera::IsBfs()
@@ -510,7 +518,8 @@ QString PointGrayCamera::SetCameraParameter(ParameterName name, double value)
         return returned;
     }
     case ParameterName::AutoWhiteBalance:
-        return Write(QStringLiteral("BalanceWhiteAuto"), value == 1.0 ? QStringLiteral("Once") : QStringLiteral("Off"));
+        return Write(QStringLiteral("BalanceWhiteAuto"),
+                     value == 1.0 ? QStringLiteral("Once") : QStringLiteral("Off"));
     default:
         return QString(QLatin1String(""));
     }

@@ -58,14 +58,16 @@ private slots:
         second.NoteFrameId(2);
         lines = TraceLines();
         QCOMPARE(lines.size(), 2);
-        QVERIFY2(lines.last().endsWith(QLatin1String("OnImageGrabbed\t missung 65529 frames after 5 next is 65534")),
+        QVERIFY2(lines.last().endsWith(
+                     QLatin1String("OnImageGrabbed\t missung 65529 frames after 5 next is 65534")),
                  qPrintable(lines.last()));
 
         // An id that goes back (a camera that restarted its count) is a gap too.
         second.NoteFrameId(1);
         lines = TraceLines();
         QCOMPARE(lines.size(), 3);
-        QVERIFY2(lines.last().endsWith(QLatin1String("missung -1 frames after 2 next is 1")), qPrintable(lines.last()));
+        QVERIFY2(lines.last().endsWith(QLatin1String("missung -1 frames after 2 next is 1")),
+                 qPrintable(lines.last()));
     }
 
 private:

@@ -127,13 +127,19 @@ private slots:
     {
         QTest::addColumn<QString>("identifier");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("adapter MAC") << "GEV_eth0_00c0df123456" << "00:C0:DF:12:34:56";
-        QTest::newRow("only the MAC") << "00c0df123456" << "00:C0:DF:12:34:56";
-        QTest::newRow("upper case") << "GEV_x_A0B1C2D3E4F5" << "A0:B1:C2:D3:E4:F5";
+        QTest::newRow("adapter MAC") << "GEV_eth0_00c0df123456"
+                                     << "00:C0:DF:12:34:56";
+        QTest::newRow("only the MAC") << "00c0df123456"
+                                      << "00:C0:DF:12:34:56";
+        QTest::newRow("upper case") << "GEV_x_A0B1C2D3E4F5"
+                                    << "A0:B1:C2:D3:E4:F5";
         // A short or malformed identifier gives no address of an adapter, and no crash.
-        QTest::newRow("short") << "c0df12" << "C0DF12";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("not hexadecimal") << "GEV_eth0_00c0dfxy3456" << "GEV_ETH0_00C0DFXY3456";
+        QTest::newRow("short") << "c0df12"
+                               << "C0DF12";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("not hexadecimal") << "GEV_eth0_00c0dfxy3456"
+                                         << "GEV_ETH0_00C0DFXY3456";
     }
 
     void hardwareAddressFromIdentifier()
@@ -145,8 +151,8 @@ private slots:
 
     void identifierEndsInTheAdapterAddress()
     {
-        const HostInterface through =
-            MakeInterface(0, QStringLiteral("eth1"), QStringLiteral("00:C0:DF:12:34:56"), "10.1.2.3", "255.0.0.0");
+        const HostInterface through = MakeInterface(
+            0, QStringLiteral("eth1"), QStringLiteral("00:C0:DF:12:34:56"), "10.1.2.3", "255.0.0.0");
         const QString identifier = PointGrayCamera::InterfaceIdentifier(through);
         QVERIFY(identifier.endsWith(QLatin1String("00c0df123456")));
         QCOMPARE(PointGrayCamera::HardwareAddressFromIdentifier(identifier), through.HardwareAddress);
@@ -159,13 +165,26 @@ private slots:
         QTest::addColumn<QString>("interfaceAddress");
         QTest::addColumn<QString>("interfaceMask");
         QTest::addColumn<bool>("reachable");
-        QTest::newRow("same /8") << "10.0.0.5" << "255.0.0.0" << "10.1.2.3" << "255.0.0.0" << true;
-        QTest::newRow("interface mask /16") << "10.0.0.5" << "255.0.0.0" << "10.1.2.3" << "255.255.0.0" << false;
-        QTest::newRow("masks differ, same address") << "10.1.2.3" << "255.255.255.0" << "10.1.2.4" << "255.255.0.0"
-                                                    << false;
-        QTest::newRow("other subnet") << "192.168.2.50" << "255.255.255.0" << "192.168.1.10" << "255.255.255.0"
-                                      << false;
-        QTest::newRow("same /24") << "192.168.1.50" << "255.255.255.0" << "192.168.1.10" << "255.255.255.0" << true;
+        QTest::newRow("same /8") << "10.0.0.5"
+                                 << "255.0.0.0"
+                                 << "10.1.2.3"
+                                 << "255.0.0.0" << true;
+        QTest::newRow("interface mask /16") << "10.0.0.5"
+                                            << "255.0.0.0"
+                                            << "10.1.2.3"
+                                            << "255.255.0.0" << false;
+        QTest::newRow("masks differ, same address") << "10.1.2.3"
+                                                    << "255.255.255.0"
+                                                    << "10.1.2.4"
+                                                    << "255.255.0.0" << false;
+        QTest::newRow("other subnet") << "192.168.2.50"
+                                      << "255.255.255.0"
+                                      << "192.168.1.10"
+                                      << "255.255.255.0" << false;
+        QTest::newRow("same /24") << "192.168.1.50"
+                                  << "255.255.255.0"
+                                  << "192.168.1.10"
+                                  << "255.255.255.0" << true;
     }
 
     void reachability()
@@ -203,12 +222,16 @@ private slots:
         QTest::addColumn<GigePicture::Status>("status");
         QTest::addColumn<GigeFrameBuilder::Verdict>("verdict");
         QTest::newRow("complete") << GigePicture::Status::Success << GigeFrameBuilder::Verdict::Good;
-        QTest::newRow("missing packets") << GigePicture::Status::MissingPackets << GigeFrameBuilder::Verdict::Corrupted;
-        QTest::newRow("wrong packet id") << GigePicture::Status::WrongPacketId << GigeFrameBuilder::Verdict::Corrupted;
-        QTest::newRow("size mismatch") << GigePicture::Status::SizeMismatch << GigeFrameBuilder::Verdict::Corrupted;
+        QTest::newRow("missing packets")
+            << GigePicture::Status::MissingPackets << GigeFrameBuilder::Verdict::Corrupted;
+        QTest::newRow("wrong packet id")
+            << GigePicture::Status::WrongPacketId << GigeFrameBuilder::Verdict::Corrupted;
+        QTest::newRow("size mismatch")
+            << GigePicture::Status::SizeMismatch << GigeFrameBuilder::Verdict::Corrupted;
         QTest::newRow("time-out") << GigePicture::Status::Timeout << GigeFrameBuilder::Verdict::Corrupted;
         QTest::newRow("filling") << GigePicture::Status::Filling << GigeFrameBuilder::Verdict::Corrupted;
-        QTest::newRow("payload") << GigePicture::Status::PayloadNotSupported << GigeFrameBuilder::Verdict::Corrupted;
+        QTest::newRow("payload") << GigePicture::Status::PayloadNotSupported
+                                 << GigeFrameBuilder::Verdict::Corrupted;
         QTest::newRow("unknown") << GigePicture::Status::Unknown << GigeFrameBuilder::Verdict::Corrupted;
         QTest::newRow("cleared") << GigePicture::Status::Cleared << GigeFrameBuilder::Verdict::Ignored;
         QTest::newRow("aborted") << GigePicture::Status::Aborted << GigeFrameBuilder::Verdict::Ignored;
@@ -235,8 +258,10 @@ private slots:
         // "TimestampLatch": the clock counts nanoseconds.
         QTest::newRow("latch, 1 ns") << quint64(1) << quint64(2500999) << qint64(1000000) << quint64(1002500);
         // "GevTimestampTickFrequency" 125 MHz: 8 ns a tick.
-        QTest::newRow("125 MHz") << quint64(8) << quint64(125000000) << qint64(1700000000000000) << quint64(1700000001000000);
-        QTest::newRow("125 MHz, part of a microsecond") << quint64(8) << quint64(124) << qint64(5) << quint64(5);
+        QTest::newRow("125 MHz") << quint64(8) << quint64(125000000) << qint64(1700000000000000)
+                                 << quint64(1700000001000000);
+        QTest::newRow("125 MHz, part of a microsecond")
+            << quint64(8) << quint64(124) << qint64(5) << quint64(5);
     }
 
     void captureTimeFromTicks()
@@ -266,7 +291,8 @@ private slots:
     {
         ScriptedPointGray module;
         module.Interfaces = {
-            MakeInterface(0, QStringLiteral("eth0"), QStringLiteral("00:C0:DF:12:34:56"), "10.1.2.3", "255.0.0.0"),
+            MakeInterface(0, QStringLiteral("eth0"), QStringLiteral("00:C0:DF:12:34:56"), "10.1.2.3",
+                          "255.0.0.0"),
             MakeInterface(1, QStringLiteral("eth1"), QStringLiteral("00:C0:DF:AB:CD:EF"), "192.168.7.1",
                           "255.255.255.0"),
         };
@@ -296,7 +322,8 @@ private slots:
     {
         ScriptedPointGray module;
         module.Interfaces = {
-            MakeInterface(0, QStringLiteral("eth0"), QStringLiteral("00:C0:DF:12:34:56"), "0.0.0.0", "0.0.0.0"),
+            MakeInterface(0, QStringLiteral("eth0"), QStringLiteral("00:C0:DF:12:34:56"), "0.0.0.0",
+                          "0.0.0.0"),
             MakeInterface(1, QStringLiteral("eth1"), QStringLiteral("00:C0:DF:AB:CD:EF"), "192.168.7.1",
                           "255.255.255.0"),
         };
@@ -313,8 +340,10 @@ private slots:
     {
         ScriptedPointGray module;
         module.Interfaces = {
-            MakeInterface(0, QStringLiteral("eth0"), QStringLiteral("00:C0:DF:12:34:56"), "10.1.2.3", "255.0.0.0"),
-            MakeInterface(1, QStringLiteral("eth1"), QStringLiteral("00:C0:DF:AB:CD:EF"), "10.1.2.4", "255.0.0.0"),
+            MakeInterface(0, QStringLiteral("eth0"), QStringLiteral("00:C0:DF:12:34:56"), "10.1.2.3",
+                          "255.0.0.0"),
+            MakeInterface(1, QStringLiteral("eth1"), QStringLiteral("00:C0:DF:AB:CD:EF"), "10.1.2.4",
+                          "255.0.0.0"),
         };
         module.Cameras[0] = {MakeCamera(QStringLiteral("17000001"), "10.0.0.5", "255.0.0.0")};
         module.Cameras[1] = module.Cameras[0];
@@ -332,11 +361,16 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("code");
         QTest::addColumn<bool>("reachable");
-        QTest::newRow("reachable") << "255.0.0.0" << "2.6.0.160" << false << 0 << 0 << true;
-        QTest::newRow("mask differs") << "255.255.0.0" << "2.6.0.160" << false << 0 << 0 << false;
-        QTest::newRow("no driver") << "255.0.0.0" << "none : 0.0.0.0" << false << 0 << 5200 << false;
-        QTest::newRow("gone since the scan") << "255.0.0.0" << "2.6.0.160" << true << 0 << 5205 << false;
-        QTest::newRow("index beyond the interfaces") << "255.0.0.0" << "2.6.0.160" << false << 3 << 5205 << false;
+        QTest::newRow("reachable") << "255.0.0.0"
+                                   << "2.6.0.160" << false << 0 << 0 << true;
+        QTest::newRow("mask differs") << "255.255.0.0"
+                                      << "2.6.0.160" << false << 0 << 0 << false;
+        QTest::newRow("no driver") << "255.0.0.0"
+                                   << "none : 0.0.0.0" << false << 0 << 5200 << false;
+        QTest::newRow("gone since the scan") << "255.0.0.0"
+                                             << "2.6.0.160" << true << 0 << 5205 << false;
+        QTest::newRow("index beyond the interfaces") << "255.0.0.0"
+                                                     << "2.6.0.160" << false << 3 << 5205 << false;
     }
 
     void accessibility()
@@ -348,8 +382,8 @@ private slots:
         QFETCH(int, code);
         QFETCH(bool, reachable);
         ScriptedPointGray module;
-        module.Interfaces = {
-            MakeInterface(0, QStringLiteral("eth0"), QStringLiteral("00:C0:DF:12:34:56"), "10.1.2.3", interfaceMask)};
+        module.Interfaces = {MakeInterface(0, QStringLiteral("eth0"), QStringLiteral("00:C0:DF:12:34:56"),
+                                           "10.1.2.3", interfaceMask)};
         module.Cameras[0] = {MakeCamera(QStringLiteral("17000001"), "10.0.0.5", "255.0.0.0")};
         module.DriverVersion = driver;
         QList<IpDevice> devices = module.GetAllDevices();
@@ -384,8 +418,8 @@ private slots:
     {
         QFETCH(QString, serial);
         ScriptedPointGray module;
-        module.Interfaces = {
-            MakeInterface(0, QStringLiteral("eth0"), QStringLiteral("00:C0:DF:12:34:56"), "10.1.2.3", "255.0.0.0")};
+        module.Interfaces = {MakeInterface(0, QStringLiteral("eth0"), QStringLiteral("00:C0:DF:12:34:56"),
+                                           "10.1.2.3", "255.0.0.0")};
         module.Cameras[0] = {MakeCamera(QStringLiteral("17000001"), "10.0.0.5", "255.0.0.0")};
         module.GetAllDevices();
         IpDevice device;
@@ -397,8 +431,8 @@ private slots:
     void discoveryFailureIsAnError()
     {
         ScriptedPointGray module;
-        module.Interfaces = {
-            MakeInterface(0, QStringLiteral("eth0"), QStringLiteral("00:C0:DF:12:34:56"), "10.1.2.3", "255.0.0.0")};
+        module.Interfaces = {MakeInterface(0, QStringLiteral("eth0"), QStringLiteral("00:C0:DF:12:34:56"),
+                                           "10.1.2.3", "255.0.0.0")};
         module.FailUpdate = true;
         QString text;
         QCOMPARE(ThrownCode([&] { module.GetAllDevices(); }, &text), 5209);
@@ -435,8 +469,8 @@ private slots:
     void rescanClearsTheCameraList()
     {
         ScriptedPointGray module;
-        module.Interfaces = {
-            MakeInterface(0, QStringLiteral("eth0"), QStringLiteral("00:C0:DF:12:34:56"), "10.1.2.3", "255.0.0.0")};
+        module.Interfaces = {MakeInterface(0, QStringLiteral("eth0"), QStringLiteral("00:C0:DF:12:34:56"),
+                                           "10.1.2.3", "255.0.0.0")};
         module.Cameras[0] = {MakeCamera(QStringLiteral("17000001"), "10.0.0.5", "255.0.0.0")};
         const QList<IpDevice> devices = module.GetAllDevices();
         module.Updated.clear();
