@@ -66,7 +66,8 @@ QPair<QString, quint32> Entry(const char* name, quint32 value)
 
 QList<QPair<QString, quint32>> AutoModes()
 {
-    return {Entry("Off", Cam::AutoOff), Entry("Once", Cam::AutoOnce), Entry("Continuous", Cam::AutoContinuous)};
+    return {Entry("Off", Cam::AutoOff), Entry("Once", Cam::AutoOnce),
+            Entry("Continuous", Cam::AutoContinuous)};
 }
 
 FeatureBinding Boolean(const char* name, quint32 address, bool locked = false)
@@ -165,7 +166,8 @@ QList<FeatureBinding> GenericFeatures()
              << Boolean("AcquisitionFrameRateEnable", Cam::FrameRateEnable) << Rate("AcquisitionFrameRate")
              << Scaled("Gain", Cam::GainRaw, Cam::GainScale) << Ratio("BalanceRatio")
              << Make("BlackLevel", Type::Float, Encoding::Double, Cam::BlackLevel, 8)
-             << Boolean("GammaEnable", Cam::GammaEnable) << Make("Gamma", Type::Float, Encoding::Double, Cam::Gamma, 8);
+             << Boolean("GammaEnable", Cam::GammaEnable)
+             << Make("Gamma", Type::Float, Encoding::Double, Cam::Gamma, 8);
     return features << TransportFeatures();
 }
 
@@ -174,7 +176,8 @@ QList<FeatureBinding> BaslerFeatures()
     QList<FeatureBinding> features = CommonFeatures();
     features << Boolean("CenterX", Cam::CenterX, true) << Boolean("CenterY", Cam::CenterY, true)
              << Integer("ExposureTimeRaw", Cam::ExposureTime)
-             << Boolean("AcquisitionFrameRateEnable", Cam::FrameRateEnable) << Rate("AcquisitionFrameRateAbs")
+             << Boolean("AcquisitionFrameRateEnable", Cam::FrameRateEnable)
+             << Rate("AcquisitionFrameRateAbs")
              // Read-only through its description; the period register it reads is
              // AcquisitionFrameRateAbs's to write.
              << Rate("ResultingFrameRateAbs")
@@ -185,7 +188,8 @@ QList<FeatureBinding> BaslerFeatures()
              << Integer("BlackLevelRaw", Cam::BlackLevelRaw) << Boolean("GammaEnable", Cam::GammaEnable)
              << Enumeration("GammaSelector", Cam::GammaSelector, {Entry("User", 0), Entry("sRGB", 1)})
              << Make("Gamma", Type::Float, Encoding::Double, Cam::Gamma, 8)
-             << Enumeration("GevStreamChannelSelector", Cam::StreamChannelSelector, {Entry("StreamChannel0", 0)});
+             << Enumeration("GevStreamChannelSelector", Cam::StreamChannelSelector,
+                            {Entry("StreamChannel0", 0)});
     for (FeatureBinding& feature : features)
         if (feature.Name == QLatin1String("OffsetX"))
             feature.LockedBy = Cam::CenterX;
@@ -206,7 +210,8 @@ QList<FeatureBinding> PointGrayFeatures()
              << Make("BlackLevel", Type::Float, Encoding::Double, Cam::BlackLevel, 8)
              << Boolean("GammaEnabled", Cam::GammaEnable) << Boolean("GammaEnable", Cam::GammaEnable)
              << Make("Gamma", Type::Float, Encoding::Double, Cam::Gamma, 8)
-             << Command("TimestampLatch", Cam::TimestampLatch, 1) << Pair("TimestampLatchValue", Cam::TimestampLatchValueHigh);
+             << Command("TimestampLatch", Cam::TimestampLatch, 1)
+             << Pair("TimestampLatchValue", Cam::TimestampLatchValueHigh);
     return features << TransportFeatures();
 }
 
@@ -226,31 +231,32 @@ Defaults CommonDefaults(const char* ratio)
     for (const char* entry : {"Blue", "Green", "Red"})
         defaults << Value("BalanceRatioSelector", entry) << Value(ratio, "1");
     defaults << Value("BalanceWhiteAuto", "Off") << Value("GammaEnable", "0") << Value("Gamma", "1")
-             << Value("GevSCPD", "0") << Value("GevSCPSPacketSize", "1400") << Value("GevHeartbeatTimeout", "3000");
+             << Value("GevSCPD", "0") << Value("GevSCPSPacketSize", "1400")
+             << Value("GevHeartbeatTimeout", "3000");
     return defaults;
 }
 
 Defaults GenericDefaults()
 {
-    return CommonDefaults("BalanceRatio") << Value("AcquisitionFrameRateEnable", "1") << Value("ExposureTime", "10000")
-                                          << Value("Gain", "0") << Value("BlackLevel", "0");
+    return CommonDefaults("BalanceRatio")
+           << Value("AcquisitionFrameRateEnable", "1") << Value("ExposureTime", "10000") << Value("Gain", "0")
+           << Value("BlackLevel", "0");
 }
 
 Defaults BaslerDefaults()
 {
-    return CommonDefaults("BalanceRatioAbs") << Value("AcquisitionFrameRateEnable", "1")
-                                             << Value("ExposureTimeRaw", "10000") << Value("GainSelector", "All")
-                                             << Value("GainRaw", "0") << Value("BlackLevelSelector", "All")
-                                             << Value("BlackLevelRaw", "0") << Value("GammaSelector", "User")
-                                             << Value("CenterX", "0") << Value("CenterY", "0")
-                                             << Value("GevStreamChannelSelector", "StreamChannel0");
+    return CommonDefaults("BalanceRatioAbs")
+           << Value("AcquisitionFrameRateEnable", "1") << Value("ExposureTimeRaw", "10000")
+           << Value("GainSelector", "All") << Value("GainRaw", "0") << Value("BlackLevelSelector", "All")
+           << Value("BlackLevelRaw", "0") << Value("GammaSelector", "User") << Value("CenterX", "0")
+           << Value("CenterY", "0") << Value("GevStreamChannelSelector", "StreamChannel0");
 }
 
 Defaults PointGrayDefaults()
 {
-    return CommonDefaults("BalanceRatio") << Value("AcquisitionFrameRateEnable", "1")
-                                          << Value("AcquisitionFrameRateAuto", "Off") << Value("ExposureTime", "10000")
-                                          << Value("Gain", "0") << Value("BlackLevel", "0");
+    return CommonDefaults("BalanceRatio")
+           << Value("AcquisitionFrameRateEnable", "1") << Value("AcquisitionFrameRateAuto", "Off")
+           << Value("ExposureTime", "10000") << Value("Gain", "0") << Value("BlackLevel", "0");
 }
 
 QByteArray ReadDescription(const QString& resource)

@@ -520,8 +520,8 @@ void SimulatedCameraPrivate::OnRegisterWritten(quint32 address, Clock::time_poin
         if (value != 0)
         {
             // Nanoseconds whatever the tick frequency, as the latch node promises.
-            const auto nanoseconds = quint64((unsigned __int128)_clock.GetTicks() * 1000000000u
-                                             / std::max<quint64>(_clock.GetTickFrequency(), 1));
+            const auto nanoseconds = quint64((unsigned __int128)_clock.GetTicks() * 1000000000u /
+                                             std::max<quint64>(_clock.GetTickFrequency(), 1));
             WriteWord(Camera::TimestampLatchValueHigh, quint32(nanoseconds >> 32));
             WriteWord(Camera::TimestampLatchValueLow, quint32(nanoseconds));
         }
@@ -794,8 +794,9 @@ quint16 SimulatedCameraPrivate::ClientWrite(quint32 address, const uchar* bytes,
     for (int index : reached)
     {
         const FeatureBinding& feature = features[index];
-        if (_refused.contains(feature.Name) || feature.ReadOnly || (locked && feature.LockedByTransportLayer)
-            || (feature.LockedBy != 0 && ReadWord(feature.LockedBy) != 0))
+        if (_refused.contains(feature.Name) || feature.ReadOnly ||
+            (locked && feature.LockedByTransportLayer) ||
+            (feature.LockedBy != 0 && ReadWord(feature.LockedBy) != 0))
             return WriteProtect;
     }
     if (IsReadOnlyRange(address, size))

@@ -66,9 +66,11 @@ int main(int argc, char* argv[])
                                      QStringLiteral("address"), QStringLiteral("127.0.0.2"));
     const QCommandLineOption serial(
         QStringLiteral("serial"),
-        QStringLiteral("Serial number, 1 to 15 bytes (default SIM0001, or 40012345 and 17012345 for the families)."),
+        QStringLiteral(
+            "Serial number, 1 to 15 bytes (default SIM0001, or 40012345 and 17012345 for the families)."),
         QStringLiteral("serial"));
-    const QCommandLineOption family(QStringLiteral("family"), QStringLiteral("Camera family: generic, basler or pointgray."),
+    const QCommandLineOption family(QStringLiteral("family"),
+                                    QStringLiteral("Camera family: generic, basler or pointgray."),
                                     QStringLiteral("family"), QStringLiteral("generic"));
     const QCommandLineOption width(QStringLiteral("width"), QStringLiteral("Picture width, 16 to 4096, a multiple of 4."),
                                    QStringLiteral("pixels"), QStringLiteral("640"));
@@ -77,10 +79,11 @@ int main(int argc, char* argv[])
                                     QStringLiteral("pixels"), QStringLiteral("480"));
     const QCommandLineOption fps(QStringLiteral("fps"), QStringLiteral("Frames a second, 1 to 120."),
                                  QStringLiteral("rate"), QStringLiteral("25"));
-    const QCommandLineOption pixelFormat(QStringLiteral("pixel-format"),
-                                         QStringLiteral("rgb (RGB8Packed) or bayer (BayerRG8); by default the family's own "
-                                                        "(bayer for basler, rgb otherwise)."),
-                                         QStringLiteral("format"));
+    const QCommandLineOption pixelFormat(
+        QStringLiteral("pixel-format"),
+        QStringLiteral("rgb (RGB8Packed) or bayer (BayerRG8); by default the family's own "
+                       "(bayer for basler, rgb otherwise)."),
+        QStringLiteral("format"));
     parser.addOptions({address, serial, family, width, height, fps, pixelFormat});
     if (!parser.parse(QCoreApplication::arguments()))
         return Refuse(parser.errorText());
@@ -99,7 +102,8 @@ int main(int argc, char* argv[])
     else if (familyName == QLatin1String("pointgray"))
         spec = CameraSpec::PointGray(QStringLiteral("17012345"));
     else if (familyName != QLatin1String("generic"))
-        return Refuse(QStringLiteral("--family takes generic, basler or pointgray, not \"%1\"").arg(familyName));
+        return Refuse(
+            QStringLiteral("--family takes generic, basler or pointgray, not \"%1\"").arg(familyName));
     const quint32 cameraAddress = Ipv4FromText(parser.value(address));
     if (cameraAddress == 0 || (cameraAddress & LoopbackMask) != (LoopbackHost & LoopbackMask)
         || cameraAddress == LoopbackHost || (cameraAddress & 0xff) == 0 || cameraAddress == 0x7fffffff)
@@ -149,10 +153,12 @@ int main(int argc, char* argv[])
         SimulatedCamera* camera = segment.AddCamera(spec, cameraAddress);
         QTextStream(stdout) << "GigeCameraSim: camera " << spec.Serial << " (" << familyName << ", "
                             << spec.Width << 'x' << spec.Height << ' '
-                            << (spec.PixelFormat == Protocol::PixelFormats::BayerRG8 ? "BayerRG8" : "RGB8Packed") << ", " << spec.FrameRate
-                            << " fps, MAC " << camera->GetMacAddress() << ") at " << Ipv4Text(camera->GetAddress())
-                            << ", discovery on " << Ipv4Text(segment.GetInterface().Broadcast) << ":"
-                            << Protocol::GvcpPort << Qt::endl;
+                            << (spec.PixelFormat == Protocol::PixelFormats::BayerRG8 ? "BayerRG8"
+                                                                                     : "RGB8Packed")
+                            << ", " << spec.FrameRate << " fps, MAC " << camera->GetMacAddress() << ") at "
+                            << Ipv4Text(camera->GetAddress()) << ", discovery on "
+                            << Ipv4Text(segment.GetInterface().Broadcast) << ":" << Protocol::GvcpPort
+                            << Qt::endl;
         pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
         char byte = 0;
         while (::read(stopPipe[0], &byte, 1) < 0 && errno == EINTR)

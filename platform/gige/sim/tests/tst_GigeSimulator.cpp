@@ -1182,8 +1182,14 @@ void TestGigeSimulator::programRunsAFamily_data()
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("serial");
     QTest::addColumn<QString>("pixelFormat");
-    QTest::newRow("basler") << "basler" << "acA1920-40gc" << "40012345" << "BayerRG8";
-    QTest::newRow("pointgray") << "pointgray" << "Blackfly BFLY-PGE-23S6C" << "17012345" << "RGB8Packed";
+    QTest::newRow("basler") << "basler"
+                            << "acA1920-40gc"
+                            << "40012345"
+                            << "BayerRG8";
+    QTest::newRow("pointgray") << "pointgray"
+                               << "Blackfly BFLY-PGE-23S6C"
+                               << "17012345"
+                               << "RGB8Packed";
 }
 
 void TestGigeSimulator::programRunsAFamily()
@@ -1194,17 +1200,16 @@ void TestGigeSimulator::programRunsAFamily()
     QFETCH(QString, pixelFormat);
     const quint32 address = (Host() & 0xffffff00) | 201;
     QProcess program;
-    program.start(QStringLiteral(GIGE_CAMERA_SIM), {QStringLiteral("--address"), Ipv4Text(address),
-                                                    QStringLiteral("--family"), family});
+    program.start(QStringLiteral(GIGE_CAMERA_SIM),
+                  {QStringLiteral("--address"), Ipv4Text(address), QStringLiteral("--family"), family});
     QVERIFY(program.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(program.canReadLine() || program.state() != QProcess::Running, 20000);
     QCOMPARE(program.state(), QProcess::Running);
 
     DevicePtr device = OpenDevice(Host(), address);
     QVERIFY(device);
-    auto text = [&device](const char* name) {
-        return QString::fromUtf8(arv_device_get_string_feature_value(device.get(), name, nullptr));
-    };
+    auto text = [&device](const char* name)
+    { return QString::fromUtf8(arv_device_get_string_feature_value(device.get(), name, nullptr)); };
     QCOMPARE(text("DeviceModelName"), model);
     QCOMPARE(text("DeviceSerialNumber"), serial);
     QCOMPARE(text("PixelFormat"), pixelFormat);

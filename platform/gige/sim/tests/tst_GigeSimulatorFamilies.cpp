@@ -95,7 +95,8 @@ QString ReadThroughAravis(ArvDevice* device, const QByteArray& name, const QStri
     if (kind == QLatin1String("float"))
         return QString::number(arv_device_get_float_feature_value(device, name, &error), 'g', 15);
     if (kind == QLatin1String("boolean"))
-        return arv_device_get_boolean_feature_value(device, name, &error) ? QStringLiteral("1") : QStringLiteral("0");
+        return arv_device_get_boolean_feature_value(device, name, &error) ? QStringLiteral("1")
+                                                                          : QStringLiteral("0");
     if (kind == QLatin1String("command"))
         return QString();
     return QString::fromUtf8(arv_device_get_string_feature_value(device, name, &error));
@@ -118,42 +119,100 @@ using FeatureList = QList<QPair<const char*, const char*>>;
 
 const FeatureList& BaslerFeatures()
 {
-    static const FeatureList features{
-        {"DeviceVendorName", "string"}, {"DeviceModelName", "string"}, {"DeviceVersion", "string"},
-        {"DeviceManufacturerInfo", "string"}, {"DeviceSerialNumber", "string"}, {"DeviceID", "string"},
-        {"DeviceUserID", "string"}, {"DeviceScanType", "enumeration"}, {"Width", "integer"}, {"Height", "integer"},
-        {"OffsetX", "integer"}, {"OffsetY", "integer"}, {"CenterX", "boolean"}, {"CenterY", "boolean"},
-        {"WidthMax", "integer"}, {"HeightMax", "integer"}, {"PixelFormat", "enumeration"}, {"PayloadSize", "integer"},
-        {"TLParamsLocked", "integer"}, {"AcquisitionMode", "enumeration"}, {"AcquisitionStart", "command"},
-        {"AcquisitionStop", "command"}, {"AcquisitionFrameRateEnable", "boolean"}, {"AcquisitionFrameRateAbs", "float"},
-        {"ResultingFrameRateAbs", "float"}, {"ExposureMode", "enumeration"}, {"ExposureAuto", "enumeration"},
-        {"ExposureTimeRaw", "integer"}, {"GainAuto", "enumeration"}, {"GainSelector", "enumeration"},
-        {"GainRaw", "integer"}, {"BalanceRatioSelector", "enumeration"}, {"BalanceRatioAbs", "float"},
-        {"BalanceWhiteAuto", "enumeration"}, {"BlackLevelSelector", "enumeration"}, {"BlackLevelRaw", "integer"},
-        {"GammaEnable", "boolean"}, {"GammaSelector", "enumeration"}, {"Gamma", "float"}, {"GevSCPD", "integer"},
-        {"GevSCPSPacketSize", "integer"}, {"GevStreamChannelSelector", "enumeration"},
-        {"GevTimestampTickFrequency", "integer"}, {"GevTimestampControlLatch", "command"},
-        {"GevTimestampValue", "integer"}, {"GevHeartbeatTimeout", "integer"}};
+    static const FeatureList features{{"DeviceVendorName", "string"},
+                                      {"DeviceModelName", "string"},
+                                      {"DeviceVersion", "string"},
+                                      {"DeviceManufacturerInfo", "string"},
+                                      {"DeviceSerialNumber", "string"},
+                                      {"DeviceID", "string"},
+                                      {"DeviceUserID", "string"},
+                                      {"DeviceScanType", "enumeration"},
+                                      {"Width", "integer"},
+                                      {"Height", "integer"},
+                                      {"OffsetX", "integer"},
+                                      {"OffsetY", "integer"},
+                                      {"CenterX", "boolean"},
+                                      {"CenterY", "boolean"},
+                                      {"WidthMax", "integer"},
+                                      {"HeightMax", "integer"},
+                                      {"PixelFormat", "enumeration"},
+                                      {"PayloadSize", "integer"},
+                                      {"TLParamsLocked", "integer"},
+                                      {"AcquisitionMode", "enumeration"},
+                                      {"AcquisitionStart", "command"},
+                                      {"AcquisitionStop", "command"},
+                                      {"AcquisitionFrameRateEnable", "boolean"},
+                                      {"AcquisitionFrameRateAbs", "float"},
+                                      {"ResultingFrameRateAbs", "float"},
+                                      {"ExposureMode", "enumeration"},
+                                      {"ExposureAuto", "enumeration"},
+                                      {"ExposureTimeRaw", "integer"},
+                                      {"GainAuto", "enumeration"},
+                                      {"GainSelector", "enumeration"},
+                                      {"GainRaw", "integer"},
+                                      {"BalanceRatioSelector", "enumeration"},
+                                      {"BalanceRatioAbs", "float"},
+                                      {"BalanceWhiteAuto", "enumeration"},
+                                      {"BlackLevelSelector", "enumeration"},
+                                      {"BlackLevelRaw", "integer"},
+                                      {"GammaEnable", "boolean"},
+                                      {"GammaSelector", "enumeration"},
+                                      {"Gamma", "float"},
+                                      {"GevSCPD", "integer"},
+                                      {"GevSCPSPacketSize", "integer"},
+                                      {"GevStreamChannelSelector", "enumeration"},
+                                      {"GevTimestampTickFrequency", "integer"},
+                                      {"GevTimestampControlLatch", "command"},
+                                      {"GevTimestampValue", "integer"},
+                                      {"GevHeartbeatTimeout", "integer"}};
     return features;
 }
 
 const FeatureList& PointGrayFeatures()
 {
-    static const FeatureList features{
-        {"DeviceVendorName", "string"}, {"DeviceModelName", "string"}, {"DeviceVersion", "string"},
-        {"DeviceManufacturerInfo", "string"}, {"DeviceSerialNumber", "string"}, {"DeviceID", "string"},
-        {"DeviceUserID", "string"}, {"DeviceScanType", "enumeration"}, {"Width", "integer"}, {"Height", "integer"},
-        {"OffsetX", "integer"}, {"OffsetY", "integer"}, {"SensorWidth", "integer"}, {"SensorHeight", "integer"},
-        {"PixelFormat", "enumeration"}, {"PayloadSize", "integer"}, {"TLParamsLocked", "integer"},
-        {"AcquisitionMode", "enumeration"}, {"AcquisitionStart", "command"}, {"AcquisitionStop", "command"},
-        {"ExposureMode", "enumeration"}, {"ExposureAuto", "enumeration"}, {"ExposureTime", "float"},
-        {"AcquisitionFrameRate", "float"}, {"AcquisitionFrameRateEnabled", "boolean"},
-        {"AcquisitionFrameRateAuto", "enumeration"}, {"GainAuto", "enumeration"}, {"Gain", "float"},
-        {"BalanceRatioSelector", "enumeration"}, {"BalanceRatio", "float"}, {"BalanceWhiteAuto", "enumeration"},
-        {"BlackLevel", "float"}, {"GammaEnabled", "boolean"}, {"GammaEnable", "boolean"}, {"Gamma", "float"},
-        {"GevSCPD", "integer"}, {"GevSCPSPacketSize", "integer"}, {"TimestampLatch", "command"},
-        {"TimestampLatchValue", "integer"}, {"GevTimestampControlLatch", "command"}, {"GevTimestampValue", "integer"},
-        {"GevTimestampTickFrequency", "integer"}, {"GevHeartbeatTimeout", "integer"}};
+    static const FeatureList features{{"DeviceVendorName", "string"},
+                                      {"DeviceModelName", "string"},
+                                      {"DeviceVersion", "string"},
+                                      {"DeviceManufacturerInfo", "string"},
+                                      {"DeviceSerialNumber", "string"},
+                                      {"DeviceID", "string"},
+                                      {"DeviceUserID", "string"},
+                                      {"DeviceScanType", "enumeration"},
+                                      {"Width", "integer"},
+                                      {"Height", "integer"},
+                                      {"OffsetX", "integer"},
+                                      {"OffsetY", "integer"},
+                                      {"SensorWidth", "integer"},
+                                      {"SensorHeight", "integer"},
+                                      {"PixelFormat", "enumeration"},
+                                      {"PayloadSize", "integer"},
+                                      {"TLParamsLocked", "integer"},
+                                      {"AcquisitionMode", "enumeration"},
+                                      {"AcquisitionStart", "command"},
+                                      {"AcquisitionStop", "command"},
+                                      {"ExposureMode", "enumeration"},
+                                      {"ExposureAuto", "enumeration"},
+                                      {"ExposureTime", "float"},
+                                      {"AcquisitionFrameRate", "float"},
+                                      {"AcquisitionFrameRateEnabled", "boolean"},
+                                      {"AcquisitionFrameRateAuto", "enumeration"},
+                                      {"GainAuto", "enumeration"},
+                                      {"Gain", "float"},
+                                      {"BalanceRatioSelector", "enumeration"},
+                                      {"BalanceRatio", "float"},
+                                      {"BalanceWhiteAuto", "enumeration"},
+                                      {"BlackLevel", "float"},
+                                      {"GammaEnabled", "boolean"},
+                                      {"GammaEnable", "boolean"},
+                                      {"Gamma", "float"},
+                                      {"GevSCPD", "integer"},
+                                      {"GevSCPSPacketSize", "integer"},
+                                      {"TimestampLatch", "command"},
+                                      {"TimestampLatchValue", "integer"},
+                                      {"GevTimestampControlLatch", "command"},
+                                      {"GevTimestampValue", "integer"},
+                                      {"GevTimestampTickFrequency", "integer"},
+                                      {"GevHeartbeatTimeout", "integer"}};
     return features;
 }
 
@@ -216,7 +275,8 @@ void TestGigeSimulatorFamilies::everyFeatureReadsAlikeOnBothSides_data()
     QTest::addColumn<QString>("feature");
     QTest::addColumn<QString>("kind");
     for (const auto& [name, kind] : BaslerFeatures())
-        QTest::addRow("Basler %s", name) << Family::Basler << QString::fromLatin1(name) << QString::fromLatin1(kind);
+        QTest::addRow("Basler %s", name)
+            << Family::Basler << QString::fromLatin1(name) << QString::fromLatin1(kind);
     for (const auto& [name, kind] : PointGrayFeatures())
         QTest::addRow("PointGray %s", name)
             << Family::PointGray << QString::fromLatin1(name) << QString::fromLatin1(kind);
@@ -239,7 +299,8 @@ void TestGigeSimulatorFamilies::everyFeatureReadsAlikeOnBothSides()
     camera->SetFeature(basler ? QStringLiteral("BalanceRatioAbs") : QStringLiteral("BalanceRatio"),
                        QStringLiteral("3.5"));
     camera->SetFeature(basler ? QStringLiteral("GainRaw") : QStringLiteral("Gain"), QStringLiteral("7"));
-    camera->SetFeature(basler ? QStringLiteral("BlackLevelRaw") : QStringLiteral("BlackLevel"), QStringLiteral("12"));
+    camera->SetFeature(basler ? QStringLiteral("BlackLevelRaw") : QStringLiteral("BlackLevel"),
+                       QStringLiteral("12"));
     camera->SetFeature(QStringLiteral("GammaEnable"), QStringLiteral("1"));
     camera->SetFeature(QStringLiteral("Gamma"), QStringLiteral("0.75"));
     camera->SetFeature(QStringLiteral("GevTimestampValue"), QStringLiteral("81985529216486895"));
@@ -315,8 +376,8 @@ void TestGigeSimulatorFamilies::featuresWriteThroughAravis_data()
         {"GevSCPD", "integer", "1000"},
         {"GevSCPSPacketSize", "integer", "8192"}};
     for (const auto& [name, kind, value] : basler)
-        QTest::addRow("Basler %s", name) << Family::Basler << QString::fromLatin1(name) << QString::fromLatin1(kind)
-                                         << QString::fromLatin1(value);
+        QTest::addRow("Basler %s", name) << Family::Basler << QString::fromLatin1(name)
+                                         << QString::fromLatin1(kind) << QString::fromLatin1(value);
     for (const auto& [name, kind, value] : pointGray)
         QTest::addRow("PointGray %s", name) << Family::PointGray << QString::fromLatin1(name)
                                             << QString::fromLatin1(kind) << QString::fromLatin1(value);
@@ -356,22 +417,27 @@ void TestGigeSimulatorFamilies::limits_data()
     QTest::newRow("Basler Width") << Family::Basler << "Width" << false << 16.0 << 1920.0 << 4.0;
     QTest::newRow("Basler Height") << Family::Basler << "Height" << false << 16.0 << 1200.0 << 2.0;
     QTest::newRow("Basler OffsetX") << Family::Basler << "OffsetX" << false << 0.0 << 1280.0 << 2.0;
-    QTest::newRow("Basler ExposureTimeRaw") << Family::Basler << "ExposureTimeRaw" << false << 10.0 << 1000000.0 << 1.0;
+    QTest::newRow("Basler ExposureTimeRaw")
+        << Family::Basler << "ExposureTimeRaw" << false << 10.0 << 1000000.0 << 1.0;
     QTest::newRow("Basler GainRaw") << Family::Basler << "GainRaw" << false << 0.0 << 1023.0 << 1.0;
-    QTest::newRow("Basler BlackLevelRaw") << Family::Basler << "BlackLevelRaw" << false << 0.0 << 1023.0 << 1.0;
-    QTest::newRow("Basler GevSCPSPacketSize") << Family::Basler << "GevSCPSPacketSize" << false << 576.0 << 9000.0
-                                              << 4.0;
+    QTest::newRow("Basler BlackLevelRaw")
+        << Family::Basler << "BlackLevelRaw" << false << 0.0 << 1023.0 << 1.0;
+    QTest::newRow("Basler GevSCPSPacketSize")
+        << Family::Basler << "GevSCPSPacketSize" << false << 576.0 << 9000.0 << 4.0;
     QTest::newRow("Basler AcquisitionFrameRateAbs")
         << Family::Basler << "AcquisitionFrameRateAbs" << true << 1.0 << 120.0 << 0.0;
-    QTest::newRow("Basler BalanceRatioAbs") << Family::Basler << "BalanceRatioAbs" << true << 0.0 << 15.98 << 0.0;
+    QTest::newRow("Basler BalanceRatioAbs")
+        << Family::Basler << "BalanceRatioAbs" << true << 0.0 << 15.98 << 0.0;
     QTest::newRow("Basler Gamma") << Family::Basler << "Gamma" << true << 0.0 << 3.99 << 0.0;
     QTest::newRow("PointGray Width") << Family::PointGray << "Width" << false << 16.0 << 1920.0 << 4.0;
     QTest::newRow("PointGray OffsetY") << Family::PointGray << "OffsetY" << false << 0.0 << 720.0 << 2.0;
-    QTest::newRow("PointGray ExposureTime") << Family::PointGray << "ExposureTime" << true << 10.0 << 1000000.0 << 0.0;
+    QTest::newRow("PointGray ExposureTime")
+        << Family::PointGray << "ExposureTime" << true << 10.0 << 1000000.0 << 0.0;
     QTest::newRow("PointGray AcquisitionFrameRate")
         << Family::PointGray << "AcquisitionFrameRate" << true << 1.0 << 120.0 << 0.0;
     QTest::newRow("PointGray Gain") << Family::PointGray << "Gain" << true << 0.0 << 48.0 << 0.0;
-    QTest::newRow("PointGray BalanceRatio") << Family::PointGray << "BalanceRatio" << true << 0.25 << 8.0 << 0.0;
+    QTest::newRow("PointGray BalanceRatio")
+        << Family::PointGray << "BalanceRatio" << true << 0.25 << 8.0 << 0.0;
     QTest::newRow("PointGray BlackLevel") << Family::PointGray << "BlackLevel" << true << 0.0 << 100.0 << 0.0;
     QTest::newRow("PointGray Gamma") << Family::PointGray << "Gamma" << true << 0.25 << 4.0 << 0.0;
 }
@@ -423,18 +489,20 @@ void TestGigeSimulatorFamilies::switchesMakeNodesAvailable_data()
     QTest::addColumn<QStringList>("available");
     QTest::addColumn<QStringList>("unavailable");
     const auto none = [](CameraSpec&) {};
-    QTest::newRow("Basler tick frequency")
-        << Family::Basler << std::function<void(CameraSpec&)>(none) << QStringList{"GevTimestampTickFrequency"}
-        << QStringList{};
+    QTest::newRow("Basler tick frequency") << Family::Basler << std::function<void(CameraSpec&)>(none)
+                                           << QStringList{"GevTimestampTickFrequency"} << QStringList{};
     QTest::newRow("Basler tick frequency hidden")
         << Family::Basler
         << std::function<void(CameraSpec&)>([](CameraSpec& spec) { spec.TickFrequencyReadable = false; })
         << QStringList{"GevTimestampValue"} << QStringList{"GevTimestampTickFrequency"};
-    QTest::newRow("PointGray defaults")
-        << Family::PointGray << std::function<void(CameraSpec&)>(none)
-        << QStringList{"AcquisitionFrameRateEnabled", "AcquisitionFrameRateAuto", "GammaEnabled", "GammaEnable",
-                       "TimestampLatch", "TimestampLatchValue"}
-        << QStringList{"AcquisitionFrameRateEnable"};
+    QTest::newRow("PointGray defaults") << Family::PointGray << std::function<void(CameraSpec&)>(none)
+                                        << QStringList{"AcquisitionFrameRateEnabled",
+                                                       "AcquisitionFrameRateAuto",
+                                                       "GammaEnabled",
+                                                       "GammaEnable",
+                                                       "TimestampLatch",
+                                                       "TimestampLatchValue"}
+                                        << QStringList{"AcquisitionFrameRateEnable"};
     QTest::newRow("PointGray enable only")
         << Family::PointGray
         << std::function<void(CameraSpec&)>(
@@ -484,8 +552,8 @@ void TestGigeSimulatorFamilies::switchesMakeNodesAvailable()
         qToBigEndian<quint16>(quint16(address), command + 6);
         qToBigEndian<quint32>(address, command + 8);
         qToBigEndian<quint32>(1, command + 12);
-        host.writeDatagram(reinterpret_cast<const char*>(command), sizeof(command), QHostAddress(camera->GetAddress()),
-                           3956);
+        host.writeDatagram(reinterpret_cast<const char*>(command), sizeof(command),
+                           QHostAddress(camera->GetAddress()), 3956);
         QVERIFY(host.waitForReadyRead(5000));
         QByteArray answer(int(host.pendingDatagramSize()), '\0');
         host.readDatagram(answer.data(), answer.size());
@@ -574,7 +642,8 @@ void TestGigeSimulatorFamilies::timestampLatchGivesNanoseconds()
     // The GigE Vision latch keeps counting ticks.
     arv_device_execute_command(device.get(), "GevTimestampControlLatch", &error);
     QCOMPARE(arv_device_get_integer_feature_value(device.get(), "GevTimestampValue", &error), 375000005LL);
-    QCOMPARE(arv_device_get_integer_feature_value(device.get(), "GevTimestampTickFrequency", &error), 125000000LL);
+    QCOMPARE(arv_device_get_integer_feature_value(device.get(), "GevTimestampTickFrequency", &error),
+             125000000LL);
 
     camera->StepClock(125000000);
     arv_device_execute_command(device.get(), "TimestampLatch", &error);
@@ -601,7 +670,8 @@ void TestGigeSimulatorFamilies::baslerStreamsBayer()
              QStringLiteral("BayerRG8"));
     QCOMPARE(arv_device_get_integer_feature_value(device.get(), "PayloadSize", nullptr), 160 * 120);
 
-    arv_gv_device_set_stream_options(ARV_GV_DEVICE(device.get()), ARV_GV_STREAM_OPTION_PACKET_SOCKET_DISABLED);
+    arv_gv_device_set_stream_options(ARV_GV_DEVICE(device.get()),
+                                     ARV_GV_STREAM_OPTION_PACKET_SOCKET_DISABLED);
     GErrorHolder error;
     StreamPtr stream(arv_device_create_stream(device.get(), nullptr, nullptr, &error));
     QVERIFY2(stream, qPrintable(error.Text()));
@@ -627,7 +697,8 @@ void TestGigeSimulatorFamilies::baslerStreamsBayer()
         QCOMPARE(copy.size(), 160 * 120);
         std::vector<uchar> expected(160 * 120);
         SimulatedScene::DrawBayer(expected.data(), 160, 120, frame, 1);
-        QVERIFY(std::equal(expected.begin(), expected.end(), reinterpret_cast<const uchar*>(copy.constData())));
+        QVERIFY(
+            std::equal(expected.begin(), expected.end(), reinterpret_cast<const uchar*>(copy.constData())));
     }
     arv_device_execute_command(device.get(), "AcquisitionStop", &error);
     QVERIFY(!camera->IsAcquiring());
