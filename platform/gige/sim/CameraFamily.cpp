@@ -174,7 +174,7 @@ QList<FeatureBinding> GenericFeatures()
 QList<FeatureBinding> BaslerFeatures()
 {
     QList<FeatureBinding> features = CommonFeatures();
-    features << Boolean("CenterX", Cam::CenterX, true) << Boolean("CenterY", Cam::CenterY, true)
+    features << Boolean("CenterX", Cam::CenterX) << Boolean("CenterY", Cam::CenterY)
              << Integer("ExposureTimeRaw", Cam::ExposureTime)
              << Boolean("AcquisitionFrameRateEnable", Cam::FrameRateEnable)
              << Rate("AcquisitionFrameRateAbs")
