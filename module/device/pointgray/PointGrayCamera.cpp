@@ -351,28 +351,33 @@ void PointGrayCamera::ConnectToCamera(IpDevice device)
                         error.GetMessage());
     }
     // The removal event names the camera by its serial number as a 32-bit number.
+    // The handler runs on the library's thread: it keeps its own copy of the
+    // serial, since a later Initialize chooses the selected camera anew.
     bool decimal = false;
     const quint32 serial = camera.Serial.toUInt(&decimal);
+    const QString selected = camera.Serial;
     const std::function<void()> notice = MakeLossNotice();
     _lossNotice = notice;
     GetConnection()->SetControlLostHandler(
-        [this, serial, decimal, notice]
+        [this, serial, decimal, selected, notice]
         {
             if (decimal)
-                HandleRemoval(serial, notice);
+                HandleRemoval(serial, selected, notice);
         });
 }
 
 void PointGrayCamera::OnCameraDisconnection(quint32 serial)
 {
-    HandleRemoval(serial, _lossNotice);
+    HandleRemoval(serial, GetSelectedCamera().Serial, _lossNotice);
 }
 
-void PointGrayCamera::HandleRemoval(quint32 serial, const std::function<void()>& notice)
+void PointGrayCamera::HandleRemoval(quint32 serial, const QString& selected,
+                                    const std::function<void()>& notice)
 {
     if (GetStatus() == Hv::Enum::ModuleStatus::Idle)
         return;
-    if (QString::number(serial) != GetSelectedCamera().Serial)
+    // A selected serial that is no decimal number matches no event.
+    if (QString::number(serial) != selected)
         return;
     if (notice)
         notice();

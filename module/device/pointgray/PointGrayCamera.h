@@ -150,7 +150,7 @@ private:
     QString GammaNode();
     bool IsBfs();
 
-    void HandleRemoval(quint32 serial, const std::function<void()>& notice);
+    void HandleRemoval(quint32 serial, const QString& selected, const std::function<void()>& notice);
 
     QList<Hv::Gige::HostInterface> _interfaces;
     QList<Hv::Gige::DiscoveredCamera> _cameras;

@@ -8,9 +8,12 @@
 #include "SimulatedScene.h"
 
 #include "exception/SelectionHandler.h"
+#include "tool/NetworkRange.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QHostAddress>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -30,6 +33,7 @@ using Hv::Gige::Sim::SimulatedCamera;
 using Hv::Gige::Sim::SimulatedScene;
 using Hv::Module::Device::PointGray::PointGrayCamera;
 using Hv::Setting::VideoSettings;
+using Hv::Tool::NetworkRange;
 
 namespace
 {
@@ -67,6 +71,7 @@ public:
     using PointGrayCamera::IsCameraAccessible;
     using PointGrayCamera::ResetDeviceParameter;
     using PointGrayCamera::SetCameraParameter;
+    using PointGrayCamera::SetForceWait;
     using PointGrayCamera::SetStreamProperty;
 };
 
@@ -111,6 +116,8 @@ private slots:
     void controlHeldElsewhereIsRefused();
     void cameraGoneSinceTheScan_data();
     void cameraGoneSinceTheScan();
+    void cameraOutsideTheSubnet_data();
+    void cameraOutsideTheSubnet();
 
     void configureResetsTheCamera();
     void clockLatch_data();
@@ -269,6 +276,59 @@ void PointGrayCameraTest::cameraGoneSinceTheScan()
     QCOMPARE(error.Code, 5205);
     QVERIFY(!error.Text.isEmpty());
     QVERIFY(!camera.IsConnected());
+}
+
+void PointGrayCameraTest::cameraOutsideTheSubnet_data()
+{
+    QTest::addColumn<bool>("takesTheAddress");
+    QTest::newRow("takes the address") << true;
+    QTest::newRow("ignores the command") << false;
+}
+
+void PointGrayCameraTest::cameraOutsideTheSubnet()
+{
+    QFETCH(bool, takesTheAddress);
+    SimulatedCamera* simulated = AddCamera(SmallPointGray(FirstSerial));
+    SimulatedCamera* neighbour = AddCamera(SmallPointGray(SecondSerial));
+    simulated->SetReportedNetwork(Hv::Gige::Ipv4FromText(QStringLiteral("192.168.77.20")),
+                                  Hv::Gige::Ipv4FromText(QStringLiteral("255.255.255.0")), 0);
+    if (!takesTheAddress)
+        simulated->SetForceIpEffect(SimulatedCamera::ForceIpEffect::Ignore);
+    // The host's ranges: the segment's subnet, on an adapter with the segment's hardware address.
+    const Hv::Gige::HostInterface through = _rig->Segment->GetInterface();
+    NetworkRange::SetAdapterSource(
+        [through]
+        {
+            NetworkRange::Adapter adapter;
+            adapter.Up = true;
+            adapter.HardwareAddress = through.HardwareAddress;
+            adapter.Entries.append({QHostAddress(through.Address), QHostAddress(through.Mask)});
+            return QList<NetworkRange::Adapter>{adapter};
+        });
+    const auto restore = qScopeGuard([] { NetworkRange::SetAdapterSource({}); });
+
+    OpenPointGray camera;
+    camera.SetMaster(FirstSerial);
+    // The simulated camera takes a forced address before it acknowledges.
+    camera.SetForceWait(0);
+    const ErrorHandler error = ThrownError([&] { camera.Initialize(); });
+    // The interface's own force-IP chooses a free address at the top of its range;
+    // the candidate of the host range is not used, but counted.
+    QCOMPARE(simulated->GetForceIpCount(), 1);
+    QCOMPARE(simulated->GetLastForcedAddress(), (through.Address & through.Mask) + 254);
+    QCOMPARE(neighbour->GetForceIpCount(), 0);
+    QCOMPARE(camera.GetNextCandidateIndex(), 3u);
+    if (takesTheAddress)
+    {
+        QCOMPARE(error.Code, -1);
+        QVERIFY(camera.IsConnected());
+        QVERIFY(simulated->IsControlled());
+    }
+    else
+    {
+        QCOMPARE(error.Code, 5206);
+        QVERIFY(!camera.IsConnected());
+    }
 }
 
 // ---- Configuration ----------------------------------------------------------------------------
