@@ -6,6 +6,7 @@
 #include "SimulatedCamera.h"
 #include "SimulatedSegment.h"
 
+#include "exception/SelectionHandler.h"
 #include "setting/VideoSettings.h"
 #include "tool/Initializer.h"
 
@@ -177,6 +178,24 @@ inline Hv::Exception::ErrorHandler ThrownError(const std::function<void()>& call
     Hv::Exception::ErrorHandler none;
     none.Code = -1;
     return none;
+}
+
+// Initialize, with any error it throws turned into a readable failure (the
+// start-up of a test camera must not fail).
+inline void InitializeOrFail(Hv::Module::Device::GigeCameraModule& camera)
+{
+    try
+    {
+        camera.Initialize();
+    }
+    catch (const Hv::Exception::ErrorHandler& error)
+    {
+        QFAIL(qPrintable(QStringLiteral("Initialize: %1 %2").arg(error.Code).arg(error.Text)));
+    }
+    catch (const Hv::Exception::SelectionHandler& selection)
+    {
+        QFAIL(qPrintable(QStringLiteral("Initialize asks for a %1").arg(selection.Subject)));
+    }
 }
 
 } // namespace Test

@@ -1,0 +1,218 @@
+#include "BaslerRig.h"
+
+#include "SimulatedScene.h"
+
+#include <QElapsedTimer>
+
+#include <cstdlib>
+
+using namespace Test;
+using Hv::Entity::DeviceFrame;
+using Hv::Enum::ModuleStatus;
+using Hv::Gige::Sim::SimulatedCamera;
+using Hv::Gige::Sim::SimulatedScene;
+using Hv::Setting::VideoSettings;
+
+namespace
+{
+// Generous: the suite also runs under the sanitizers, pinned to one core.
+constexpr int FrameTimeoutMs = 20000;
+// The camera gives up its controller; the library notices at its next heartbeat.
+constexpr int RemovalTimeoutMs = 30000;
+// Demosaicing blurs the strip's edges; its middle keeps the colour closely.
+constexpr int ColourTolerance = 12;
+
+std::unique_ptr<TestBaslerCamera> Connect(const VideoSettings& settings = SmallSettings())
+{
+    auto camera = std::make_unique<TestBaslerCamera>();
+    ThrownError([&] { camera->SetParameters(settings); });
+    camera->SetMaster(QStringLiteral("21000001"));
+    InitializeOrFail(*camera);
+    return camera;
+}
+} // namespace
+
+// Pictures from simulated Basler cameras: BayerRG8 delivered as RGB frames,
+// stamped from the camera's clock; the loss of the camera.
+class BaslerAcquisitionTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void framesAreRgbWithTheStrip();
+    void captureTimesAreExact_data();
+    void captureTimesAreExact();
+    void droppedPacketGivesOneCorruptedFrame();
+    void removalWithAutoGainEndsGrabbingAndInitializeConnectsAgain();
+    void destroyingWhileGrabbingDoesNotHang();
+
+private:
+    QTemporaryDir _folder;
+    std::unique_ptr<BaslerRig> _rig;
+    SimulatedCamera* _first = nullptr;
+    SimulatedCamera* _second = nullptr;
+};
+
+void BaslerAcquisitionTest::initTestCase()
+{
+    PrepareBaslerTests(_folder);
+}
+
+void BaslerAcquisitionTest::init()
+{
+    _rig = std::make_unique<BaslerRig>();
+    _first = _rig->AddCamera(QStringLiteral("21000001"));
+    _second = _rig->AddCamera(QStringLiteral("21000002"));
+}
+
+void BaslerAcquisitionTest::cleanup()
+{
+    _first = nullptr;
+    _second = nullptr;
+    _rig.reset();
+}
+
+void BaslerAcquisitionTest::framesAreRgbWithTheStrip()
+{
+    const auto camera = Connect();
+    BaslerRecorder recorder(*camera);
+    camera->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 3, FrameTimeoutMs);
+    camera->Stop();
+    QCOMPARE(recorder.CountUnexpectedErrors(), 0);
+    QVERIFY(!_second->IsAcquiring());
+
+    const DeviceFrame& frame = recorder.Frames.last();
+    QCOMPARE(frame.Kind, 1);
+    QCOMPARE(frame.Width, 160);
+    QCOMPARE(frame.Height, 120);
+    QCOMPARE(frame.Size, 160 * 120 * 3);
+    QVERIFY(frame.GetPixels() != nullptr);
+    const int column = SimulatedScene::StripColumn(160);
+    const int row = SimulatedScene::StripRow(120);
+    const uchar* pixel = frame.GetPixels() + (row * 160 + column) * 3;
+    const auto colour = SimulatedScene::StripColour();
+    const QString seen = QStringLiteral("%1 %2 %3").arg(pixel[0]).arg(pixel[1]).arg(pixel[2]);
+    QVERIFY2(std::abs(int(pixel[0]) - int(colour.R)) <= ColourTolerance, qPrintable(seen));
+    QVERIFY2(std::abs(int(pixel[1]) - int(colour.G)) <= ColourTolerance, qPrintable(seen));
+    QVERIFY2(std::abs(int(pixel[2]) - int(colour.B)) <= ColourTolerance, qPrintable(seen));
+}
+
+void BaslerAcquisitionTest::captureTimesAreExact_data()
+{
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<quint64>("frequency");
+
+    QTest::newRow("125 MHz declared") << true << quint64(125000000);
+    // A camera whose frequency cannot be read runs at the usual 125 MHz.
+    QTest::newRow("frequency unreadable") << false << quint64(125000000);
+    QTest::newRow("1 GHz declared") << true << quint64(1000000000);
+}
+
+void BaslerAcquisitionTest::captureTimesAreExact()
+{
+    QFETCH(bool, readable);
+    QFETCH(quint64, frequency);
+
+    _rig = std::make_unique<BaslerRig>();
+    Hv::Gige::Sim::CameraSpec spec = BaslerRig::BaslerSpec(QStringLiteral("21000001"));
+    spec.TickFrequencyReadable = readable;
+    spec.TickFrequency = frequency;
+    _first = _rig->Segment->AddCamera(spec);
+    _second = nullptr;
+
+    // One frame a second of the camera clock: each is one whole second after the last.
+    const quint64 reference = Q_UINT64_C(1700000000123456);
+    _first->SetClockManual(frequency, frequency * 10 + 7, frequency);
+    VideoSettings settings = SmallSettings();
+    settings.Add(QStringLiteral("Reference"), reference);
+    const auto camera = Connect(settings);
+    QCOMPARE(camera->GetTickFrequency(), frequency);
+    BaslerRecorder recorder(*camera);
+    _first->SetNextBlockId(1);
+    camera->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 4, FrameTimeoutMs);
+    camera->Stop();
+
+    // The latch read T0 + m frames; frame n (id n + 1) was taken at T0 + n frames,
+    // so it is stamped exactly (n − m) seconds after the reference.
+    const DeviceFrame& first = recorder.Frames.first();
+    const qint64 sentBeforeLatch = (first.Id - 1) - qint64(first.Timestamps.first() - reference) / 1000000;
+    QVERIFY2(sentBeforeLatch >= 0 && sentBeforeLatch <= 3, qPrintable(QString::number(sentBeforeLatch)));
+    for (const DeviceFrame& frame : recorder.Frames)
+        QCOMPARE(frame.Timestamps.first(), reference + quint64(frame.Id - 1 - sentBeforeLatch) * 1000000);
+}
+
+void BaslerAcquisitionTest::droppedPacketGivesOneCorruptedFrame()
+{
+    const auto camera = Connect();
+    BaslerRecorder recorder(*camera);
+    camera->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 3, FrameTimeoutMs);
+    const int spoiledBefore = recorder.CountErrors(4007);
+
+    _first->DropNextPacket();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.CountErrors(4007) > spoiledBefore, FrameTimeoutMs);
+    const int after = recorder.Frames.size();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= after + 3, FrameTimeoutMs);
+    camera->Stop();
+    QCOMPARE(recorder.CountUnexpectedErrors(), 0);
+    QCOMPARE(recorder.Errors.first().Sender, QString::fromLatin1(camera->metaObject()->className()));
+    // Time-outs of the 500 ms wait are no corrupted frames: only the spoiled
+    // picture (and any a busy machine spoiled) is reported.
+    QVERIFY(recorder.CountErrors(4007) <= recorder.Frames.last().Id - recorder.Frames.first().Id + 1 -
+                                              recorder.Frames.size() + 1);
+}
+
+void BaslerAcquisitionTest::removalWithAutoGainEndsGrabbingAndInitializeConnectsAgain()
+{
+    VideoSettings settings = SmallSettings();
+    settings.GainAuto = true;
+    const auto camera = Connect(settings);
+    QVERIFY(camera->IsAutoGainActive());
+    BaslerRecorder recorder(*camera);
+    camera->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 3, FrameTimeoutMs);
+
+    _first->ReleaseControl();
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.CountErrors(5212), 1, RemovalTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!camera->IsConnected(), FrameTimeoutMs);
+    QVERIFY(!camera->IsGrabbing());
+    QVERIFY(!camera->IsRunning());
+    QCOMPARE(camera->GetStatus(), ModuleStatus::Ready);
+    QTRY_COMPARE(recorder.Statuses.last(), ModuleStatus::Ready);
+    QCOMPARE(recorder.CountErrors(5212), 1);
+    QCOMPARE(recorder.CountUnexpectedErrors(), 1);
+
+    // The camera is back: the controller's reconnection works and grabs again.
+    InitializeOrFail(*camera);
+    QCOMPARE(camera->GetStatus(), ModuleStatus::Ready);
+    QVERIFY(camera->IsConnected());
+    QVERIFY(_first->IsControlled());
+    const int before = recorder.Frames.size();
+    camera->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= before + 3, FrameTimeoutMs);
+    camera->Stop();
+    QCOMPARE(recorder.CountErrors(5212), 1);
+}
+
+void BaslerAcquisitionTest::destroyingWhileGrabbingDoesNotHang()
+{
+    auto camera = Connect();
+    BaslerRecorder recorder(*camera);
+    camera->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.Frames.isEmpty(), FrameTimeoutMs);
+    QElapsedTimer timer;
+    timer.start();
+    camera.reset();
+    // One pass of the loop waits at most 500 ms.
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(!_first->IsControlled(), FrameTimeoutMs);
+}
+
+QTEST_GUILESS_MAIN(BaslerAcquisitionTest)
+#include "tst_BaslerAcquisition.moc"
