@@ -114,6 +114,7 @@ private slots:
     void selection_data();
     void selection();
     void controlHeldElsewhereIsRefused();
+    void brokenDescriptionIsNoConnection();
     void cameraGoneSinceTheScan_data();
     void cameraGoneSinceTheScan();
     void cameraOutsideTheSubnet_data();
@@ -141,6 +142,7 @@ private slots:
     void captureTimes_data();
     void captureTimes();
     void droppedPacketGivesOneCorruptedFrame();
+    void removalWhileGrabbing_data();
     void removalWhileGrabbing();
     void removalEventIsFiltered();
     void destroyWhileGrabbing();
@@ -242,6 +244,20 @@ void PointGrayCameraTest::controlHeldElsewhereIsRefused()
     QVERIFY(!second.IsConnected());
     QCOMPARE(second.GetStatus(), ModuleStatus::Idle);
     QVERIFY(first->IsConnected());
+}
+
+void PointGrayCameraTest::brokenDescriptionIsNoConnection()
+{
+    // The opening fails with neither -1015 nor -1005: still no connection.
+    CameraSpec spec = SmallPointGray(FirstSerial);
+    spec.Description = QByteArrayLiteral("<RegisterDescription><Integer Name=\"Width\"><pValue>Nowhere");
+    AddCamera(spec);
+    OpenPointGray camera;
+    const ErrorHandler error = ThrownError([&] { camera.Initialize(); });
+    QCOMPARE(error.Code, 5209);
+    QVERIFY(!error.Text.isEmpty());
+    QVERIFY(!camera.IsConnected());
+    QCOMPARE(camera.GetStatus(), ModuleStatus::Idle);
 }
 
 void PointGrayCameraTest::cameraGoneSinceTheScan_data()
@@ -772,8 +788,16 @@ void PointGrayCameraTest::droppedPacketGivesOneCorruptedFrame()
              QStringLiteral("Hv::Module::Device::PointGray::PointGrayCamera"));
 }
 
+void PointGrayCameraTest::removalWhileGrabbing_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("control released") << false;
+    QTest::newRow("falls silent and returns") << true;
+}
+
 void PointGrayCameraTest::removalWhileGrabbing()
 {
+    QFETCH(bool, silent);
     SimulatedCamera* simulated = AddCamera(SmallPointGray(FirstSerial));
     AddCamera(SmallPointGray(SecondSerial));
     VideoSettings settings;
@@ -787,13 +811,18 @@ void PointGrayCameraTest::removalWhileGrabbing()
     camera->Start();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 3, FrameTimeoutMs);
 
-    simulated->ReleaseControl();
+    if (silent)
+        simulated->SetSilent(true);
+    else
+        simulated->ReleaseControl();
     QTRY_COMPARE_WITH_TIMEOUT(recorder.CountErrors(5212), 1, RemovalTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(!camera->IsConnected(), FrameTimeoutMs);
     QVERIFY(!camera->IsGrabbing());
     QCOMPARE(camera->GetStatus(), ModuleStatus::Ready);
     QTRY_COMPARE(recorder.Statuses.last(), ModuleStatus::Ready);
 
+    if (silent)
+        simulated->SetSilent(false);
     // The camera is back: initialise again and grab.
     camera->Initialize();
     QVERIFY(camera->IsConnected());
