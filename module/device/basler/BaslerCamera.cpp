@@ -77,11 +77,11 @@ BaslerCamera::~BaslerCamera()
 
 QList<DiscoveredCamera> BaslerCamera::Enumerate()
 {
-    // Without an IPv4 adapter to send discovery through there is no GigE transport.
-    if (GigeNetwork::GetInterfaces().isEmpty())
-        throw MakeError(5200);
     try
     {
+        // Without an IPv4 adapter to send discovery through there is no GigE transport.
+        if (GigeNetwork::GetInterfaces().isEmpty())
+            throw MakeError(5200);
         return GigeNetwork::Discover();
     }
     catch (const GigeError& error)

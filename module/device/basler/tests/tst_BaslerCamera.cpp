@@ -61,6 +61,7 @@ private slots:
     void cameraSeenTwiceIsOpenedOnce_data();
     void cameraSeenTwiceIsOpenedOnce();
 
+    void forcedAddressGoesToTheCameraByItsMac();
     void configurationAndResets();
     void tickFrequency_data();
     void tickFrequency();
@@ -209,6 +210,28 @@ void BaslerCameraTest::cameraSeenTwiceIsOpenedOnce()
     QVERIFY(camera.IsConnected());
     QVERIFY(_first->IsControlled());
     QVERIFY(!_second->IsControlled());
+}
+
+void BaslerCameraTest::forcedAddressGoesToTheCameraByItsMac()
+{
+    TestBaslerCamera camera;
+    const QList<IpDevice> devices = camera.GetAllDevices();
+    QCOMPARE(devices.size(), 2);
+    const IpDevice device = devices.at(1);
+    QCOMPARE(device.MacAddress, _second->GetMacAddress());
+    QCOMPARE(device.InterfaceAddress, _rig->Segment->GetInterface().AddressText());
+
+    // Acknowledged but not taken: the camera stays where it is.
+    _second->SetForceIpEffect(SimulatedCamera::ForceIpEffect::Ignore);
+    const quint32 forced = _second->GetAddress() + 100;
+    camera.ForceCameraIp(device, forced, 0xffffff00u);
+    QCOMPARE(_second->GetForceIpCount(), 1);
+    QCOMPARE(_second->GetLastForcedAddress(), forced);
+    QCOMPARE(_first->GetForceIpCount(), 0);
+
+    // No acknowledgement: the camera cannot be moved.
+    _second->SetForceIpEffect(SimulatedCamera::ForceIpEffect::Silent);
+    QCOMPARE(ThrownError([&] { camera.ForceCameraIp(device, forced, 0xffffff00u); }).Code, 5206);
 }
 
 void BaslerCameraTest::configurationAndResets()
