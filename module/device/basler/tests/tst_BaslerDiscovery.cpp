@@ -49,6 +49,8 @@ private slots:
     void transportMapIsNotReadByName();
     void captureTimeFromTicks_data();
     void captureTimeFromTicks();
+    void mosaicConversionMatchesTheSharedOne_data();
+    void mosaicConversionMatchesTheSharedOne();
 
 private:
     QTemporaryDir _folder;
@@ -194,6 +196,51 @@ void BaslerDiscoveryTest::captureTimeFromTicks()
     QFETCH(quint64, frequency);
     QFETCH(quint64, microseconds);
     QCOMPARE(BaslerFrameBuilder::TicksToMicroseconds(ticks, frequency), microseconds);
+}
+
+void BaslerDiscoveryTest::mosaicConversionMatchesTheSharedOne_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+
+    QTest::newRow("160x120") << 160 << 120;
+    QTest::newRow("odd both 161x121") << 161 << 121;
+    QTest::newRow("smallest paired 4x2") << 4 << 2;
+    QTest::newRow("5x3") << 5 << 3;
+    QTest::newRow("6x7") << 6 << 7;
+    QTest::newRow("3x3 shared way") << 3 << 3;
+    QTest::newRow("2x2") << 2 << 2;
+    QTest::newRow("1x1") << 1 << 1;
+    QTest::newRow("8x1") << 8 << 1;
+}
+
+void BaslerDiscoveryTest::mosaicConversionMatchesTheSharedOne()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+
+    // Values that make every rounding of the means count.
+    QByteArray mosaic(width * height, Qt::Uninitialized);
+    quint32 state = 12345u + quint32(width * 31 + height);
+    for (char& sample : mosaic)
+    {
+        state = state * 1664525u + 1013904223u;
+        sample = char(state >> 24);
+    }
+    const auto* bayer = reinterpret_cast<const uchar*>(mosaic.constData());
+    QByteArray expected(width * height * 3, '\x5a');
+    QByteArray converted(width * height * 3, '\xa5');
+    Hv::Module::Device::GigeFrameBuilder::ConvertBayerRG8(bayer, width, height,
+                                                          reinterpret_cast<uchar*>(expected.data()));
+    BaslerFrameBuilder::ConvertMosaic(bayer, width, height, reinterpret_cast<uchar*>(converted.data()));
+    for (int i = 0; i < expected.size(); ++i)
+        if (expected.at(i) != converted.at(i))
+            QFAIL(qPrintable(QStringLiteral("pixel %1 %2, channel %3: %4 instead of %5")
+                                 .arg((i / 3) % width)
+                                 .arg((i / 3) / width)
+                                 .arg(i % 3)
+                                 .arg(int(uchar(converted.at(i))))
+                                 .arg(int(uchar(expected.at(i))))));
 }
 
 QTEST_GUILESS_MAIN(BaslerDiscoveryTest)
