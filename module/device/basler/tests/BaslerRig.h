@@ -49,6 +49,7 @@ public:
     using BaslerCamera::GetStreamProperty;
     using BaslerCamera::GetTransportProperty;
     using BaslerCamera::IsCameraAccessible;
+    using BaslerCamera::OnCameraOpened;
     using BaslerCamera::ResetDeviceParameter;
     using BaslerCamera::SetCameraParameter;
     using BaslerCamera::SetCameraProperty;

@@ -2,6 +2,8 @@
 
 #include "BaslerFrameBuilder.h"
 
+#include <QSignalSpy>
+
 using namespace Test;
 using Hv::Entity::IpDevice;
 using Hv::Gige::DiscoveredCamera;
@@ -47,6 +49,7 @@ private slots:
     void noAdapterMeansNoTransport();
     void cameraNotListedCannotBeConnected();
     void transportMapIsNotReadByName();
+    void packetSizingThatFailsIsReportedNotThrown();
     void captureTimeFromTicks_data();
     void captureTimeFromTicks();
     void mosaicConversionMatchesTheSharedOne_data();
@@ -175,6 +178,18 @@ void BaslerDiscoveryTest::transportMapIsNotReadByName()
     // The name is set while the Basler part is being built.
     QCOMPARE(camera.GetName(), QStringLiteral("Hv::Module::Device::Basler::BaslerCamera"));
     QCOMPARE(camera.CheckDevice(IpDevice()), Hv::Enum::DeviceStatus::Unchecked);
+}
+
+void BaslerDiscoveryTest::packetSizingThatFailsIsReportedNotThrown()
+{
+    // Without an open camera the stream's automatic packet sizing cannot be set.
+    TestBaslerCamera camera;
+    QSignalSpy errors(&camera, &TestBaslerCamera::ErrorOccurred);
+    camera.OnCameraOpened();
+    QCOMPARE(errors.size(), 1);
+    const auto error = errors.first().first().value<Hv::Exception::ErrorHandler>();
+    QCOMPARE(error.Code, 5209);
+    QCOMPARE(error.Text, QStringLiteral("Could not apply AutoPacketSizeConfiguration"));
 }
 
 void BaslerDiscoveryTest::captureTimeFromTicks_data()
