@@ -24,10 +24,6 @@ public:
     bool FillFrame(const Hv::Gige::GigePicture& picture, Hv::Entity::DeviceFrame& frame) override;
 
     static quint64 TicksToMicroseconds(quint64 ticks, quint64 tickFrequency);
-    // GigeFrameBuilder::ConvertBayerRG8, byte for byte, several times faster: the
-    // columns inside the edges need no mirroring, so each computes every candidate
-    // and its parity picks, without a branch; pictures narrower than 4 take the shared way.
-    static void ConvertMosaic(const uchar* bayer, int width, int height, uchar* rgb);
 
 private:
     quint64 _tickFrequency;

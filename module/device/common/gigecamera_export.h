@@ -2,7 +2,6 @@
 
 #include <QtGlobal>
 
-// The shared camera code is linked whole into each camera family's plug-in, which
-// hands its classes on to the program: they keep default visibility although the
-// project hides symbols unless told otherwise.
+// The shared camera code is a library of its own under both camera plug-ins; its
+// classes are exported whole, as the plug-ins' are.
 #define GIGECAMERA_EXPORT Q_DECL_EXPORT

@@ -15,8 +15,8 @@ namespace
 {
 // One discovery answer: the camera at this address and mask, seen through the
 // host adapter at that address ("0": through none).
-DiscoveredCamera Answer(const QString& serial, const QString& address, const QString& mask, const QString& interface,
-                        const QString& mac = QStringLiteral("00:30:53:01:02:03"))
+DiscoveredCamera Answer(const QString& serial, const QString& address, const QString& mask,
+                        const QString& interface, const QString& mac = QStringLiteral("00:30:53:01:02:03"))
 {
     DiscoveredCamera camera;
     camera.Serial = serial;
@@ -52,8 +52,6 @@ private slots:
     void packetSizingThatFailsIsReportedNotThrown();
     void captureTimeFromTicks_data();
     void captureTimeFromTicks();
-    void mosaicConversionMatchesTheSharedOne_data();
-    void mosaicConversionMatchesTheSharedOne();
 
 private:
     QTemporaryDir _folder;
@@ -67,9 +65,10 @@ void BaslerDiscoveryTest::initTestCase()
 void BaslerDiscoveryTest::oneCameraSeenTwiceIsListedOnceAsFirstSeen()
 {
     TestBaslerCamera camera;
-    camera.SetAnswers({Answer("21000001", "192.168.1.50", "255.255.255.0", "192.168.1.10", "00:30:53:aa:bb:01"),
-                       Answer("21000002", "192.168.1.51", "255.255.255.0", "192.168.1.10", "00:30:53:aa:bb:02"),
-                       Answer("21000001", "10.0.0.50", "255.0.0.0", "10.0.0.1", "00:30:53:aa:bb:03")});
+    camera.SetAnswers(
+        {Answer("21000001", "192.168.1.50", "255.255.255.0", "192.168.1.10", "00:30:53:aa:bb:01"),
+         Answer("21000002", "192.168.1.51", "255.255.255.0", "192.168.1.10", "00:30:53:aa:bb:02"),
+         Answer("21000001", "10.0.0.50", "255.0.0.0", "10.0.0.1", "00:30:53:aa:bb:03")});
     const QList<IpDevice> devices = camera.GetAllDevices();
     QCOMPARE(devices.size(), 2);
     QCOMPARE(devices.at(0).Serial, QStringLiteral("21000001"));
@@ -107,14 +106,30 @@ void BaslerDiscoveryTest::reachability_data()
     QTest::addColumn<QString>("interface");
     QTest::addColumn<bool>("reachable");
 
-    QTest::newRow("/24 same subnet") << "192.168.1.50" << "255.255.255.0" << "192.168.1.10" << true;
-    QTest::newRow("/24 other subnet") << "192.168.2.50" << "255.255.255.0" << "192.168.1.10" << false;
-    QTest::newRow("/16 compares two parts") << "192.168.2.50" << "255.255.0.0" << "192.168.1.10" << true;
-    QTest::newRow("/16 other network") << "192.169.1.50" << "255.255.0.0" << "192.168.1.10" << false;
-    QTest::newRow("/25 lower half") << "192.168.1.50" << "255.255.255.128" << "192.168.1.10" << true;
-    QTest::newRow("/25 upper half") << "192.168.1.200" << "255.255.255.128" << "192.168.1.10" << false;
-    QTest::newRow("mask 0.0.0.0") << "192.168.1.50" << "0.0.0.0" << "192.168.1.10" << false;
-    QTest::newRow("through no adapter") << "192.168.1.50" << "255.255.255.0" << "0" << false;
+    QTest::newRow("/24 same subnet") << "192.168.1.50"
+                                     << "255.255.255.0"
+                                     << "192.168.1.10" << true;
+    QTest::newRow("/24 other subnet") << "192.168.2.50"
+                                      << "255.255.255.0"
+                                      << "192.168.1.10" << false;
+    QTest::newRow("/16 compares two parts") << "192.168.2.50"
+                                            << "255.255.0.0"
+                                            << "192.168.1.10" << true;
+    QTest::newRow("/16 other network") << "192.169.1.50"
+                                       << "255.255.0.0"
+                                       << "192.168.1.10" << false;
+    QTest::newRow("/25 lower half") << "192.168.1.50"
+                                    << "255.255.255.128"
+                                    << "192.168.1.10" << true;
+    QTest::newRow("/25 upper half") << "192.168.1.200"
+                                    << "255.255.255.128"
+                                    << "192.168.1.10" << false;
+    QTest::newRow("mask 0.0.0.0") << "192.168.1.50"
+                                  << "0.0.0.0"
+                                  << "192.168.1.10" << false;
+    QTest::newRow("through no adapter") << "192.168.1.50"
+                                        << "255.255.255.0"
+                                        << "0" << false;
 }
 
 void BaslerDiscoveryTest::reachability()
@@ -173,7 +188,8 @@ void BaslerDiscoveryTest::cameraNotListedCannotBeConnected()
 void BaslerDiscoveryTest::transportMapIsNotReadByName()
 {
     TestBaslerCamera camera;
-    for (const QString& name : {QStringLiteral("DeviceModelName"), QStringLiteral("HeartbeatTimeout"), QString()})
+    for (const QString& name :
+         {QStringLiteral("DeviceModelName"), QStringLiteral("HeartbeatTimeout"), QString()})
         QCOMPARE(camera.GetTransportProperty(name), QStringLiteral(""));
     // The name is set while the Basler part is being built.
     QCOMPARE(camera.GetName(), QStringLiteral("Hv::Module::Device::Basler::BaslerCamera"));
@@ -211,51 +227,6 @@ void BaslerDiscoveryTest::captureTimeFromTicks()
     QFETCH(quint64, frequency);
     QFETCH(quint64, microseconds);
     QCOMPARE(BaslerFrameBuilder::TicksToMicroseconds(ticks, frequency), microseconds);
-}
-
-void BaslerDiscoveryTest::mosaicConversionMatchesTheSharedOne_data()
-{
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("height");
-
-    QTest::newRow("160x120") << 160 << 120;
-    QTest::newRow("odd both 161x121") << 161 << 121;
-    QTest::newRow("smallest paired 4x2") << 4 << 2;
-    QTest::newRow("5x3") << 5 << 3;
-    QTest::newRow("6x7") << 6 << 7;
-    QTest::newRow("3x3 shared way") << 3 << 3;
-    QTest::newRow("2x2") << 2 << 2;
-    QTest::newRow("1x1") << 1 << 1;
-    QTest::newRow("8x1") << 8 << 1;
-}
-
-void BaslerDiscoveryTest::mosaicConversionMatchesTheSharedOne()
-{
-    QFETCH(int, width);
-    QFETCH(int, height);
-
-    // Values that make every rounding of the means count.
-    QByteArray mosaic(width * height, Qt::Uninitialized);
-    quint32 state = 12345u + quint32(width * 31 + height);
-    for (char& sample : mosaic)
-    {
-        state = state * 1664525u + 1013904223u;
-        sample = char(state >> 24);
-    }
-    const auto* bayer = reinterpret_cast<const uchar*>(mosaic.constData());
-    QByteArray expected(width * height * 3, '\x5a');
-    QByteArray converted(width * height * 3, '\xa5');
-    Hv::Module::Device::GigeFrameBuilder::ConvertBayerRG8(bayer, width, height,
-                                                          reinterpret_cast<uchar*>(expected.data()));
-    BaslerFrameBuilder::ConvertMosaic(bayer, width, height, reinterpret_cast<uchar*>(converted.data()));
-    for (int i = 0; i < expected.size(); ++i)
-        if (expected.at(i) != converted.at(i))
-            QFAIL(qPrintable(QStringLiteral("pixel %1 %2, channel %3: %4 instead of %5")
-                                 .arg((i / 3) % width)
-                                 .arg((i / 3) / width)
-                                 .arg(i % 3)
-                                 .arg(int(uchar(converted.at(i))))
-                                 .arg(int(uchar(expected.at(i))))));
 }
 
 QTEST_GUILESS_MAIN(BaslerDiscoveryTest)

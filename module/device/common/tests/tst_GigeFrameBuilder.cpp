@@ -53,8 +53,8 @@ std::vector<uchar> UniformMosaic(int width, int height, uchar red, uchar green, 
     std::vector<uchar> mosaic(size_t(width) * size_t(height));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            mosaic[size_t(y) * size_t(width) + size_t(x)] = (y % 2 == 0) ? (x % 2 == 0 ? red : green)
-                                                                          : (x % 2 == 0 ? green : blue);
+            mosaic[size_t(y) * size_t(width) + size_t(x)] =
+                (y % 2 == 0) ? (x % 2 == 0 ? red : green) : (x % 2 == 0 ? green : blue);
     return mosaic;
 }
 } // namespace
@@ -75,6 +75,8 @@ private slots:
     void uniformMosaicGivesItsColour_data();
     void uniformMosaicGivesItsColour();
     void sceneMosaicMatchesTheSceneWhereItIsFlat();
+    void conversionMatchesThePlainDefinition_data();
+    void conversionMatchesThePlainDefinition();
     void bayerFillRefusesOtherPictures_data();
     void bayerFillRefusesOtherPictures();
 };
@@ -137,7 +139,8 @@ void GigeFrameBuilderTest::classifiesByTheLibrarysStatus_data()
                                      << int(GigeFrameBuilder::Verdict::Corrupted);
     QTest::newRow("size mismatch") << int(GigePicture::Status::SizeMismatch)
                                    << int(GigeFrameBuilder::Verdict::Corrupted);
-    QTest::newRow("timeout") << int(GigePicture::Status::Timeout) << int(GigeFrameBuilder::Verdict::Corrupted);
+    QTest::newRow("timeout") << int(GigePicture::Status::Timeout)
+                             << int(GigeFrameBuilder::Verdict::Corrupted);
 }
 
 void GigeFrameBuilderTest::classifiesByTheLibrarysStatus()
@@ -197,7 +200,8 @@ void GigeFrameBuilderTest::sceneMosaicMatchesTheSceneWhereItIsFlat()
     GigeFrameBuilder::ConvertBayerRG8(mosaic.data(), Width, Height, rgb.data());
 
     // Wherever the scene is one colour around a pixel, the conversion gives it back exactly.
-    const auto pixel = [&scene](int x, int y) {
+    const auto pixel = [&scene](int x, int y)
+    {
         const uchar* p = scene.data() + (size_t(y) * Width + size_t(x)) * 3;
         return (int(p[0]) << 16) | (int(p[1]) << 8) | int(p[2]);
     };
@@ -217,6 +221,88 @@ void GigeFrameBuilderTest::sceneMosaicMatchesTheSceneWhereItIsFlat()
             QCOMPARE((int(converted[0]) << 16) | (int(converted[1]) << 8) | int(converted[2]), colour);
         }
     QVERIFY2(flat > Width * Height / 2, qPrintable(QString::number(flat)));
+}
+
+namespace
+{
+// The conversion as defined, one pixel at a time: each missing colour is the
+// rounded mean of its nearest samples, neighbours beyond an edge mirrored.
+QByteArray PlainConversion(const QByteArray& mosaic, int width, int height)
+{
+    const auto at = [&](int x, int y)
+    {
+        x = x < 0 ? -x : (x >= width ? 2 * width - 2 - x : x);
+        y = y < 0 ? -y : (y >= height ? 2 * height - 2 - y : y);
+        return int(uchar(mosaic.at(y * width + x)));
+    };
+    QByteArray rgb(width * height * 3, '\0');
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const int across = (at(x - 1, y) + at(x + 1, y) + 1) / 2;
+            const int vertical = (at(x, y - 1) + at(x, y + 1) + 1) / 2;
+            const int cross = (at(x - 1, y) + at(x + 1, y) + at(x, y - 1) + at(x, y + 1) + 2) / 4;
+            const int diagonal =
+                (at(x - 1, y - 1) + at(x + 1, y - 1) + at(x - 1, y + 1) + at(x + 1, y + 1) + 2) / 4;
+            const bool redRow = y % 2 == 0;
+            const bool evenColumn = x % 2 == 0;
+            int r, g, b;
+            if (redRow && evenColumn)
+                r = at(x, y), g = cross, b = diagonal;
+            else if (!redRow && !evenColumn)
+                r = diagonal, g = cross, b = at(x, y);
+            else if (redRow)
+                r = across, g = at(x, y), b = vertical;
+            else
+                r = vertical, g = at(x, y), b = across;
+            char* pixel = rgb.data() + (y * width + x) * 3;
+            pixel[0] = char(r);
+            pixel[1] = char(g);
+            pixel[2] = char(b);
+        }
+    return rgb;
+}
+} // namespace
+
+void GigeFrameBuilderTest::conversionMatchesThePlainDefinition_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+
+    QTest::newRow("160x120") << 160 << 120;
+    QTest::newRow("odd both 161x121") << 161 << 121;
+    QTest::newRow("smallest for the row functions 4x2") << 4 << 2;
+    QTest::newRow("5x3") << 5 << 3;
+    QTest::newRow("6x7") << 6 << 7;
+    QTest::newRow("3x3 edge pixels only") << 3 << 3;
+    QTest::newRow("2x2") << 2 << 2;
+}
+
+void GigeFrameBuilderTest::conversionMatchesThePlainDefinition()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+
+    // Values that make every rounding of the means count.
+    QByteArray mosaic(width * height, Qt::Uninitialized);
+    quint32 state = 12345u + quint32(width * 31 + height);
+    for (char& sample : mosaic)
+    {
+        state = state * 1664525u + 1013904223u;
+        sample = char(state >> 24);
+    }
+    const QByteArray expected = PlainConversion(mosaic, width, height);
+    QByteArray converted(width * height * 3, '\xa5');
+    GigeFrameBuilder::ConvertBayerRG8(reinterpret_cast<const uchar*>(mosaic.constData()), width, height,
+                                      reinterpret_cast<uchar*>(converted.data()));
+    for (int i = 0; i < expected.size(); ++i)
+        if (expected.at(i) != converted.at(i))
+            QFAIL(qPrintable(QStringLiteral("pixel %1 %2, channel %3: %4 instead of %5")
+                                 .arg((i / 3) % width)
+                                 .arg((i / 3) / width)
+                                 .arg(i % 3)
+                                 .arg(int(uchar(converted.at(i))))
+                                 .arg(int(uchar(expected.at(i))))));
 }
 
 void GigeFrameBuilderTest::bayerFillRefusesOtherPictures_data()
