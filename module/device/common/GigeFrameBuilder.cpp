@@ -65,10 +65,10 @@ inline uchar Mean4(int a, int b, int c, int d)
 }
 } // namespace
 
-// Functions built for the wider vector units as well, picked at load time where
-// the processor has them (x86-64 with GCC or Clang on ELF); elsewhere built once.
+// Functions built for the wider vector units as well (AVX-512 and AVX2), picked
+// at load time where the processor has them (x86-64 with GCC or Clang on ELF); elsewhere built once.
 #if defined(__x86_64__) && defined(__ELF__) && (defined(__GNUC__) || defined(__clang__))
-#define VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#define VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define VECTOR_CLONES
 #endif
