@@ -116,11 +116,11 @@ void MeasureBayerConversion(int rounds)
 
 // (b) One module per round, created, started and destroyed; the start-up alone is timed.
 template <typename Module>
-bool MeasureInitialize(const char* name, const Hv::Gige::Sim::CameraSpec& spec, int rounds)
+bool MeasureInitialize(const char* name, const Hv::Gige::Sim::CameraSetup& setup, int rounds)
 {
     Hv::Gige::Sim::SimulatedSegment segment;
     Hv::Gige::GigeNetwork::SetInterfaceSetting({segment.GetInterfaceSetting()});
-    Hv::Gige::Sim::CameraSpec small = spec;
+    Hv::Gige::Sim::CameraSetup small = setup;
     small.Width = 160;
     small.Height = 120;
     segment.AddCamera(small);
@@ -191,10 +191,10 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : 5;
     MeasureBayerConversion(std::max(rounds * 20, 50));
     bool ok = MeasureInitialize<Hv::Module::Device::Basler::BaslerCamera>(
-        "basler_initialize_to_ready", Hv::Gige::Sim::CameraSpec::Basler(QStringLiteral("21000001")), rounds);
+        "basler_initialize_to_ready", Hv::Gige::Sim::CameraSetup::Basler(QStringLiteral("21000001")), rounds);
 #ifdef KELVARO_BENCH_POINTGRAY
     ok = MeasureInitialize<Hv::Module::Device::PointGray::PointGrayCamera>(
-             "pointgray_initialize_to_ready", Hv::Gige::Sim::CameraSpec::PointGray(QStringLiteral("17000001")),
+             "pointgray_initialize_to_ready", Hv::Gige::Sim::CameraSetup::PointGray(QStringLiteral("17000001")),
              rounds) &&
          ok;
 #endif

@@ -126,11 +126,11 @@ int MeasureDelivery(int seconds)
 
     Hv::Gige::Sim::SimulatedSegment segment;
     Hv::Gige::GigeNetwork::SetInterfaceSetting({segment.GetInterfaceSetting()});
-    Hv::Gige::Sim::CameraSpec spec;
-    spec.Width = Width;
-    spec.Height = Height;
-    spec.FrameRate = Rate;
-    Hv::Gige::Sim::SimulatedCamera* simulated = segment.AddCamera(spec);
+    Hv::Gige::Sim::CameraSetup setup;
+    setup.Width = Width;
+    setup.Height = Height;
+    setup.FrameRate = Rate;
+    Hv::Gige::Sim::SimulatedCamera* simulated = segment.AddCamera(setup);
 
     std::atomic<int> delivered{0};
     std::atomic<qint64> lastId{0};

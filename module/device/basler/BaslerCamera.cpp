@@ -58,8 +58,8 @@ BaslerCamera::BaslerCamera() : _configurationHandler(std::make_unique<CConfigura
 
 BaslerCamera::~BaslerCamera()
 {
-    // The loop ends before the handler and the connection go, while the family
-    // part it may still ask for frames is whole.
+    // The loop ends before the handler and the connection go, while the Basler
+    // object it may still ask for frames is whole.
     try
     {
         Close(Hv::Entity::ControlFrame());

@@ -860,7 +860,7 @@ bool GigeCameraModule::OnImageGrabbed(GigePicture& picture, GigeFrameBuilder* bu
     picture = GigePicture();
     if (frame.Kind != 1)
         return false;
-    // Not through the virtual table: the family part may already be gone while
+    // Not through the virtual table: the family's derived object may already be gone while
     // the destructor waits for this loop.
     GigeCameraModule::OnNewFrame(frame);
     return true;

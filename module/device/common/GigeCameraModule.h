@@ -99,7 +99,7 @@ protected:
     void ResetDeviceParameter(Hv::Entity::ParameterName name) override;
     QString GetDeviceParameter(Hv::Entity::ParameterName name) override;
 
-    // ---- The family's part --------------------------------------------------
+    // ---- What each family supplies --------------------------------------------
     // Node tables: the nodes each parameter writes and reads. Names a family does
     // not handle write and read nothing and give "".
     virtual QString SetCameraParameter(Hv::Entity::ParameterName name, double value) = 0;
@@ -237,7 +237,7 @@ private:
     QFuture<void> _loop;
     std::unique_ptr<GigeFrameBuilder> _builder;
     // The class name errors carry, kept for the threads that must not ask the
-    // meta-object while the family part may be going.
+    // meta-object while the family's derived object may be going.
     QString _senderName;
 
     // Connection

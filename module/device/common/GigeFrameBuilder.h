@@ -14,8 +14,8 @@ namespace Hv::Module::Device
 // How one camera family turns the pictures of its stream into frames. The camera
 // module asks its family for a new builder at every Start, on the module's
 // thread, and from then on only the grab loop uses it, on its pool thread, until
-// the loop has ended. The builder is owned by the module and outlives the family
-// part of the module: the loop never calls into the family while it is being
+// the loop has ended. The builder is owned by the module and outlives the family's
+// derived object: the loop never calls into the family while it is being
 // destroyed.
 class GIGECAMERA_EXPORT GigeFrameBuilder
 {

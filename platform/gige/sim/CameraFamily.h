@@ -79,7 +79,7 @@ public:
     const QByteArray& GetDescription() const { return _description; }
     const QList<FeatureBinding>& GetFeatures() const { return _features; }
     const FeatureBinding* Find(const QString& name) const;
-    // Feature values set at creation, in order, before the spec's own.
+    // Feature values set at creation, in order, before the setup's own.
     const QList<QPair<QString, QString>>& GetDefaults() const { return _defaults; }
     // The gain register's largest value (automatic gain stops there).
     quint32 GetGainRegisterMaximum() const { return _gainRegisterMaximum; }

@@ -6,36 +6,36 @@
 namespace Hv::Gige::Sim
 {
 
-CameraSpec CameraSpec::Basler(const QString& serial)
+CameraSetup CameraSetup::Basler(const QString& serial)
 {
-    CameraSpec spec;
-    spec.CameraFamily = Family::Basler;
-    spec.Serial = serial;
-    spec.Manufacturer = QStringLiteral("Basler");
-    spec.Model = QStringLiteral("acA1920-40gc");
-    spec.Version = QStringLiteral("106628-16");
-    spec.PixelFormat = Protocol::PixelFormats::BayerRG8;
-    spec.TickFrequency = 125000000ULL;
-    return spec;
+    CameraSetup setup;
+    setup.CameraFamily = Family::Basler;
+    setup.Serial = serial;
+    setup.Manufacturer = QStringLiteral("Basler");
+    setup.Model = QStringLiteral("acA1920-40gc");
+    setup.Version = QStringLiteral("106628-16");
+    setup.PixelFormat = Protocol::PixelFormats::BayerRG8;
+    setup.TickFrequency = 125000000ULL;
+    return setup;
 }
 
-CameraSpec CameraSpec::PointGray(const QString& serial)
+CameraSetup CameraSetup::PointGray(const QString& serial)
 {
-    CameraSpec spec;
-    spec.CameraFamily = Family::PointGray;
-    spec.Serial = serial;
-    spec.Manufacturer = QStringLiteral("Point Grey Research");
-    spec.Model = QStringLiteral("Blackfly BFLY-PGE-23S6C");
-    spec.Version = QStringLiteral("1.52.3.0");
-    spec.PixelFormat = Protocol::PixelFormats::RGB8Packed;
-    spec.TickFrequency = 1000000000ULL;
-    return spec;
+    CameraSetup setup;
+    setup.CameraFamily = Family::PointGray;
+    setup.Serial = serial;
+    setup.Manufacturer = QStringLiteral("Point Grey Research");
+    setup.Model = QStringLiteral("Blackfly BFLY-PGE-23S6C");
+    setup.Version = QStringLiteral("1.52.3.0");
+    setup.PixelFormat = Protocol::PixelFormats::RGB8Packed;
+    setup.TickFrequency = 1000000000ULL;
+    return setup;
 }
 
 // Discovery sent to the segment's broadcast address reaches the camera through
 // the segment's own socket, so the camera itself never binds that address.
-SimulatedCamera::SimulatedCamera(const CameraSpec& spec, quint32 address, quint32 /*discoveryAddress*/)
-    : d(std::make_unique<SimulatedCameraPrivate>(spec, address))
+SimulatedCamera::SimulatedCamera(const CameraSetup& setup, quint32 address, quint32 /*discoveryAddress*/)
+    : d(std::make_unique<SimulatedCameraPrivate>(setup, address))
 {
 }
 
@@ -48,7 +48,7 @@ quint32 SimulatedCamera::GetAddress() const
 
 QString SimulatedCamera::GetSerial() const
 {
-    return d->Spec.Serial;
+    return d->Setup.Serial;
 }
 
 QString SimulatedCamera::GetMacAddress() const
@@ -56,9 +56,9 @@ QString SimulatedCamera::GetMacAddress() const
     return d->GetMacText();
 }
 
-const CameraSpec& SimulatedCamera::GetSpec() const
+const CameraSetup& SimulatedCamera::GetSetup() const
 {
-    return d->Spec;
+    return d->Setup;
 }
 
 void SimulatedCamera::SetReportedNetwork(quint32 address, quint32 mask, quint32 gateway)

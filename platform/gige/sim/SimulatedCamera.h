@@ -23,13 +23,13 @@ enum class Family
     PointGray,
 };
 
-struct GIGESIM_EXPORT CameraSpec
+struct GIGESIM_EXPORT CameraSetup
 {
     // A Basler acA1920-40gc: BayerRG8, 125 MHz clock.
-    static CameraSpec Basler(const QString& serial);
+    static CameraSetup Basler(const QString& serial);
     // A Point Grey Blackfly BFLY-PGE-23S6C: RGB8Packed, 1 GHz clock; give
     // Model "Blackfly S BFS-PGE-31S4C" for the newer model. Serials are decimal.
-    static CameraSpec PointGray(const QString& serial);
+    static CameraSetup PointGray(const QString& serial);
 
     Family CameraFamily = Family::Generic;
     QString Serial = QStringLiteral("SIM0001");
@@ -93,7 +93,7 @@ public:
     quint32 GetAddress() const;
     QString GetSerial() const;
     QString GetMacAddress() const;
-    const CameraSpec& GetSpec() const;
+    const CameraSetup& GetSetup() const;
 
     // What discovery and the bootstrap registers report; by default the
     // camera's own address, mask 255.255.255.0 and gateway 0. The camera stays
@@ -131,7 +131,7 @@ public:
     // included (a register shared by two features counts for both).
     int GetWriteCount(const QString& name) const;
 
-    // Clock: by default it runs at the spec's tick frequency from 0 at creation.
+    // Clock: by default it runs at the setup's tick frequency from 0 at creation.
     // A write of 2 to the timestamp control register latches it, 1 resets it;
     // every GVSP leader carries its ticks when the frame was taken.
     void SetClockRunning(quint64 tickFrequency, quint64 ticksNow);
@@ -169,7 +169,7 @@ public:
 private:
     friend class SimulatedSegment;
     friend class SimulatedSegmentPrivate;
-    SimulatedCamera(const CameraSpec& spec, quint32 address, quint32 discoveryAddress);
+    SimulatedCamera(const CameraSetup& setup, quint32 address, quint32 discoveryAddress);
     std::unique_ptr<SimulatedCameraPrivate> d;
 };
 

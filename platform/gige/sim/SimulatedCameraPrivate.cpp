@@ -84,21 +84,21 @@ quint32 ToRegister(double value)
 
 } // namespace
 
-SimulatedCameraPrivate::SimulatedCameraPrivate(const CameraSpec& spec, quint32 address)
-    : Spec(spec), _family(CameraFamily::Get(spec.CameraFamily)), _clock(spec.TickFrequency)
+SimulatedCameraPrivate::SimulatedCameraPrivate(const CameraSetup& setup, quint32 address)
+    : Setup(setup), _family(CameraFamily::Get(setup.CameraFamily)), _clock(setup.TickFrequency)
 {
     if (!IsLoopback(address))
         throw GigeError(GigeError::Kind::Other,
                         QStringLiteral("A simulated camera lives on loopback, not on %1").arg(Ipv4Text(address)));
-    const QByteArray serial = spec.Serial.toUtf8();
+    const QByteArray serial = setup.Serial.toUtf8();
     if (serial.isEmpty() || serial.size() > 15)
         throw GigeError(GigeError::Kind::Other,
-                        QStringLiteral("A camera serial has 1 to 15 bytes: \"%1\"").arg(spec.Serial));
-    _mac = spec.MacAddress.isEmpty() ? (quint64(0x0200) << 32) | address : ParseMac(spec.MacAddress);
-    _footFrame = spec.FootFrame;
+                        QStringLiteral("A camera serial has 1 to 15 bytes: \"%1\"").arg(setup.Serial));
+    _mac = setup.MacAddress.isEmpty() ? (quint64(0x0200) << 32) | address : ParseMac(setup.MacAddress);
+    _footFrame = setup.FootFrame;
 
     // The register model reads its description from a file.
-    const QByteArray& served = spec.Description.isEmpty() ? _family.GetDescription() : spec.Description;
+    const QByteArray& served = setup.Description.isEmpty() ? _family.GetDescription() : setup.Description;
     QTemporaryFile description;
     if (!description.open() || description.write(served) != served.size() || !description.flush())
         throw GigeError(GigeError::Kind::Io, QStringLiteral("Cannot write the camera description"));
@@ -120,12 +120,12 @@ SimulatedCameraPrivate::SimulatedCameraPrivate(const CameraSpec& spec, quint32 a
         WriteWord(Bootstrap::SupportedIpConfiguration, 0x7);
         WriteWord(Bootstrap::CurrentIpConfiguration, 0x5);
         SetReportedNetworkLocked(address, 0xffffff00, 0);
-        WriteText(Bootstrap::ManufacturerName, 32, spec.Manufacturer);
-        WriteText(Bootstrap::ModelName, 32, spec.Model);
-        WriteText(Bootstrap::DeviceVersion, 32, spec.Version);
+        WriteText(Bootstrap::ManufacturerName, 32, setup.Manufacturer);
+        WriteText(Bootstrap::ModelName, 32, setup.Model);
+        WriteText(Bootstrap::DeviceVersion, 32, setup.Version);
         WriteText(Bootstrap::ManufacturerInfo, 48,
                   QStringLiteral("Simulated camera, %1 family").arg(_family.GetName()));
-        WriteText(Bootstrap::SerialNumber, 16, spec.Serial);
+        WriteText(Bootstrap::SerialNumber, 16, setup.Serial);
         WriteText(Bootstrap::UserName, 16, QString());
         WriteWord(Bootstrap::MessageChannelCount, 0);
         WriteWord(Bootstrap::GvcpCapability, Bootstrap::Capabilities);
@@ -136,24 +136,24 @@ SimulatedCameraPrivate::SimulatedCameraPrivate(const CameraSpec& spec, quint32 a
         const auto now = Clock::now();
         for (const auto& [name, value] : _family.GetDefaults())
             WriteFeature(Binding(name), value);
-        WriteWord(Camera::SensorWidth, quint32(std::max(spec.SensorWidth, spec.Width)));
-        WriteWord(Camera::SensorHeight, quint32(std::max(spec.SensorHeight, spec.Height)));
-        WriteWord(Camera::Width, quint32(spec.Width));
-        WriteWord(Camera::Height, quint32(spec.Height));
+        WriteWord(Camera::SensorWidth, quint32(std::max(setup.SensorWidth, setup.Width)));
+        WriteWord(Camera::SensorHeight, quint32(std::max(setup.SensorHeight, setup.Height)));
+        WriteWord(Camera::Width, quint32(setup.Width));
+        WriteWord(Camera::Height, quint32(setup.Height));
         WriteWord(Camera::OffsetX, 0);
         WriteWord(Camera::OffsetY, 0);
-        WriteWord(Camera::PixelFormat, spec.PixelFormat);
+        WriteWord(Camera::PixelFormat, setup.PixelFormat);
         WriteWord(Camera::Acquisition, 0);
         WriteWord(Camera::ScanType, 0);
-        if (!(spec.FrameRate > 0.0))
+        if (!(setup.FrameRate > 0.0))
             throw GigeError(GigeError::Kind::Other, QStringLiteral("A camera's frame rate must be above 0"));
-        WriteWord(Camera::FramePeriod, ToRegister(1000000.0 / spec.FrameRate));
-        WriteWord(Camera::TickFrequencyAvailable, spec.TickFrequencyReadable ? 1 : 0);
-        WriteWord(Camera::GammaEnabledAvailable, spec.GammaEnabledNode ? 1 : 0);
-        const bool enabledAndAuto = spec.FrameRateSwitch == CameraSpec::FrameRateNodes::EnabledAndAuto;
+        WriteWord(Camera::FramePeriod, ToRegister(1000000.0 / setup.FrameRate));
+        WriteWord(Camera::TickFrequencyAvailable, setup.TickFrequencyReadable ? 1 : 0);
+        WriteWord(Camera::GammaEnabledAvailable, setup.GammaEnabledNode ? 1 : 0);
+        const bool enabledAndAuto = setup.FrameRateSwitch == CameraSetup::FrameRateNodes::EnabledAndAuto;
         WriteWord(Camera::FrameRateEnabledAvailable, enabledAndAuto ? 1 : 0);
         WriteWord(Camera::FrameRateEnableAvailable, enabledAndAuto ? 0 : 1);
-        WriteWord(Camera::TimestampLatchAvailable, spec.TimestampLatch ? 1 : 0);
+        WriteWord(Camera::TimestampLatchAvailable, setup.TimestampLatch ? 1 : 0);
         _gainAutoSince = now;
         _balanceSince = now;
 

@@ -35,7 +35,7 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Throws GigeError: not a loopback address, a bad serial or MAC, the address taken.
-    SimulatedCameraPrivate(const CameraSpec& spec, quint32 address);
+    SimulatedCameraPrivate(const CameraSetup& setup, quint32 address);
     ~SimulatedCameraPrivate();
 
     SimulatedCameraPrivate(const SimulatedCameraPrivate&) = delete;
@@ -74,7 +74,7 @@ public:
     void ReleaseControl();
     void SetSilent(bool silent);
 
-    CameraSpec Spec;
+    CameraSetup Setup;
 
 private:
     struct Controller

@@ -173,12 +173,12 @@ QString SimulatedSegment::GetInterfaceSetting() const
     return Ipv4Text(d->Host) + QLatin1Char('/') + QString::number(PrefixLength(d->Mask));
 }
 
-SimulatedCamera* SimulatedSegment::AddCamera(const CameraSpec& spec, quint32 address)
+SimulatedCamera* SimulatedSegment::AddCamera(const CameraSetup& setup, quint32 address)
 {
     std::lock_guard<std::mutex> lock(d->Mutex);
     if (address != 0)
     {
-        std::unique_ptr<SimulatedCamera> camera(new SimulatedCamera(spec, address, d->Broadcast));
+        std::unique_ptr<SimulatedCamera> camera(new SimulatedCamera(setup, address, d->Broadcast));
         d->Cameras.push_back(std::move(camera));
         return d->Cameras.back().get();
     }
@@ -190,7 +190,7 @@ SimulatedCamera* SimulatedSegment::AddCamera(const CameraSpec& spec, quint32 add
             continue;
         try
         {
-            std::unique_ptr<SimulatedCamera> camera(new SimulatedCamera(spec, candidate, d->Broadcast));
+            std::unique_ptr<SimulatedCamera> camera(new SimulatedCamera(setup, candidate, d->Broadcast));
             d->Cameras.push_back(std::move(camera));
             return d->Cameras.back().get();
         }

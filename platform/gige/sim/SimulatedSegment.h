@@ -45,7 +45,7 @@ public:
     // Owned by the segment. Address 0: the next free one. Throws GigeError when
     // the camera cannot be made (an address taken or outside loopback, an unknown
     // family, a serial longer than 15 bytes).
-    SimulatedCamera* AddCamera(const CameraSpec& spec, quint32 address = 0);
+    SimulatedCamera* AddCamera(const CameraSetup& setup, quint32 address = 0);
     // The camera is gone: it stops answering and streaming and is deleted.
     void RemoveCamera(SimulatedCamera* camera);
     QList<SimulatedCamera*> GetCameras() const;

@@ -96,11 +96,11 @@ int main(int argc, char* argv[])
         return Refuse(QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first()));
 
     const QString familyName = parser.value(family);
-    CameraSpec spec;
+    CameraSetup setup;
     if (familyName == QLatin1String("basler"))
-        spec = CameraSpec::Basler(QStringLiteral("40012345"));
+        setup = CameraSetup::Basler(QStringLiteral("40012345"));
     else if (familyName == QLatin1String("pointgray"))
-        spec = CameraSpec::PointGray(QStringLiteral("17012345"));
+        setup = CameraSetup::PointGray(QStringLiteral("17012345"));
     else if (familyName != QLatin1String("generic"))
         return Refuse(
             QStringLiteral("--family takes generic, basler or pointgray, not \"%1\"").arg(familyName));
@@ -110,22 +110,22 @@ int main(int argc, char* argv[])
         return Refuse(QStringLiteral("--address must be a loopback address 127.x.y.z other than 127.0.0.1, not \"%1\"")
                           .arg(parser.value(address)));
     if (parser.isSet(serial))
-        spec.Serial = parser.value(serial);
-    if (spec.Serial.isEmpty() || spec.Serial.toUtf8().size() > 15)
+        setup.Serial = parser.value(serial);
+    if (setup.Serial.isEmpty() || setup.Serial.toUtf8().size() > 15)
         return Refuse(QStringLiteral("--serial takes 1 to 15 bytes"));
-    if (!ReadInteger(parser.value(width), 16, 4096, 4, &spec.Width))
+    if (!ReadInteger(parser.value(width), 16, 4096, 4, &setup.Width))
         return Refuse(QStringLiteral("--width takes 16 to 4096, a multiple of 4"));
-    if (!ReadInteger(parser.value(height), 16, 4096, 2, &spec.Height))
+    if (!ReadInteger(parser.value(height), 16, 4096, 2, &setup.Height))
         return Refuse(QStringLiteral("--height takes 16 to 4096, a multiple of 2"));
     bool rateOk = false;
-    spec.FrameRate = parser.value(fps).toDouble(&rateOk);
-    if (!rateOk || spec.FrameRate < 1.0 || spec.FrameRate > 120.0)
+    setup.FrameRate = parser.value(fps).toDouble(&rateOk);
+    if (!rateOk || setup.FrameRate < 1.0 || setup.FrameRate > 120.0)
         return Refuse(QStringLiteral("--fps takes 1 to 120"));
     const QString format = parser.value(pixelFormat);
     if (format == QLatin1String("rgb"))
-        spec.PixelFormat = Protocol::PixelFormats::RGB8Packed;
+        setup.PixelFormat = Protocol::PixelFormats::RGB8Packed;
     else if (format == QLatin1String("bayer"))
-        spec.PixelFormat = Protocol::PixelFormats::BayerRG8;
+        setup.PixelFormat = Protocol::PixelFormats::BayerRG8;
     else if (parser.isSet(pixelFormat))
         return Refuse(QStringLiteral("--pixel-format takes rgb or bayer, not \"%1\"").arg(format));
 
@@ -150,12 +150,12 @@ int main(int argc, char* argv[])
         pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
         // The host side is loopback itself; discovery goes to its broadcast address.
         SimulatedSegment segment(LoopbackHost, LoopbackMask);
-        SimulatedCamera* camera = segment.AddCamera(spec, cameraAddress);
-        QTextStream(stdout) << "GigeCameraSim: camera " << spec.Serial << " (" << familyName << ", "
-                            << spec.Width << 'x' << spec.Height << ' '
-                            << (spec.PixelFormat == Protocol::PixelFormats::BayerRG8 ? "BayerRG8"
+        SimulatedCamera* camera = segment.AddCamera(setup, cameraAddress);
+        QTextStream(stdout) << "GigeCameraSim: camera " << setup.Serial << " (" << familyName << ", "
+                            << setup.Width << 'x' << setup.Height << ' '
+                            << (setup.PixelFormat == Protocol::PixelFormats::BayerRG8 ? "BayerRG8"
                                                                                      : "RGB8Packed")
-                            << ", " << spec.FrameRate << " fps, MAC " << camera->GetMacAddress() << ") at "
+                            << ", " << setup.FrameRate << " fps, MAC " << camera->GetMacAddress() << ") at "
                             << Ipv4Text(camera->GetAddress()) << ", discovery on "
                             << Ipv4Text(segment.GetInterface().Broadcast) << ":" << Protocol::GvcpPort
                             << Qt::endl;

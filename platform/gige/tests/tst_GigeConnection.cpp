@@ -24,7 +24,7 @@ using Hv::Gige::NodeAccess;
 using Hv::Gige::NodeInfo;
 using Hv::Gige::NodeMap;
 using Hv::Gige::NodeType;
-using Hv::Gige::Sim::CameraSpec;
+using Hv::Gige::Sim::CameraSetup;
 using Hv::Gige::Sim::SimulatedCamera;
 using Hv::Gige::Sim::SimulatedScene;
 using Hv::Gige::Sim::SimulatedSegment;
@@ -43,14 +43,14 @@ int ThreadCount()
     return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
 }
 
-CameraSpec Spec(const QString& serial)
+CameraSetup Setup(const QString& serial)
 {
-    CameraSpec spec;
-    spec.Serial = serial;
-    spec.Model = QStringLiteral("SIM-") + serial;
-    spec.Version = QStringLiteral("3.") + serial.right(1);
-    spec.Manufacturer = QStringLiteral("Kelvaro Simulation");
-    return spec;
+    CameraSetup setup;
+    setup.Serial = serial;
+    setup.Model = QStringLiteral("SIM-") + serial;
+    setup.Version = QStringLiteral("3.") + serial.right(1);
+    setup.Manufacturer = QStringLiteral("Kelvaro Simulation");
+    return setup;
 }
 
 // Runs the call and returns the kind of GigeError it throws (Other with an
@@ -111,8 +111,8 @@ private Q_SLOTS:
 
     void discoveryListsEveryField()
     {
-        SimulatedCamera* first = _segment->AddCamera(Spec(QStringLiteral("SIM0001")));
-        SimulatedCamera* second = _segment->AddCamera(Spec(QStringLiteral("SIM0002")));
+        SimulatedCamera* first = _segment->AddCamera(Setup(QStringLiteral("SIM0001")));
+        SimulatedCamera* second = _segment->AddCamera(Setup(QStringLiteral("SIM0002")));
         // The first reports an address above the second's, so it sorts last.
         const quint32 reported = second->GetAddress() + 100;
         first->SetReportedNetwork(reported, 0xffff0000u, reported - 50);
@@ -145,8 +145,8 @@ private Q_SLOTS:
 
     void openTakesControl()
     {
-        SimulatedCamera* first = _segment->AddCamera(Spec(QStringLiteral("SIM0011")));
-        SimulatedCamera* second = _segment->AddCamera(Spec(QStringLiteral("SIM0012")));
+        SimulatedCamera* first = _segment->AddCamera(Setup(QStringLiteral("SIM0011")));
+        SimulatedCamera* second = _segment->AddCamera(Setup(QStringLiteral("SIM0012")));
         GigeConnection connection(Find(second));
         QCOMPARE(connection.GetCamera().Serial, QStringLiteral("SIM0012"));
         QVERIFY(second->IsControlled());
@@ -158,7 +158,7 @@ private Q_SLOTS:
 
     void secondControllerIsRefused()
     {
-        SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("SIM0021")));
+        SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("SIM0021")));
         const DiscoveredCamera found = Find(camera);
         GigeConnection connection(found);
         const int threads = ThreadCount();
@@ -173,9 +173,9 @@ private Q_SLOTS:
 
     void brokenDescriptionIsRefused()
     {
-        CameraSpec spec = Spec(QStringLiteral("SIM0023"));
-        spec.Description = QByteArrayLiteral("<?xml version=\"1.0\"?><RegisterDescription><Integer Name=");
-        SimulatedCamera* camera = _segment->AddCamera(spec);
+        CameraSetup setup = Setup(QStringLiteral("SIM0023"));
+        setup.Description = QByteArrayLiteral("<?xml version=\"1.0\"?><RegisterDescription><Integer Name=");
+        SimulatedCamera* camera = _segment->AddCamera(setup);
         const DiscoveredCamera found = Find(camera);
         const int threads = ThreadCount();
 
@@ -189,7 +189,7 @@ private Q_SLOTS:
 
     void openFailures()
     {
-        SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("SIM0031")));
+        SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("SIM0031")));
         DiscoveredCamera found = Find(camera);
         const int threads = ThreadCount();
 
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QFETCH(double, increment);
         QFETCH(bool, fixed);
 
-        GigeConnection connection(Find(_segment->AddCamera(Spec(QStringLiteral("SIM0041")))));
+        GigeConnection connection(Find(_segment->AddCamera(Setup(QStringLiteral("SIM0041")))));
         const NodeInfo info = connection.GetNode(NodeMap::Camera, name);
         QCOMPARE(info.Name, name);
         QCOMPARE(info.Type, type);
@@ -308,7 +308,7 @@ private Q_SLOTS:
         QFETCH(QString, written);
         QFETCH(QString, read);
 
-        SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("SIM0051")));
+        SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("SIM0051")));
         GigeConnection connection(Find(camera));
         connection.SetText(NodeMap::Camera, name, written);
         QCOMPARE(connection.GetText(NodeMap::Camera, name), read);
@@ -318,7 +318,7 @@ private Q_SLOTS:
 
     void typedAccess()
     {
-        SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("SIM0061")));
+        SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("SIM0061")));
         GigeConnection connection(Find(camera));
 
         connection.SetInteger(NodeMap::Camera, QStringLiteral("Width"), 800);
@@ -380,7 +380,7 @@ private Q_SLOTS:
         QFETCH(QString, value);
         QFETCH(GigeError::Kind, kind);
 
-        SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("SIM0071")));
+        SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("SIM0071")));
         GigeConnection connection(Find(camera));
         const QString before = camera->GetFeature(QStringLiteral("Width"));
         const GigeError error = Failure([&] { connection.SetText(NodeMap::Camera, name, value); });
@@ -391,7 +391,7 @@ private Q_SLOTS:
 
     void wrongTypeIsRefused()
     {
-        GigeConnection connection(Find(_segment->AddCamera(Spec(QStringLiteral("SIM0081")))));
+        GigeConnection connection(Find(_segment->AddCamera(Setup(QStringLiteral("SIM0081")))));
         QCOMPARE(Failure([&] { connection.GetFloat(NodeMap::Camera, QStringLiteral("Width")); }).GetKind(),
                  GigeError::Kind::AccessRefused);
         QCOMPARE(Failure([&] { connection.Execute(NodeMap::Camera, QStringLiteral("Gain")); }).GetKind(),
@@ -404,7 +404,7 @@ private Q_SLOTS:
 
     void refusedWriteKeepsTheLibraryText()
     {
-        SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("SIM0091")));
+        SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("SIM0091")));
         GigeConnection connection(Find(camera));
         camera->RefuseWrites(QStringLiteral("Gain"), true);
 
@@ -422,7 +422,7 @@ private Q_SLOTS:
 
     void sizeIsLockedWhileAcquiring()
     {
-        SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("SIM0101")));
+        SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("SIM0101")));
         GigeConnection connection(Find(camera));
         QCOMPARE(connection.GetNode(NodeMap::Camera, QStringLiteral("Width")).Access, NodeAccess::ReadWrite);
 
@@ -464,8 +464,8 @@ private Q_SLOTS:
         QFETCH(bool, acknowledged);
         QFETCH(bool, moved);
 
-        SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("SIM0111")));
-        SimulatedCamera* other = _segment->AddCamera(Spec(QStringLiteral("SIM0112")));
+        SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("SIM0111")));
+        SimulatedCamera* other = _segment->AddCamera(Setup(QStringLiteral("SIM0112")));
         camera->SetForceIpEffect(effect);
         const DiscoveredCamera found = Find(camera);
         const quint32 before = found.Address;
@@ -508,7 +508,7 @@ private Q_SLOTS:
         QFETCH(bool, silent);
         QFETCH(int, withinMs);
 
-        SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("SIM0121")));
+        SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("SIM0121")));
         auto connection = std::make_unique<GigeConnection>(Find(camera));
         std::atomic<int> calls{0};
         connection->SetControlLostHandler([&calls] { ++calls; });
@@ -526,10 +526,10 @@ private Q_SLOTS:
 
     void pictures()
     {
-        CameraSpec spec = Spec(QStringLiteral("SIM0131"));
-        spec.Width = 320;
-        spec.Height = 240;
-        SimulatedCamera* camera = _segment->AddCamera(spec);
+        CameraSetup setup = Setup(QStringLiteral("SIM0131"));
+        setup.Width = 320;
+        setup.Height = 240;
+        SimulatedCamera* camera = _segment->AddCamera(setup);
         // A frozen clock that moves by a fixed count each frame.
         const quint64 frequency = 125000000;
         const quint64 perFrame = 5000003;
@@ -567,10 +567,10 @@ private Q_SLOTS:
 
     void pictureHoldsTheScene()
     {
-        CameraSpec spec = Spec(QStringLiteral("SIM0141"));
-        spec.Width = 160;
-        spec.Height = 120;
-        SimulatedCamera* camera = _segment->AddCamera(spec);
+        CameraSetup setup = Setup(QStringLiteral("SIM0141"));
+        setup.Width = 160;
+        setup.Height = 120;
+        SimulatedCamera* camera = _segment->AddCamera(setup);
         GigeConnection connection(Find(camera));
         connection.StartAcquisition();
 
@@ -583,7 +583,7 @@ private Q_SLOTS:
         for (quint64 frame = 0; frame < 5 && !matched; ++frame)
         {
             SimulatedScene::DrawRgb(reinterpret_cast<uchar*>(expected.data()), 160, 120, frame,
-                                    spec.FootFrame);
+                                    setup.FootFrame);
             matched = expected == QByteArray(reinterpret_cast<const char*>(picture.Data), int(picture.Size));
         }
         QVERIFY(matched);
@@ -591,11 +591,11 @@ private Q_SLOTS:
 
     void picturesGoBackToTheStream()
     {
-        CameraSpec spec = Spec(QStringLiteral("SIM0151"));
-        spec.Width = 64;
-        spec.Height = 48;
-        spec.FrameRate = 100.0;
-        SimulatedCamera* camera = _segment->AddCamera(spec);
+        CameraSetup setup = Setup(QStringLiteral("SIM0151"));
+        setup.Width = 64;
+        setup.Height = 48;
+        setup.FrameRate = 100.0;
+        SimulatedCamera* camera = _segment->AddCamera(setup);
         GigeConnection connection(Find(camera));
         connection.StartAcquisition();
 
@@ -622,11 +622,11 @@ private Q_SLOTS:
         // The grab loop pops on its own thread while the module thread stops and
         // restarts acquisition (a locked node being written): the camera must go
         // on sending to the renewed stream every time.
-        CameraSpec spec = Spec(QStringLiteral("SIM0155"));
-        spec.Width = 64;
-        spec.Height = 48;
-        spec.FrameRate = 100.0;
-        SimulatedCamera* camera = _segment->AddCamera(spec);
+        CameraSetup setup = Setup(QStringLiteral("SIM0155"));
+        setup.Width = 64;
+        setup.Height = 48;
+        setup.FrameRate = 100.0;
+        SimulatedCamera* camera = _segment->AddCamera(setup);
         GigeConnection connection(Find(camera));
         connection.StartAcquisition();
 
@@ -656,10 +656,10 @@ private Q_SLOTS:
 
     void droppedPacketSpoilsOnePicture()
     {
-        CameraSpec spec = Spec(QStringLiteral("SIM0161"));
-        spec.Width = 320;
-        spec.Height = 240;
-        SimulatedCamera* camera = _segment->AddCamera(spec);
+        CameraSetup setup = Setup(QStringLiteral("SIM0161"));
+        setup.Width = 320;
+        setup.Height = 240;
+        SimulatedCamera* camera = _segment->AddCamera(setup);
         GigeConnection connection(Find(camera));
         connection.SetBoolean(NodeMap::Stream, QStringLiteral("EnableResend"), false);
         connection.SetInteger(NodeMap::Stream, QStringLiteral("PacketTimeout"), 40);
@@ -704,7 +704,7 @@ private Q_SLOTS:
         QFETCH(NodeType, type);
         QFETCH(QString, written);
 
-        GigeConnection connection(Find(_segment->AddCamera(Spec(QStringLiteral("SIM0171")))));
+        GigeConnection connection(Find(_segment->AddCamera(Setup(QStringLiteral("SIM0171")))));
         const NodeInfo info = connection.GetNode(NodeMap::Stream, name);
         QCOMPARE(info.Type, type);
         QCOMPARE(info.Access, NodeAccess::ReadWrite);
@@ -720,18 +720,18 @@ private Q_SLOTS:
 
     void transportMap()
     {
-        CameraSpec spec = Spec(QStringLiteral("SIM0181"));
-        SimulatedCamera* camera = _segment->AddCamera(spec);
+        CameraSetup setup = Setup(QStringLiteral("SIM0181"));
+        SimulatedCamera* camera = _segment->AddCamera(setup);
         GigeConnection connection(Find(camera));
 
         QCOMPARE(connection.GetText(NodeMap::Transport, QStringLiteral("DeviceID")),
                  QStringLiteral("SIM0181"));
         QCOMPARE(connection.GetString(NodeMap::Transport, QStringLiteral("DeviceSerialNumber")),
                  QStringLiteral("SIM0181"));
-        QCOMPARE(connection.GetText(NodeMap::Transport, QStringLiteral("DeviceModelName")), spec.Model);
+        QCOMPARE(connection.GetText(NodeMap::Transport, QStringLiteral("DeviceModelName")), setup.Model);
         QCOMPARE(connection.GetText(NodeMap::Transport, QStringLiteral("DeviceVendorName")),
-                 spec.Manufacturer);
-        QCOMPARE(connection.GetText(NodeMap::Transport, QStringLiteral("DeviceVersion")), spec.Version);
+                 setup.Manufacturer);
+        QCOMPARE(connection.GetText(NodeMap::Transport, QStringLiteral("DeviceVersion")), setup.Version);
         QVERIFY(connection.GetText(NodeMap::Transport, QStringLiteral("DeviceDriverVersion"))
                     .startsWith(QLatin1String("Aravis 0.8.")));
         QCOMPARE(connection.GetInteger(NodeMap::Transport, QStringLiteral("GevDeviceIPAddress")),
@@ -774,7 +774,7 @@ private Q_SLOTS:
 
     void packetSize()
     {
-        SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("SIM0191")));
+        SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("SIM0191")));
         GigeConnection connection(Find(camera));
         QCOMPARE(QString::number(connection.GetPacketSize()),
                  camera->GetFeature(QStringLiteral("GevSCPSPacketSize")));

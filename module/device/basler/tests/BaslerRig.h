@@ -136,22 +136,22 @@ public:
     // A Basler camera with small pictures, to spare the loopback on a busy machine.
     Hv::Gige::Sim::SimulatedCamera* AddCamera(const QString& serial)
     {
-        Hv::Gige::Sim::CameraSpec spec = BaslerSpec(serial);
-        return Segment->AddCamera(spec);
+        Hv::Gige::Sim::CameraSetup setup = BaslerSetup(serial);
+        return Segment->AddCamera(setup);
     }
 
-    static Hv::Gige::Sim::CameraSpec BaslerSpec(const QString& serial)
+    static Hv::Gige::Sim::CameraSetup BaslerSetup(const QString& serial)
     {
-        Hv::Gige::Sim::CameraSpec spec;
-        spec.CameraFamily = Hv::Gige::Sim::Family::Basler;
-        spec.Serial = serial;
-        spec.Manufacturer = QStringLiteral("Basler");
-        spec.Model = QStringLiteral("acA1920-50gc");
-        spec.Width = 160;
-        spec.Height = 120;
-        spec.PixelFormat = 0x01080009;
-        spec.TickFrequency = 125000000ULL;
-        return spec;
+        Hv::Gige::Sim::CameraSetup setup;
+        setup.CameraFamily = Hv::Gige::Sim::Family::Basler;
+        setup.Serial = serial;
+        setup.Manufacturer = QStringLiteral("Basler");
+        setup.Model = QStringLiteral("acA1920-50gc");
+        setup.Width = 160;
+        setup.Height = 120;
+        setup.PixelFormat = 0x01080009;
+        setup.TickFrequency = 125000000ULL;
+        return setup;
     }
 
     std::unique_ptr<Hv::Gige::Sim::SimulatedSegment> Segment;

@@ -119,10 +119,10 @@ void BaslerAcquisitionTest::captureTimesAreExact()
     QFETCH(quint64, frequency);
 
     _rig = std::make_unique<BaslerRig>();
-    Hv::Gige::Sim::CameraSpec spec = BaslerRig::BaslerSpec(QStringLiteral("21000001"));
-    spec.TickFrequencyReadable = readable;
-    spec.TickFrequency = frequency;
-    _first = _rig->Segment->AddCamera(spec);
+    Hv::Gige::Sim::CameraSetup setup = BaslerRig::BaslerSetup(QStringLiteral("21000001"));
+    setup.TickFrequencyReadable = readable;
+    setup.TickFrequency = frequency;
+    _first = _rig->Segment->AddCamera(setup);
     _second = nullptr;
 
     // One frame a second of the camera clock: each is one whole second after the last.

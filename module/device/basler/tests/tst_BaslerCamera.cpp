@@ -292,10 +292,10 @@ void BaslerCameraTest::tickFrequency()
     QFETCH(quint64, expected);
 
     _rig = std::make_unique<BaslerRig>();
-    Hv::Gige::Sim::CameraSpec spec = BaslerRig::BaslerSpec(QStringLiteral("21000003"));
-    spec.TickFrequencyReadable = readable;
-    spec.TickFrequency = declared;
-    _first = _rig->Segment->AddCamera(spec);
+    Hv::Gige::Sim::CameraSetup setup = BaslerRig::BaslerSetup(QStringLiteral("21000003"));
+    setup.TickFrequencyReadable = readable;
+    setup.TickFrequency = declared;
+    _first = _rig->Segment->AddCamera(setup);
     _second = nullptr;
 
     const auto camera = Connect();

@@ -191,7 +191,7 @@ void BaslerDiscoveryTest::transportMapIsNotReadByName()
     for (const QString& name :
          {QStringLiteral("DeviceModelName"), QStringLiteral("HeartbeatTimeout"), QString()})
         QCOMPARE(camera.GetTransportProperty(name), QStringLiteral(""));
-    // The name is set while the Basler part is being built.
+    // The name is set while the Basler object is being constructed.
     QCOMPARE(camera.GetName(), QStringLiteral("Hv::Module::Device::Basler::BaslerCamera"));
     QCOMPARE(camera.CheckDevice(IpDevice()), Hv::Enum::DeviceStatus::Unchecked);
 }

@@ -114,9 +114,9 @@ public:
         Hv::Gige::GigeNetwork::SetInterfaceSetting({Segment->GetInterfaceSetting()});
     }
 
-    Hv::Gige::Sim::SimulatedCamera* AddCamera(const Hv::Gige::Sim::CameraSpec& spec = Hv::Gige::Sim::CameraSpec())
+    Hv::Gige::Sim::SimulatedCamera* AddCamera(const Hv::Gige::Sim::CameraSetup& setup = Hv::Gige::Sim::CameraSetup())
     {
-        return Segment->AddCamera(spec);
+        return Segment->AddCamera(setup);
     }
 
     std::unique_ptr<Hv::Gige::Sim::SimulatedSegment> Segment;

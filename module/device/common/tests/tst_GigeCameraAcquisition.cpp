@@ -12,7 +12,7 @@ using namespace Test;
 using Hv::Entity::ControlFrame;
 using Hv::Enum::ModuleStatus;
 using Hv::Exception::ErrorHandler;
-using Hv::Gige::Sim::CameraSpec;
+using Hv::Gige::Sim::CameraSetup;
 using Hv::Gige::Sim::SimulatedCamera;
 using Hv::Gige::Sim::SimulatedScene;
 using Hv::Setting::VideoSettings;
@@ -75,7 +75,7 @@ void GigeCameraAcquisitionTest::initTestCase()
 void GigeCameraAcquisitionTest::init()
 {
     _rig = std::make_unique<CameraRig>();
-    _camera = _rig->AddCamera(CameraSpec());
+    _camera = _rig->AddCamera(CameraSetup());
 }
 
 void GigeCameraAcquisitionTest::cleanup()
@@ -107,7 +107,7 @@ void GigeCameraAcquisitionTest::framesArriveWhileGrabbing()
     QVERIFY(camera->IsGrabbing());
 
     QByteArray expected(800 * 400 * 3, '\0');
-    SimulatedScene::DrawRgb(reinterpret_cast<uchar*>(expected.data()), 800, 400, 0, CameraSpec().FootFrame);
+    SimulatedScene::DrawRgb(reinterpret_cast<uchar*>(expected.data()), 800, 400, 0, CameraSetup().FootFrame);
     for (const FrameRecord& frame : recorder.Frames)
     {
         QCOMPARE(frame.Kind, 1);
@@ -395,9 +395,9 @@ void GigeCameraAcquisitionTest::cameraControlledElsewhereIsRefused()
 void GigeCameraAcquisitionTest::brokenDescriptionGivesConnectionError()
 {
     _rig = std::make_unique<CameraRig>();
-    CameraSpec spec;
-    spec.Description = QByteArrayLiteral("<RegisterDescription><Integer Name=\"Width\"><pValue>Nowhere");
-    _camera = _rig->AddCamera(spec);
+    CameraSetup setup;
+    setup.Description = QByteArrayLiteral("<RegisterDescription><Integer Name=\"Width\"><pValue>Nowhere");
+    _camera = _rig->AddCamera(setup);
     GenericCamera camera;
     const ErrorHandler error = ThrownError([&] { camera.Initialize(); });
     QCOMPARE(error.Code, 5209);

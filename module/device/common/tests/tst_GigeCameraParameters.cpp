@@ -9,7 +9,7 @@ using Hv::Entity::ControlFrame;
 using Hv::Entity::ParameterName;
 using Hv::Enum::ModuleStatus;
 using Hv::Exception::ErrorHandler;
-using Hv::Gige::Sim::CameraSpec;
+using Hv::Gige::Sim::CameraSetup;
 using Hv::Gige::Sim::SimulatedCamera;
 using Hv::Setting::VideoSettings;
 
@@ -86,10 +86,10 @@ void GigeCameraParametersTest::initTestCase()
 void GigeCameraParametersTest::init()
 {
     _rig = std::make_unique<CameraRig>();
-    CameraSpec spec;
+    CameraSetup setup;
     if (QTest::currentDataTag() != nullptr && QByteArray(QTest::currentDataTag()).startsWith("BFS"))
-        spec.Model = QStringLiteral("BFS-PGE-31S4C");
-    _camera = _rig->AddCamera(spec);
+        setup.Model = QStringLiteral("BFS-PGE-31S4C");
+    _camera = _rig->AddCamera(setup);
 }
 
 void GigeCameraParametersTest::cleanup()

@@ -28,7 +28,7 @@ using Hv::Exception::SelectionHandler;
 using Hv::Gige::NodeInfo;
 using Hv::Gige::NodeMap;
 using Hv::Gige::NodeType;
-using Hv::Gige::Sim::CameraSpec;
+using Hv::Gige::Sim::CameraSetup;
 using Hv::Gige::Sim::SimulatedCamera;
 using Hv::Gige::Sim::SimulatedScene;
 using Hv::Module::Device::PointGray::PointGrayCamera;
@@ -46,14 +46,14 @@ const QString FirstSerial = QStringLiteral("17000001");
 const QString SecondSerial = QStringLiteral("17000002");
 
 // Small pictures spare the loopback when the machine is busy.
-CameraSpec SmallPointGray(const QString& serial)
+CameraSetup SmallPointGray(const QString& serial)
 {
-    CameraSpec spec = CameraSpec::PointGray(serial);
-    spec.SensorWidth = 320;
-    spec.SensorHeight = 240;
-    spec.Width = 160;
-    spec.Height = 120;
-    return spec;
+    CameraSetup setup = CameraSetup::PointGray(serial);
+    setup.SensorWidth = 320;
+    setup.SensorHeight = 240;
+    setup.Width = 160;
+    setup.Height = 120;
+    return setup;
 }
 
 // The module with its family operations open to the tests.
@@ -149,7 +149,7 @@ private slots:
 
 private:
     std::unique_ptr<OpenPointGray> Connect(const VideoSettings& settings = VideoSettings());
-    SimulatedCamera* AddCamera(const CameraSpec& spec);
+    SimulatedCamera* AddCamera(const CameraSetup& setup);
 
     QTemporaryDir _folder;
     std::unique_ptr<CameraRig> _rig;
@@ -165,11 +165,11 @@ void PointGrayCameraTest::cleanup()
     _rig.reset();
 }
 
-SimulatedCamera* PointGrayCameraTest::AddCamera(const CameraSpec& spec)
+SimulatedCamera* PointGrayCameraTest::AddCamera(const CameraSetup& setup)
 {
     if (!_rig)
         _rig = std::make_unique<CameraRig>();
-    return _rig->AddCamera(spec);
+    return _rig->AddCamera(setup);
 }
 
 std::unique_ptr<OpenPointGray> PointGrayCameraTest::Connect(const VideoSettings& settings)
@@ -249,9 +249,9 @@ void PointGrayCameraTest::controlHeldElsewhereIsRefused()
 void PointGrayCameraTest::brokenDescriptionIsNoConnection()
 {
     // The opening fails with neither -1015 nor -1005: still no connection.
-    CameraSpec spec = SmallPointGray(FirstSerial);
-    spec.Description = QByteArrayLiteral("<RegisterDescription><Integer Name=\"Width\"><pValue>Nowhere");
-    AddCamera(spec);
+    CameraSetup setup = SmallPointGray(FirstSerial);
+    setup.Description = QByteArrayLiteral("<RegisterDescription><Integer Name=\"Width\"><pValue>Nowhere");
+    AddCamera(setup);
     OpenPointGray camera;
     const ErrorHandler error = ThrownError([&] { camera.Initialize(); });
     QCOMPARE(error.Code, 5209);
@@ -392,10 +392,10 @@ void PointGrayCameraTest::clockLatch()
     QFETCH(bool, timestampLatch);
     QFETCH(quint64, frequency);
     QFETCH(quint64, nanosecondsPerTick);
-    CameraSpec spec = SmallPointGray(FirstSerial);
-    spec.TimestampLatch = timestampLatch;
-    spec.TickFrequency = frequency;
-    AddCamera(spec);
+    CameraSetup setup = SmallPointGray(FirstSerial);
+    setup.TimestampLatch = timestampLatch;
+    setup.TickFrequency = frequency;
+    AddCamera(setup);
     const auto camera = Connect();
     QCOMPARE(camera->GetNanosecondsPerTick(), nanosecondsPerTick);
 }
@@ -410,10 +410,10 @@ void PointGrayCameraTest::unusableTickFrequencyIsRefused_data()
 void PointGrayCameraTest::unusableTickFrequencyIsRefused()
 {
     QFETCH(quint64, frequency);
-    CameraSpec spec = SmallPointGray(FirstSerial);
-    spec.TimestampLatch = false;
-    spec.TickFrequency = frequency;
-    AddCamera(spec);
+    CameraSetup setup = SmallPointGray(FirstSerial);
+    setup.TimestampLatch = false;
+    setup.TickFrequency = frequency;
+    AddCamera(setup);
     OpenPointGray camera;
     const ErrorHandler error = ThrownError([&] { camera.Initialize(); });
     QCOMPARE(error.Code, 4302);
@@ -469,10 +469,10 @@ void PointGrayCameraTest::nodeTable()
     QFETCH(QString, node);
     QFETCH(QString, selector);
     QFETCH(QString, where);
-    CameraSpec spec = SmallPointGray(FirstSerial);
-    spec.Width = 160;
-    spec.Height = 120;
-    SimulatedCamera* simulated = AddCamera(spec);
+    CameraSetup setup = SmallPointGray(FirstSerial);
+    setup.Width = 160;
+    setup.Height = 120;
+    SimulatedCamera* simulated = AddCamera(setup);
     const auto camera = Connect();
     if (!selector.isEmpty())
         simulated->SetFeature(QStringLiteral("BalanceRatioSelector"), selector);
@@ -572,9 +572,9 @@ void PointGrayCameraTest::exposureLimit()
     QFETCH(QString, model);
     QFETCH(int, requested);
     QFETCH(int, taken);
-    CameraSpec spec = SmallPointGray(FirstSerial);
-    spec.Model = model;
-    SimulatedCamera* simulated = AddCamera(spec);
+    CameraSetup setup = SmallPointGray(FirstSerial);
+    setup.Model = model;
+    SimulatedCamera* simulated = AddCamera(setup);
     const auto camera = Connect();
     VideoSettings settings = CopyOfSettings(*camera);
     settings.Exposure = requested;
@@ -598,10 +598,10 @@ void PointGrayCameraTest::gamma()
     QFETCH(QString, model);
     QFETCH(bool, gammaEnabledNode);
     QFETCH(double, value);
-    CameraSpec spec = SmallPointGray(FirstSerial);
-    spec.Model = model;
-    spec.GammaEnabledNode = gammaEnabledNode;
-    SimulatedCamera* simulated = AddCamera(spec);
+    CameraSetup setup = SmallPointGray(FirstSerial);
+    setup.Model = model;
+    setup.GammaEnabledNode = gammaEnabledNode;
+    SimulatedCamera* simulated = AddCamera(setup);
     const auto camera = Connect();
     const QString enable = gammaEnabledNode ? QStringLiteral("GammaEnabled") : QStringLiteral("GammaEnable");
 
@@ -632,10 +632,10 @@ void PointGrayCameraTest::frameRateSwitch_data()
 void PointGrayCameraTest::frameRateSwitch()
 {
     QFETCH(bool, enabledAndAuto);
-    CameraSpec spec = SmallPointGray(FirstSerial);
-    spec.FrameRateSwitch =
-        enabledAndAuto ? CameraSpec::FrameRateNodes::EnabledAndAuto : CameraSpec::FrameRateNodes::EnableOnly;
-    SimulatedCamera* simulated = AddCamera(spec);
+    CameraSetup setup = SmallPointGray(FirstSerial);
+    setup.FrameRateSwitch =
+        enabledAndAuto ? CameraSetup::FrameRateNodes::EnabledAndAuto : CameraSetup::FrameRateNodes::EnableOnly;
+    SimulatedCamera* simulated = AddCamera(setup);
     const auto camera = Connect();
     VideoSettings settings = CopyOfSettings(*camera);
     settings.Framerate = 12;
@@ -745,10 +745,10 @@ void PointGrayCameraTest::captureTimes()
     QFETCH(quint64, frequency);
     QFETCH(quint64, ticksPerFrame);
     QFETCH(quint64, microsecondsPerFrame);
-    CameraSpec spec = SmallPointGray(FirstSerial);
-    spec.TimestampLatch = timestampLatch;
-    spec.TickFrequency = frequency;
-    SimulatedCamera* simulated = AddCamera(spec);
+    CameraSetup setup = SmallPointGray(FirstSerial);
+    setup.TimestampLatch = timestampLatch;
+    setup.TickFrequency = frequency;
+    SimulatedCamera* simulated = AddCamera(setup);
     simulated->SetClockManual(frequency, frequency * 10, ticksPerFrame);
 
     const quint64 reference = Q_UINT64_C(1700000000123456);
@@ -837,7 +837,7 @@ void PointGrayCameraTest::removalWhileGrabbing()
 void PointGrayCameraTest::removalEventIsFiltered()
 {
     AddCamera(SmallPointGray(FirstSerial));
-    CameraSpec lettered = SmallPointGray(QStringLiteral("PG17A"));
+    CameraSetup lettered = SmallPointGray(QStringLiteral("PG17A"));
     AddCamera(lettered);
 
     // Idle: ignored.

@@ -228,10 +228,10 @@ private slots:
     void programRunsAFamily();
 
 private:
-    CameraSpec Spec(const QString& serial) const;
+    CameraSetup Setup(const QString& serial) const;
     // Small pictures: a whole frame fits the receiving socket's buffer even
     // while the receiver waits for a core, so no test frame loses packets.
-    CameraSpec StreamSpec(const QString& serial) const;
+    CameraSetup StreamSetup(const QString& serial) const;
     quint32 Host() const { return _segment->GetInterface().Address; }
     quint32 Broadcast() const { return _segment->GetInterface().Broadcast; }
     StreamPtr CreateStream(ArvDevice* device, int buffers);
@@ -260,24 +260,24 @@ void TestGigeSimulator::cleanupTestCase()
     arv_shutdown();
 }
 
-CameraSpec TestGigeSimulator::Spec(const QString& serial) const
+CameraSetup TestGigeSimulator::Setup(const QString& serial) const
 {
-    CameraSpec spec;
-    spec.Width = 640;
-    spec.Height = 480;
-    spec.Serial = serial;
-    spec.Manufacturer = QStringLiteral("Test Optics");
-    spec.Model = QStringLiteral("TO-640");
-    spec.Version = QStringLiteral("2.5");
-    return spec;
+    CameraSetup setup;
+    setup.Width = 640;
+    setup.Height = 480;
+    setup.Serial = serial;
+    setup.Manufacturer = QStringLiteral("Test Optics");
+    setup.Model = QStringLiteral("TO-640");
+    setup.Version = QStringLiteral("2.5");
+    return setup;
 }
 
-CameraSpec TestGigeSimulator::StreamSpec(const QString& serial) const
+CameraSetup TestGigeSimulator::StreamSetup(const QString& serial) const
 {
-    CameraSpec spec = Spec(serial);
-    spec.Width = 160;
-    spec.Height = 120;
-    return spec;
+    CameraSetup setup = Setup(serial);
+    setup.Width = 160;
+    setup.Height = 120;
+    return setup;
 }
 
 StreamPtr TestGigeSimulator::CreateStream(ArvDevice* device, int buffers)
@@ -357,7 +357,7 @@ void TestGigeSimulator::sceneIsDeterministic()
 
 void TestGigeSimulator::discoveryAnswerCarriesTheBootstrapFields()
 {
-    SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("DISC0001")));
+    SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("DISC0001")));
     camera->SetReportedNetwork(Ipv4FromText(QStringLiteral("10.1.2.3")), Ipv4FromText(QStringLiteral("255.255.0.0")),
                                Ipv4FromText(QStringLiteral("10.1.0.1")));
     camera->SetFeature(QStringLiteral("DeviceUserID"), QStringLiteral("Left board"));
@@ -388,8 +388,8 @@ void TestGigeSimulator::discoveryAnswerCarriesTheBootstrapFields()
 
 void TestGigeSimulator::camerasOfOneSegmentAnswerFromTheirOwnAddresses()
 {
-    SimulatedCamera* first = _segment->AddCamera(Spec(QStringLiteral("PAIR0001")));
-    SimulatedCamera* second = _segment->AddCamera(Spec(QStringLiteral("PAIR0002")));
+    SimulatedCamera* first = _segment->AddCamera(Setup(QStringLiteral("PAIR0001")));
+    SimulatedCamera* second = _segment->AddCamera(Setup(QStringLiteral("PAIR0002")));
     QVERIFY(first->GetAddress() != second->GetAddress());
     QCOMPARE(_segment->GetCameras().size(), 2);
 
@@ -460,7 +460,7 @@ void TestGigeSimulator::featuresReadAndWriteThroughAravis()
     QFETCH(QString, kind);
     QFETCH(QString, value);
     QFETCH(QString, onCamera);
-    SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("FEAT0001")));
+    SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("FEAT0001")));
     DevicePtr device = OpenDevice(Host(), camera->GetAddress());
     QVERIFY(device);
     const QByteArray name = feature.toLatin1();
@@ -521,11 +521,11 @@ void TestGigeSimulator::everyFeatureReadsAlikeOnBothSides()
     QFETCH(QString, kind);
     const QString feature = QString::fromLatin1(QTest::currentDataTag());
     const QByteArray name = feature.toLatin1();
-    CameraSpec spec = Spec(QStringLiteral("ALL00001"));
-    spec.Width = 800;
-    spec.Height = 600;
-    spec.FrameRate = 29.5;
-    SimulatedCamera* camera = _segment->AddCamera(spec);
+    CameraSetup setup = Setup(QStringLiteral("ALL00001"));
+    setup.Width = 800;
+    setup.Height = 600;
+    setup.FrameRate = 29.5;
+    SimulatedCamera* camera = _segment->AddCamera(setup);
     camera->SetFeature(QStringLiteral("DeviceUserID"), QStringLiteral("Board cam"));
     camera->SetFeature(QStringLiteral("BalanceRatioSelector"), QStringLiteral("Blue"));
     camera->SetFeature(QStringLiteral("BalanceRatio"), QStringLiteral("3.5"));
@@ -552,10 +552,10 @@ void TestGigeSimulator::everyFeatureReadsAlikeOnBothSides()
 
 void TestGigeSimulator::readOnlyFeaturesReportTheCamera()
 {
-    CameraSpec spec = Spec(QStringLiteral("RO000001"));
-    spec.SensorWidth = 1280;
-    spec.SensorHeight = 1024;
-    SimulatedCamera* camera = _segment->AddCamera(spec);
+    CameraSetup setup = Setup(QStringLiteral("RO000001"));
+    setup.SensorWidth = 1280;
+    setup.SensorHeight = 1024;
+    SimulatedCamera* camera = _segment->AddCamera(setup);
     DevicePtr device = OpenDevice(Host(), camera->GetAddress());
     QVERIFY(device);
     ArvDevice* d = device.get();
@@ -612,7 +612,7 @@ void TestGigeSimulator::limitsAndOutOfRangeWrites()
     QFETCH(double, minimum);
     QFETCH(double, maximum);
     QFETCH(double, increment);
-    SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("LIM00001")));
+    SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("LIM00001")));
     DevicePtr device = OpenDevice(Host(), camera->GetAddress());
     QVERIFY(device);
     const QByteArray name = feature.toLatin1();
@@ -648,7 +648,7 @@ void TestGigeSimulator::limitsAndOutOfRangeWrites()
 
 void TestGigeSimulator::balanceRatioHasOneValuePerSelectorEntry()
 {
-    SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("BAL00001")));
+    SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("BAL00001")));
     DevicePtr device = OpenDevice(Host(), camera->GetAddress());
     QVERIFY(device);
     const QList<QPair<const char*, double>> ratios{{"Red", 1.5}, {"Green", 0.75}, {"Blue", 2.25}};
@@ -668,7 +668,7 @@ void TestGigeSimulator::balanceRatioHasOneValuePerSelectorEntry()
 
 void TestGigeSimulator::secondHostIsRefusedControl()
 {
-    SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("CTRL0001")));
+    SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("CTRL0001")));
     DevicePtr first = OpenDevice(Host(), camera->GetAddress());
     QVERIFY(first);
     QVERIFY(arv_gv_device_is_controller(ARV_GV_DEVICE(first.get())));
@@ -697,7 +697,7 @@ void TestGigeSimulator::secondHostIsRefusedControl()
 
 void TestGigeSimulator::refusedWriteAnswersAnErrorAndIsCounted()
 {
-    SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("REF00001")));
+    SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("REF00001")));
     DevicePtr device = OpenDevice(Host(), camera->GetAddress());
     QVERIFY(device);
     QCOMPARE(camera->GetWriteCount(QStringLiteral("Gain")), 0);
@@ -747,7 +747,7 @@ void TestGigeSimulator::registerWriteStatus()
     QFETCH(bool, locked);
     QFETCH(bool, controlledByOther);
     QFETCH(quint16, status);
-    SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("REG00001")));
+    SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("REG00001")));
     camera->SetFeature(QStringLiteral("TLParamsLocked"), locked ? QStringLiteral("1") : QStringLiteral("0"));
     RawHost other(Host());
     if (controlledByOther)
@@ -759,7 +759,7 @@ void TestGigeSimulator::registerWriteStatus()
 
 void TestGigeSimulator::latchGivesTheClockTicks()
 {
-    SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("CLK00001")));
+    SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("CLK00001")));
     camera->SetClockManual(125000000, 123456789012ULL, 5000000);
     DevicePtr device = OpenDevice(Host(), camera->GetAddress());
     QVERIFY(device);
@@ -793,7 +793,7 @@ void TestGigeSimulator::forceIp_data()
 void TestGigeSimulator::forceIp()
 {
     QFETCH(SimulatedCamera::ForceIpEffect, effect);
-    SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("FIP00001")));
+    SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("FIP00001")));
     camera->SetForceIpEffect(effect);
     const quint32 before = camera->GetAddress();
     const quint32 forced = (Host() & 0xffffff00) | 77;
@@ -840,7 +840,7 @@ void TestGigeSimulator::forceIp()
 
 void TestGigeSimulator::forceIpForAnotherMacIsIgnored()
 {
-    SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("FIP00002")));
+    SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("FIP00002")));
     camera->SetForceIpEffect(SimulatedCamera::ForceIpEffect::Ignore);
     RawHost host(Host());
     const quint32 forced = (Host() & 0xffffff00) | 78;
@@ -871,7 +871,7 @@ void TestGigeSimulator::malformedDatagramsAreIgnored_data()
 void TestGigeSimulator::malformedDatagramsAreIgnored()
 {
     QFETCH(QByteArray, datagram);
-    SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("BAD00001")));
+    SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("BAD00001")));
     RawHost host(Host());
     host.Send(datagram, camera->GetAddress());
     host.Send(datagram, Broadcast());
@@ -890,7 +890,7 @@ void TestGigeSimulator::malformedDatagramsAreIgnored()
 
 void TestGigeSimulator::unknownCommandIsNotImplemented()
 {
-    SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("UNK00001")));
+    SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("UNK00001")));
     RawHost host(Host());
     host.Send(Command(0x0100, 9, QByteArray(12, '\0')), camera->GetAddress());
     const auto reply = host.Receive();
@@ -910,10 +910,10 @@ void TestGigeSimulator::streamsFrames_data()
 void TestGigeSimulator::streamsFrames()
 {
     QFETCH(quint32, pixelFormat);
-    CameraSpec spec = StreamSpec(QStringLiteral("STR00001"));
-    spec.PixelFormat = pixelFormat;
-    spec.FootFrame = 1;
-    SimulatedCamera* camera = _segment->AddCamera(spec);
+    CameraSetup setup = StreamSetup(QStringLiteral("STR00001"));
+    setup.PixelFormat = pixelFormat;
+    setup.FootFrame = 1;
+    SimulatedCamera* camera = _segment->AddCamera(setup);
     const quint64 step = 40000000;
     camera->SetClockManual(1000000000, 1000, step);
     camera->SetNextBlockId(65534);
@@ -925,8 +925,8 @@ void TestGigeSimulator::streamsFrames()
     arv_device_execute_command(device.get(), "AcquisitionStart", &error);
     QVERIFY2(!error, qPrintable(error.Text()));
 
-    const int width = spec.Width;
-    const int height = spec.Height;
+    const int width = setup.Width;
+    const int height = setup.Height;
     const int stripX = SimulatedScene::StripColumn(width);
     const int stripY = SimulatedScene::StripRow(height);
     const int footX = SimulatedScene::FootColumn(width);
@@ -980,7 +980,7 @@ void TestGigeSimulator::streamsFrames()
 
 void TestGigeSimulator::droppedPacketGivesOneIncompleteFrame()
 {
-    SimulatedCamera* camera = _segment->AddCamera(StreamSpec(QStringLiteral("DRP00001")));
+    SimulatedCamera* camera = _segment->AddCamera(StreamSetup(QStringLiteral("DRP00001")));
     DevicePtr device = OpenDevice(Host(), camera->GetAddress());
     QVERIFY(device);
     StreamPtr stream = CreateStream(device.get(), 6);
@@ -1007,7 +1007,7 @@ void TestGigeSimulator::droppedPacketGivesOneIncompleteFrame()
 
 void TestGigeSimulator::singleFrameStopsAfterOneFrame()
 {
-    SimulatedCamera* camera = _segment->AddCamera(StreamSpec(QStringLiteral("SGL00001")));
+    SimulatedCamera* camera = _segment->AddCamera(StreamSetup(QStringLiteral("SGL00001")));
     DevicePtr device = OpenDevice(Host(), camera->GetAddress());
     QVERIFY(device);
     StreamPtr stream = CreateStream(device.get(), 2);
@@ -1025,7 +1025,7 @@ void TestGigeSimulator::singleFrameStopsAfterOneFrame()
 
 void TestGigeSimulator::releaseControlIsSeenAsControlLost()
 {
-    SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("LOST0001")));
+    SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("LOST0001")));
     DevicePtr device = OpenDevice(Host(), camera->GetAddress());
     QVERIFY(device);
     g_signal_connect(device.get(), "control-lost", G_CALLBACK(OnControlLost), nullptr);
@@ -1038,7 +1038,7 @@ void TestGigeSimulator::releaseControlIsSeenAsControlLost()
 
 void TestGigeSimulator::heartbeatTimeOutFreesControl()
 {
-    SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("BEAT0001")));
+    SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("BEAT0001")));
     RawHost first(Host());
     RawHost second(Host());
     QCOMPARE(first.WriteRegister(camera->GetAddress(), 0xa00, 2, 1), quint16(0));
@@ -1052,7 +1052,7 @@ void TestGigeSimulator::heartbeatTimeOutFreesControl()
 
 void TestGigeSimulator::automaticGainAndWhiteBalance()
 {
-    SimulatedCamera* camera = _segment->AddCamera(Spec(QStringLiteral("AUTO0001")));
+    SimulatedCamera* camera = _segment->AddCamera(Setup(QStringLiteral("AUTO0001")));
     camera->SetGainAutoDrift(20.0);
     camera->SetBalanceOnce(200, 1.75, 2.5);
     DevicePtr device = OpenDevice(Host(), camera->GetAddress());
@@ -1079,8 +1079,8 @@ void TestGigeSimulator::silentCameraDoesNotAnswer()
 {
     // The segment hands discovery to its cameras one after the other, in the
     // order they were added: an answer of the silent camera would come first.
-    SimulatedCamera* silent = _segment->AddCamera(Spec(QStringLiteral("SIL00001")));
-    SimulatedCamera* speaking = _segment->AddCamera(Spec(QStringLiteral("SIL00002")));
+    SimulatedCamera* silent = _segment->AddCamera(Setup(QStringLiteral("SIL00001")));
+    SimulatedCamera* speaking = _segment->AddCamera(Setup(QStringLiteral("SIL00002")));
     silent->SetSilent(true);
     RawHost host(Host());
     host.Send(Command(0x0002, 1), Broadcast());
@@ -1107,8 +1107,8 @@ void TestGigeSimulator::silentCameraDoesNotAnswer()
 
 void TestGigeSimulator::removedCameraFreesItsAddress()
 {
-    SimulatedCamera* kept = _segment->AddCamera(Spec(QStringLiteral("RMV00001")));
-    SimulatedCamera* removed = _segment->AddCamera(Spec(QStringLiteral("RMV00002")));
+    SimulatedCamera* kept = _segment->AddCamera(Setup(QStringLiteral("RMV00001")));
+    SimulatedCamera* removed = _segment->AddCamera(Setup(QStringLiteral("RMV00002")));
     const quint32 address = removed->GetAddress();
     _segment->RemoveCamera(removed);
     QCOMPARE(_segment->GetCameras(), QList<SimulatedCamera*>{kept});

@@ -23,7 +23,7 @@ using namespace Hv::Gige;
 using namespace Hv::Gige::Sim;
 
 Q_DECLARE_METATYPE(Hv::Gige::Sim::Family)
-Q_DECLARE_METATYPE(std::function<void(Hv::Gige::Sim::CameraSpec&)>)
+Q_DECLARE_METATYPE(std::function<void(Hv::Gige::Sim::CameraSetup&)>)
 
 namespace
 {
@@ -64,9 +64,9 @@ DevicePtr OpenDevice(quint32 host, quint32 camera)
     return DevicePtr(device);
 }
 
-CameraSpec SpecFor(Family family, const QString& serial)
+CameraSetup SetupFor(Family family, const QString& serial)
 {
-    return family == Family::Basler ? CameraSpec::Basler(serial) : CameraSpec::PointGray(serial);
+    return family == Family::Basler ? CameraSetup::Basler(serial) : CameraSetup::PointGray(serial);
 }
 
 // Whether the node has the kind the family's cameras give it.
@@ -287,11 +287,11 @@ void TestGigeSimulatorFamilies::everyFeatureReadsAlikeOnBothSides()
     QFETCH(Family, family);
     QFETCH(QString, feature);
     QFETCH(QString, kind);
-    CameraSpec spec = SpecFor(family, QStringLiteral("21012345"));
-    spec.Width = 800;
-    spec.Height = 600;
-    spec.FrameRate = 29.5;
-    SimulatedCamera* camera = _segment->AddCamera(spec);
+    CameraSetup setup = SetupFor(family, QStringLiteral("21012345"));
+    setup.Width = 800;
+    setup.Height = 600;
+    setup.FrameRate = 29.5;
+    SimulatedCamera* camera = _segment->AddCamera(setup);
     const bool basler = family == Family::Basler;
     // Values that differ from the defaults, so a feature on the wrong register shows.
     camera->SetFeature(QStringLiteral("DeviceUserID"), QStringLiteral("Board cam"));
@@ -389,7 +389,7 @@ void TestGigeSimulatorFamilies::featuresWriteThroughAravis()
     QFETCH(QString, feature);
     QFETCH(QString, kind);
     QFETCH(QString, value);
-    SimulatedCamera* camera = _segment->AddCamera(SpecFor(family, QStringLiteral("21012346")));
+    SimulatedCamera* camera = _segment->AddCamera(SetupFor(family, QStringLiteral("21012346")));
     // A one-shot white balance that never ends, so that "Once" stays to be read.
     camera->SetBalanceOnce(-1, 1.0, 1.0);
     DevicePtr device = OpenDevice(Host(), camera->GetAddress());
@@ -450,7 +450,7 @@ void TestGigeSimulatorFamilies::limits()
     QFETCH(double, minimum);
     QFETCH(double, maximum);
     QFETCH(double, increment);
-    SimulatedCamera* camera = _segment->AddCamera(SpecFor(family, QStringLiteral("21012347")));
+    SimulatedCamera* camera = _segment->AddCamera(SetupFor(family, QStringLiteral("21012347")));
     DevicePtr device = OpenDevice(Host(), camera->GetAddress());
     QVERIFY(device);
     const QByteArray name = feature.toLatin1();
@@ -485,17 +485,17 @@ void TestGigeSimulatorFamilies::limits()
 void TestGigeSimulatorFamilies::switchesMakeNodesAvailable_data()
 {
     QTest::addColumn<Family>("family");
-    QTest::addColumn<std::function<void(CameraSpec&)>>("change");
+    QTest::addColumn<std::function<void(CameraSetup&)>>("change");
     QTest::addColumn<QStringList>("available");
     QTest::addColumn<QStringList>("unavailable");
-    const auto none = [](CameraSpec&) {};
-    QTest::newRow("Basler tick frequency") << Family::Basler << std::function<void(CameraSpec&)>(none)
+    const auto none = [](CameraSetup&) {};
+    QTest::newRow("Basler tick frequency") << Family::Basler << std::function<void(CameraSetup&)>(none)
                                            << QStringList{"GevTimestampTickFrequency"} << QStringList{};
     QTest::newRow("Basler tick frequency hidden")
         << Family::Basler
-        << std::function<void(CameraSpec&)>([](CameraSpec& spec) { spec.TickFrequencyReadable = false; })
+        << std::function<void(CameraSetup&)>([](CameraSetup& setup) { setup.TickFrequencyReadable = false; })
         << QStringList{"GevTimestampValue"} << QStringList{"GevTimestampTickFrequency"};
-    QTest::newRow("PointGray defaults") << Family::PointGray << std::function<void(CameraSpec&)>(none)
+    QTest::newRow("PointGray defaults") << Family::PointGray << std::function<void(CameraSetup&)>(none)
                                         << QStringList{"AcquisitionFrameRateEnabled",
                                                        "AcquisitionFrameRateAuto",
                                                        "GammaEnabled",
@@ -505,17 +505,17 @@ void TestGigeSimulatorFamilies::switchesMakeNodesAvailable_data()
                                         << QStringList{"AcquisitionFrameRateEnable"};
     QTest::newRow("PointGray enable only")
         << Family::PointGray
-        << std::function<void(CameraSpec&)>(
-               [](CameraSpec& spec) { spec.FrameRateSwitch = CameraSpec::FrameRateNodes::EnableOnly; })
+        << std::function<void(CameraSetup&)>(
+               [](CameraSetup& setup) { setup.FrameRateSwitch = CameraSetup::FrameRateNodes::EnableOnly; })
         << QStringList{"AcquisitionFrameRateEnable"}
         << QStringList{"AcquisitionFrameRateEnabled", "AcquisitionFrameRateAuto"};
     QTest::newRow("PointGray without GammaEnabled")
         << Family::PointGray
-        << std::function<void(CameraSpec&)>([](CameraSpec& spec) { spec.GammaEnabledNode = false; })
+        << std::function<void(CameraSetup&)>([](CameraSetup& setup) { setup.GammaEnabledNode = false; })
         << QStringList{"GammaEnable"} << QStringList{"GammaEnabled"};
     QTest::newRow("PointGray without latch")
         << Family::PointGray
-        << std::function<void(CameraSpec&)>([](CameraSpec& spec) { spec.TimestampLatch = false; })
+        << std::function<void(CameraSetup&)>([](CameraSetup& setup) { setup.TimestampLatch = false; })
         << QStringList{"GevTimestampControlLatch", "GevTimestampValue"}
         << QStringList{"TimestampLatch", "TimestampLatchValue"};
 }
@@ -523,12 +523,12 @@ void TestGigeSimulatorFamilies::switchesMakeNodesAvailable_data()
 void TestGigeSimulatorFamilies::switchesMakeNodesAvailable()
 {
     QFETCH(Family, family);
-    QFETCH(std::function<void(CameraSpec&)>, change);
+    QFETCH(std::function<void(CameraSetup&)>, change);
     QFETCH(QStringList, available);
     QFETCH(QStringList, unavailable);
-    CameraSpec spec = SpecFor(family, QStringLiteral("21012348"));
-    change(spec);
-    SimulatedCamera* camera = _segment->AddCamera(spec);
+    CameraSetup setup = SetupFor(family, QStringLiteral("21012348"));
+    change(setup);
+    SimulatedCamera* camera = _segment->AddCamera(setup);
     DevicePtr device = OpenDevice(Host(), camera->GetAddress());
     QVERIFY(device);
     for (const QString& name : available)
@@ -574,9 +574,9 @@ void TestGigeSimulatorFamilies::resultingFrameRateFollowsTheRate_data()
 void TestGigeSimulatorFamilies::resultingFrameRateFollowsTheRate()
 {
     QFETCH(double, rate);
-    CameraSpec spec = CameraSpec::Basler(QStringLiteral("21012349"));
-    spec.FrameRate = 25.0;
-    SimulatedCamera* camera = _segment->AddCamera(spec);
+    CameraSetup setup = CameraSetup::Basler(QStringLiteral("21012349"));
+    setup.FrameRate = 25.0;
+    SimulatedCamera* camera = _segment->AddCamera(setup);
     DevicePtr device = OpenDevice(Host(), camera->GetAddress());
     QVERIFY(device);
     GErrorHolder error;
@@ -597,10 +597,10 @@ void TestGigeSimulatorFamilies::resultingFrameRateFollowsTheRate()
 
 void TestGigeSimulatorFamilies::centredPictureKeepsItsOffsets()
 {
-    CameraSpec spec = CameraSpec::Basler(QStringLiteral("21012350"));
-    spec.Width = 640;
-    spec.Height = 480;
-    SimulatedCamera* camera = _segment->AddCamera(spec);
+    CameraSetup setup = CameraSetup::Basler(QStringLiteral("21012350"));
+    setup.Width = 640;
+    setup.Height = 480;
+    SimulatedCamera* camera = _segment->AddCamera(setup);
     DevicePtr device = OpenDevice(Host(), camera->GetAddress());
     QVERIFY(device);
     ArvDevice* d = device.get();
@@ -630,7 +630,7 @@ void TestGigeSimulatorFamilies::centredPictureKeepsItsOffsets()
 
 void TestGigeSimulatorFamilies::timestampLatchGivesNanoseconds()
 {
-    SimulatedCamera* camera = _segment->AddCamera(CameraSpec::PointGray(QStringLiteral("17012345")));
+    SimulatedCamera* camera = _segment->AddCamera(CameraSetup::PointGray(QStringLiteral("17012345")));
     // 125 MHz: one tick is 8 ns.
     camera->SetClockManual(125000000, 375000005ULL, 0);
     DevicePtr device = OpenDevice(Host(), camera->GetAddress());
@@ -659,11 +659,11 @@ void TestGigeSimulatorFamilies::timestampLatchGivesNanoseconds()
 void TestGigeSimulatorFamilies::baslerStreamsBayer()
 {
     // Small pictures: a whole frame fits the receiving socket's buffer.
-    CameraSpec spec = CameraSpec::Basler(QStringLiteral("21012351"));
-    spec.Width = 160;
-    spec.Height = 120;
-    spec.FootFrame = 1;
-    SimulatedCamera* camera = _segment->AddCamera(spec);
+    CameraSetup setup = CameraSetup::Basler(QStringLiteral("21012351"));
+    setup.Width = 160;
+    setup.Height = 120;
+    setup.FootFrame = 1;
+    SimulatedCamera* camera = _segment->AddCamera(setup);
     DevicePtr device = OpenDevice(Host(), camera->GetAddress());
     QVERIFY(device);
     QCOMPARE(QString::fromUtf8(arv_device_get_string_feature_value(device.get(), "PixelFormat", nullptr)),
