@@ -59,7 +59,7 @@ private:
 
 void BaslerAcquisitionTest::initTestCase()
 {
-    PrepareBaslerTests(_folder);
+    PrepareCameraTests(_folder);
 }
 
 void BaslerAcquisitionTest::init()
@@ -79,14 +79,14 @@ void BaslerAcquisitionTest::cleanup()
 void BaslerAcquisitionTest::framesAreRgbWithTheStrip()
 {
     const auto camera = Connect();
-    BaslerRecorder recorder(*camera);
+    CameraRecorder recorder(*camera, true);
     camera->Start();
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 3, FrameTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Pictures.size() >= 3, FrameTimeoutMs);
     camera->Stop();
     QCOMPARE(recorder.CountUnexpectedErrors(), 0);
     QVERIFY(!_second->IsAcquiring());
 
-    const DeviceFrame& frame = recorder.Frames.last();
+    const DeviceFrame& frame = recorder.Pictures.last();
     QCOMPARE(frame.Kind, 1);
     QCOMPARE(frame.Width, 160);
     QCOMPARE(frame.Height, 120);
@@ -132,40 +132,40 @@ void BaslerAcquisitionTest::captureTimesAreExact()
     settings.Add(QStringLiteral("Reference"), reference);
     const auto camera = Connect(settings);
     QCOMPARE(camera->GetTickFrequency(), frequency);
-    BaslerRecorder recorder(*camera);
+    CameraRecorder recorder(*camera, true);
     _first->SetNextBlockId(1);
     camera->Start();
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 4, FrameTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Pictures.size() >= 4, FrameTimeoutMs);
     camera->Stop();
 
     // The latch read T0 + m frames; frame n (id n + 1) was taken at T0 + n frames,
     // so it is stamped exactly (n − m) seconds after the reference.
-    const DeviceFrame& first = recorder.Frames.first();
+    const DeviceFrame& first = recorder.Pictures.first();
     const qint64 sentBeforeLatch = (first.Id - 1) - qint64(first.Timestamps.first() - reference) / 1000000;
     QVERIFY2(sentBeforeLatch >= 0 && sentBeforeLatch <= 3, qPrintable(QString::number(sentBeforeLatch)));
-    for (const DeviceFrame& frame : recorder.Frames)
+    for (const DeviceFrame& frame : recorder.Pictures)
         QCOMPARE(frame.Timestamps.first(), reference + quint64(frame.Id - 1 - sentBeforeLatch) * 1000000);
 }
 
 void BaslerAcquisitionTest::droppedPacketGivesOneCorruptedFrame()
 {
     const auto camera = Connect();
-    BaslerRecorder recorder(*camera);
+    CameraRecorder recorder(*camera, true);
     camera->Start();
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 3, FrameTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Pictures.size() >= 3, FrameTimeoutMs);
     const int spoiledBefore = recorder.CountErrors(4007);
 
     _first->DropNextPacket();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.CountErrors(4007) > spoiledBefore, FrameTimeoutMs);
-    const int after = recorder.Frames.size();
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= after + 3, FrameTimeoutMs);
+    const int after = recorder.Pictures.size();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Pictures.size() >= after + 3, FrameTimeoutMs);
     camera->Stop();
     QCOMPARE(recorder.CountUnexpectedErrors(), 0);
     QCOMPARE(recorder.Errors.first().Sender, QString::fromLatin1(camera->metaObject()->className()));
     // Time-outs of the 500 ms wait are no corrupted frames: only the spoiled
     // picture (and any a busy machine spoiled) is reported.
-    QVERIFY(recorder.CountErrors(4007) <= recorder.Frames.last().Id - recorder.Frames.first().Id + 1 -
-                                              recorder.Frames.size() + 1);
+    QVERIFY(recorder.CountErrors(4007) <= recorder.Pictures.last().Id - recorder.Pictures.first().Id + 1 -
+                                              recorder.Pictures.size() + 1);
 }
 
 void BaslerAcquisitionTest::removalWithAutoGainEndsGrabbingAndInitializeConnectsAgain()
@@ -174,9 +174,9 @@ void BaslerAcquisitionTest::removalWithAutoGainEndsGrabbingAndInitializeConnects
     settings.GainAuto = true;
     const auto camera = Connect(settings);
     QVERIFY(camera->IsAutoGainActive());
-    BaslerRecorder recorder(*camera);
+    CameraRecorder recorder(*camera, true);
     camera->Start();
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 3, FrameTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Pictures.size() >= 3, FrameTimeoutMs);
 
     _first->ReleaseControl();
     QTRY_COMPARE_WITH_TIMEOUT(recorder.CountErrors(5212), 1, RemovalTimeoutMs);
@@ -193,9 +193,9 @@ void BaslerAcquisitionTest::removalWithAutoGainEndsGrabbingAndInitializeConnects
     QCOMPARE(camera->GetStatus(), ModuleStatus::Ready);
     QVERIFY(camera->IsConnected());
     QVERIFY(_first->IsControlled());
-    const int before = recorder.Frames.size();
+    const int before = recorder.Pictures.size();
     camera->Start();
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= before + 3, FrameTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Pictures.size() >= before + 3, FrameTimeoutMs);
     camera->Stop();
     QCOMPARE(recorder.CountErrors(5212), 1);
 }
@@ -203,9 +203,9 @@ void BaslerAcquisitionTest::removalWithAutoGainEndsGrabbingAndInitializeConnects
 void BaslerAcquisitionTest::destroyingWhileGrabbingDoesNotHang()
 {
     auto camera = Connect();
-    BaslerRecorder recorder(*camera);
+    CameraRecorder recorder(*camera, true);
     camera->Start();
-    QTRY_VERIFY_WITH_TIMEOUT(!recorder.Frames.isEmpty(), FrameTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.Pictures.isEmpty(), FrameTimeoutMs);
     QElapsedTimer timer;
     timer.start();
     camera.reset();

@@ -83,7 +83,7 @@ private:
 
 void BaslerCameraTest::initTestCase()
 {
-    PrepareBaslerTests(_folder);
+    PrepareCameraTests(_folder);
     qRegisterMetaType<Hv::Entity::ParameterName>();
 }
 
@@ -413,7 +413,7 @@ void BaslerCameraTest::gammaOnWritesTheUserCurve()
 void BaslerCameraTest::autoGainCopiesTheCameraGain()
 {
     const auto camera = Connect();
-    BaslerRecorder recorder(*camera);
+    CameraRecorder recorder(*camera, true);
     _first->SetGainAutoDrift(0.0);
     VideoSettings settings = CopyOfSettings(*camera);
     settings.GainAuto = true;
@@ -443,7 +443,7 @@ void BaslerCameraTest::autoGainCopiesTheCameraGain()
 void BaslerCameraTest::oneShotBalanceStoresTheRatios()
 {
     const auto camera = Connect();
-    BaslerRecorder recorder(*camera);
+    CameraRecorder recorder(*camera, true);
     _first->SetBalanceOnce(1500, 1.5, 2.0);
     VideoSettings settings = CopyOfSettings(*camera);
     settings.AutoWhiteBalance = true;

@@ -59,7 +59,7 @@ private:
 
 void BaslerDiscoveryTest::initTestCase()
 {
-    PrepareBaslerTests(_folder);
+    PrepareCameraTests(_folder);
 }
 
 void BaslerDiscoveryTest::oneCameraSeenTwiceIsListedOnceAsFirstSeen()

@@ -41,12 +41,15 @@ struct FrameRecord
 class CameraRecorder
 {
 public:
-    explicit CameraRecorder(Hv::Module::Device::GigeCameraModule& camera)
+    // keepPictures: every frame is also kept whole, pixels and all.
+    explicit CameraRecorder(Hv::Module::Device::GigeCameraModule& camera, bool keepPictures = false)
     {
         using Hv::Module::Device::GigeCameraModule;
         QObject::connect(
             &camera, &GigeCameraModule::NewFrame, &_context,
-            [this](Hv::Entity::DeviceFrame frame) {
+            [this, keepPictures](Hv::Entity::DeviceFrame frame) {
+                if (keepPictures)
+                    Pictures.append(frame);
                 FrameRecord record;
                 record.Id = frame.Id;
                 record.Kind = frame.Kind;
@@ -84,7 +87,11 @@ public:
         return count;
     }
 
+    // Errors other than the corrupted frames a busy machine may cause.
+    int CountUnexpectedErrors() const { return Errors.size() - CountErrors(4007); }
+
     QList<FrameRecord> Frames;
+    QList<Hv::Entity::DeviceFrame> Pictures;
     QList<Hv::Exception::ErrorHandler> Errors;
     QList<Hv::Enum::ModuleStatus> Statuses;
     QList<Hv::Entity::Bucket> Parameters;
