@@ -13,6 +13,7 @@
 
 #include "BaslerCamera.h"
 #include "BaslerFrameBuilder.h"
+#include "FrameBuildTiming.h"
 #ifdef KELVARO_BENCH_POINTGRAY
 #include "PointGrayCamera.h"
 #endif
@@ -46,19 +47,8 @@ namespace
 using Hv::Entity::DeviceFrame;
 using Hv::Gige::GigePicture;
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-void PrintLine(const char* name, double value, const char* unit, double reference, const char* referenceUnit,
-               double ratio, const char* target)
-{
-    std::printf("%s: %.3f %s (reference: %.3f %s, ratio %.3f, target %s)\n", name, value, unit, reference,
-                referenceUnit, ratio, target);
-    std::fflush(stdout);
-}
+using Bench::Median;
+using Bench::PrintLine;
 
 // (a) Interleaved, so both see the same machine.
 void MeasureBayerConversion(int rounds)
@@ -81,37 +71,9 @@ void MeasureBayerConversion(int rounds)
     picture.Size = qint64(mosaic.size());
 
     Hv::Module::Device::Basler::BaslerFrameBuilder builder(125000000ULL);
-    std::vector<double> converting;
-    std::vector<double> copying;
-    quint64 checksum = 0;
-    QElapsedTimer clock;
-    for (int round = 0; round < rounds; ++round)
-    {
-        picture.BlockId = quint64(round + 1);
-        picture.Ticks = quint64(round) * 5000000ULL;
-
-        clock.start();
-        {
-            const DeviceFrame frame = builder.Build(picture, 1700000000000000LL);
-            checksum += frame.GetPixels()[round % RgbSize] + frame.Timestamps.first();
-        }
-        converting.push_back(double(clock.nsecsElapsed()) / 1000.0);
-
-        clock.start();
-        {
-            auto* buffer = static_cast<uchar*>(std::malloc(RgbSize));
-            std::memcpy(buffer, rgb.data(), RgbSize);
-            checksum += buffer[round % RgbSize];
-            std::free(buffer);
-        }
-        copying.push_back(double(clock.nsecsElapsed()) / 1000.0);
-    }
-
-    const double converted = Median(converting);
-    const double copied = Median(copying);
-    PrintLine("basler_bayer_to_rgb_1920x1200", converted, "us", copied, "us copy", converted / copied, "<= 4");
-    if (checksum == 0)
-        std::printf("(checksum 0)\n");
+    const Bench::BuildTiming timing = Bench::TimeBuildAgainstCopy(builder, picture, rgb, rounds, 5000000ULL);
+    PrintLine("basler_bayer_to_rgb_1920x1200", timing.Built, "us", timing.Copied, "us copy",
+              timing.Built / timing.Copied, "<= 4");
 }
 
 // (b) One module per round, created, started and destroyed; the start-up alone is timed.

@@ -9,6 +9,7 @@
 //     share of the pictures sent that arrive as frames, and the corrupted ones.
 //     Measure it pinned to one core: taskset -c 0 camera_frames
 
+#include "FrameBuildTiming.h"
 #include "GenericCamera.h"
 
 #include "GigeNetwork.h"
@@ -50,19 +51,8 @@ public:
     quint64 GetCameraTime(const GigePicture& picture) const override { return picture.Ticks / 1000; }
 };
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-void PrintLine(const char* name, double value, const char* unit, double reference, const char* referenceUnit,
-               double ratio, const char* target)
-{
-    std::printf("%s: %.3f %s (reference: %.3f %s, ratio %.3f, target %s)\n", name, value, unit, reference,
-                referenceUnit, ratio, target);
-    std::fflush(stdout);
-}
+using Bench::Median;
+using Bench::PrintLine;
 
 // (a) Frame building against allocation and copy, interleaved so both see the same machine.
 void MeasureFrameBuilding()
@@ -84,37 +74,9 @@ void MeasureFrameBuilding()
     picture.Size = Size;
 
     PlainBuilder builder;
-    std::vector<double> building;
-    std::vector<double> copying;
-    quint64 checksum = 0;
-    QElapsedTimer clock;
-    for (int round = 0; round < Rounds; ++round)
-    {
-        picture.BlockId = quint64(round + 1);
-        picture.Ticks = quint64(round) * 40000000ULL;
-
-        clock.start();
-        {
-            const DeviceFrame frame = builder.Build(picture, 1700000000000000LL);
-            checksum += frame.GetPixels()[round % Size] + frame.Timestamps.first();
-        }
-        building.push_back(double(clock.nsecsElapsed()) / 1000.0);
-
-        clock.start();
-        {
-            auto* buffer = static_cast<uchar*>(std::malloc(Size));
-            std::memcpy(buffer, source.data(), Size);
-            checksum += buffer[round % Size];
-            std::free(buffer);
-        }
-        copying.push_back(double(clock.nsecsElapsed()) / 1000.0);
-    }
-
-    const double built = Median(building);
-    const double copied = Median(copying);
-    PrintLine("frame_build_1920x1200_rgb", built, "us", copied, "us", built / copied, "<= 1.2");
-    if (checksum == 0)
-        std::printf("(checksum 0)\n");
+    const Bench::BuildTiming timing = Bench::TimeBuildAgainstCopy(builder, picture, source, Rounds, 40000000ULL);
+    PrintLine("frame_build_1920x1200_rgb", timing.Built, "us", timing.Copied, "us", timing.Built / timing.Copied,
+              "<= 1.2");
 }
 
 // (b) Frames through the layer and the grab loop.
