@@ -324,11 +324,7 @@ QString BaslerCamera::SetCameraParameter(ParameterName name, double value)
     case ParameterName::PixelFormat:
         return SetCameraProperty(QStringLiteral("PixelFormat"), QStringLiteral("BayerRG8"));
     case ParameterName::PacketTimeout:
-    {
-        // Three frame periods; a rate below one frame a second counts as one.
-        const int framerate = std::max(1, static_cast<int>(GetCameraSettings().Framerate));
-        return SetStreamProperty(QStringLiteral("PacketTimeout"), QString::number(3 * (1000 / framerate)));
-    }
+        return SetStreamProperty(QStringLiteral("PacketTimeout"), PacketTimeoutText());
     case ParameterName::PacketResend:
         return SetStreamProperty(QStringLiteral("EnableResend"), QStringLiteral("0"));
     case ParameterName::Width:

@@ -948,6 +948,12 @@ qint64 GigeCameraModule::ReadWhole(const QString& text)
     return static_cast<qint64>(number);
 }
 
+QString GigeCameraModule::PacketTimeoutText()
+{
+    const int framerate = qMax(1, static_cast<int>(GetCameraSettings().Framerate));
+    return QString::number(3 * (1000 / framerate));
+}
+
 ErrorHandler GigeCameraModule::MakeError(int code, const QString& text) const
 {
     if (_senderName.isEmpty())

@@ -175,6 +175,9 @@ protected:
     static QString Number(double value);
     // A text read as a whole number, cut toward zero; 0 when it is not a number.
     static qint64 ReadWhole(const QString& text);
+    // The stream's packet time-out: three frame periods in whole milliseconds, a
+    // rate below one frame a second counting as one.
+    QString PacketTimeoutText();
     // An error of this module; safe on any thread once the module was started or connected.
     Hv::Exception::ErrorHandler MakeError(int code, const QString& text = QString()) const;
 

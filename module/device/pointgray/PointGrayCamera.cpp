@@ -469,11 +469,7 @@ QString PointGrayCamera::SetCameraParameter(ParameterName name, double value)
     case ParameterName::PixelFormat:
         return Write(QStringLiteral("PixelFormat"), QStringLiteral("RGB8Packed"));
     case ParameterName::PacketTimeout:
-    {
-        // A frame rate below 1 would divide by zero.
-        const int framerate = qMax(1, static_cast<int>(GetCameraSettings().Framerate));
-        return SetStreamProperty(QStringLiteral("ResendTimeout"), QString::number(3 * (1000 / framerate)));
-    }
+        return SetStreamProperty(QStringLiteral("ResendTimeout"), PacketTimeoutText());
     case ParameterName::PacketResend:
         return SetStreamProperty(QStringLiteral("GevPacketResendMode"), QStringLiteral("0"));
     case ParameterName::Width:

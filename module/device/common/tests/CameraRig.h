@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GenericCamera.h"
+#include "GigeCameraModule.h"
 
 #include "GigeNetwork.h"
 #include "SimulatedCamera.h"

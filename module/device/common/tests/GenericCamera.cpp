@@ -3,7 +3,6 @@
 #include "GigeNetwork.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace Test
 {
@@ -55,6 +54,8 @@ QList<DiscoveredCamera> DiscoverOrThrow(const GenericCamera* module)
 GenericCamera::GenericCamera()
 {
     SetName(QString::fromLatin1(metaObject()->className()));
+    // Its cameras are lost through the layer alone, whatever the module's status.
+    SetIgnoreRemovalWhileIdle(false);
 }
 
 GenericCamera::~GenericCamera()
@@ -163,164 +164,14 @@ void GenericCamera::ConfigureCamera(Hv::Setting::VideoSettings settings)
     }
 }
 
-void GenericCamera::SetDeviceParameter(Hv::Entity::Parameter parameter)
+QString GenericCamera::GetCameraProperty(const QString& name)
 {
-    Q_UNUSED(parameter)
+    return PointGrayCamera::GetCameraProperty(Node(name));
 }
 
-QString GenericCamera::WriteSelected(const QString& selector, const QString& entry, const QString& name, double value)
+QString GenericCamera::SetCameraProperty(const QString& name, const QString& value)
 {
-    Write(selector, entry);
-    return Write(name, Number(value));
-}
-
-QString GenericCamera::ReadSelected(const QString& selector, const QString& entry, const QString& name)
-{
-    Write(selector, entry);
-    return Read(name);
-}
-
-QString GenericCamera::GammaNode()
-{
-    return IsPropertyAvailable(Hv::Gige::NodeMap::Camera, Node(QStringLiteral("GammaEnabled")))
-               ? QStringLiteral("GammaEnabled")
-               : QStringLiteral("GammaEnable");
-}
-
-bool GenericCamera::IsBfs()
-{
-    return GetTransportProperty(QStringLiteral("DeviceModelName")).contains(QLatin1String("BFS"));
-}
-
-QString GenericCamera::SetCameraParameter(ParameterName name, double value)
-{
-    const QString v = Number(value);
-    switch (name)
-    {
-    case ParameterName::PacketDelay:
-        return Write(QStringLiteral("GevSCPD"), v);
-    case ParameterName::PacketSize:
-        return Write(QStringLiteral("GevSCPSPacketSize"), v);
-    case ParameterName::PixelFormat:
-        return Write(QStringLiteral("PixelFormat"), QStringLiteral("RGB8Packed"));
-    case ParameterName::PacketTimeout:
-    {
-        const int framerate = qMax(1, static_cast<int>(GetCameraSettings().Framerate));
-        return SetStreamProperty(QStringLiteral("ResendTimeout"), QString::number(3 * (1000 / framerate)));
-    }
-    case ParameterName::PacketResend:
-        return SetStreamProperty(QStringLiteral("GevPacketResendMode"), QStringLiteral("0"));
-    case ParameterName::Width:
-        return Write(QStringLiteral("Width"), v);
-    case ParameterName::OffsetX:
-        return Write(QStringLiteral("OffsetX"), v);
-    case ParameterName::Height:
-        return Write(QStringLiteral("Height"), v);
-    case ParameterName::OffsetY:
-        return Write(QStringLiteral("OffsetY"), v);
-    case ParameterName::Exposure:
-        Write(QStringLiteral("ExposureMode"), QStringLiteral("Timed"));
-        Write(QStringLiteral("ExposureAuto"), QStringLiteral("Off"));
-        return Number(Write(QStringLiteral("ExposureTime"), v).toDouble());
-    case ParameterName::Framerate:
-        try
-        {
-            Write(QStringLiteral("AcquisitionFrameRateEnabled"), QStringLiteral("1"));
-            Write(QStringLiteral("AcquisitionFrameRateAuto"), QStringLiteral("Off"));
-        }
-        catch (...)
-        {
-            Write(QStringLiteral("AcquisitionFrameRateEnable"), QStringLiteral("1"));
-        }
-        return Write(QStringLiteral("AcquisitionFrameRate"), v);
-    case ParameterName::Gain:
-        Write(QStringLiteral("GainAuto"), QStringLiteral("Off"));
-        return Write(QStringLiteral("Gain"), v);
-    case ParameterName::GainAuto:
-        return Write(QStringLiteral("GainAuto"), QStringLiteral("Continuous"));
-    case ParameterName::GainRed:
-        return WriteSelected(QStringLiteral("BalanceRatioSelector"), QStringLiteral("Red"), QStringLiteral("BalanceRatio"),
-                             value);
-    case ParameterName::GainBlue:
-        return WriteSelected(QStringLiteral("BalanceRatioSelector"), QStringLiteral("Blue"),
-                             QStringLiteral("BalanceRatio"), value);
-    case ParameterName::BlackLevel:
-        return Write(QStringLiteral("BlackLevel"), v);
-    case ParameterName::AutoWhiteBalanceOff:
-        return Write(QStringLiteral("BalanceWhiteAuto"), QStringLiteral("Off"));
-    case ParameterName::Gamma:
-    {
-        const QString enable = GammaNode();
-        if (value == 1.0)
-            return Write(enable, QStringLiteral("0"));
-        const QString returned = Write(enable, QStringLiteral("1"));
-        Write(QStringLiteral("Gamma"), v);
-        return returned;
-    }
-    case ParameterName::AutoWhiteBalance:
-        return Write(QStringLiteral("BalanceWhiteAuto"), value == 1.0 ? QStringLiteral("Once") : QStringLiteral("Off"));
-    default:
-        return QString(QLatin1String(""));
-    }
-}
-
-QString GenericCamera::GetCameraParameter(ParameterName name)
-{
-    switch (name)
-    {
-    case ParameterName::PacketSize:
-        return Read(QStringLiteral("GevSCPSPacketSize"));
-    case ParameterName::ScanType:
-        return Read(QStringLiteral("DeviceScanType"));
-    case ParameterName::Width:
-        return Read(QStringLiteral("Width"));
-    case ParameterName::WidthMax:
-        return Read(QStringLiteral("SensorWidth"));
-    case ParameterName::Height:
-        return Read(QStringLiteral("Height"));
-    case ParameterName::HeightMax:
-        return Read(QStringLiteral("SensorHeight"));
-    case ParameterName::Exposure:
-        return Read(QStringLiteral("ExposureTime"));
-    case ParameterName::Framerate:
-        return Read(QStringLiteral("AcquisitionFrameRate"));
-    case ParameterName::Gain:
-        return Read(QStringLiteral("Gain"));
-    case ParameterName::GainAuto:
-        return Read(QStringLiteral("GainAuto"));
-    case ParameterName::GainRed:
-        return ReadSelected(QStringLiteral("BalanceRatioSelector"), QStringLiteral("Red"), QStringLiteral("BalanceRatio"));
-    case ParameterName::GainBlue:
-        return ReadSelected(QStringLiteral("BalanceRatioSelector"), QStringLiteral("Blue"), QStringLiteral("BalanceRatio"));
-    case ParameterName::BlackLevel:
-        return Read(QStringLiteral("BlackLevel"));
-    case ParameterName::Gamma:
-        return Read(GammaNode());
-    case ParameterName::AutoWhiteBalance:
-        return Read(QStringLiteral("BalanceWhiteAuto"));
-    default:
-        return QString(QLatin1String(""));
-    }
-}
-
-GenericCamera::ExposureLimits GenericCamera::GetExposureLimits()
-{
-    return ExposureLimits{16.0, IsBfs() ? 50000.0 : 16000.0};
-}
-
-double GenericCamera::GetGammaValue()
-{
-    return IsBfs() ? 0.55 : 1.8;
-}
-
-int GenericCamera::ToStoredFramerate(double returned) const
-{
-    return static_cast<int>(std::floor(returned + 0.5));
-}
-
-bool GenericCamera::CentresWithOffsets() const
-{
-    return true;
+    return PointGrayCamera::SetCameraProperty(Node(name), value);
 }
 
 std::unique_ptr<GigeFrameBuilder> GenericCamera::CreateFrameBuilder()

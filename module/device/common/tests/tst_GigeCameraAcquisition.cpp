@@ -1,4 +1,5 @@
 #include "CameraRig.h"
+#include "GenericCamera.h"
 
 #include "SimulatedScene.h"
 
