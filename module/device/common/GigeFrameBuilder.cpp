@@ -2,6 +2,11 @@
 
 #include <limits>
 
+#if defined(__x86_64__) && defined(__ELF__) && (defined(__GNUC__) || defined(__clang__))
+#define KELVARO_BAYER_AVX2 1
+#include <immintrin.h>
+#endif
+
 namespace Hv::Module::Device
 {
 
@@ -76,7 +81,7 @@ inline uchar Mean4(int a, int b, int c, int d)
 namespace
 {
 
-// One row's inner columns [1, width − 1). Red rows hold R G R G…, blue rows G B G B….
+// One row's inner columns [first, width − 1). Red rows hold R G R G…, blue rows G B G B….
 // Every candidate is computed at every column and the column's parity picks, so
 // the loop has no branch and goes through the vector units.
 template <bool RedRow>
@@ -88,9 +93,9 @@ inline
 #endif
     void
     ConvertInnerColumns(const uchar* __restrict up, const uchar* __restrict row, const uchar* __restrict down,
-                        int width, uchar* __restrict out)
+                        int first, int width, uchar* __restrict out)
 {
-    for (int x = 1; x < width - 1; ++x)
+    for (int x = first; x < width - 1; ++x)
     {
         const unsigned left = row[x - 1];
         const unsigned right = row[x + 1];
@@ -120,15 +125,118 @@ inline
 }
 
 // Most of the time goes into the interleaved stores, which the wider units halve.
-VECTOR_CLONES void ConvertRedRow(const uchar* up, const uchar* row, const uchar* down, int width, uchar* out)
+VECTOR_CLONES void ConvertRedRow(const uchar* up, const uchar* row, const uchar* down, int first, int width,
+                                 uchar* out)
 {
-    ConvertInnerColumns<true>(up, row, down, width, out);
+    ConvertInnerColumns<true>(up, row, down, first, width, out);
 }
 
-VECTOR_CLONES void ConvertBlueRow(const uchar* up, const uchar* row, const uchar* down, int width, uchar* out)
+VECTOR_CLONES void ConvertBlueRow(const uchar* up, const uchar* row, const uchar* down, int first, int width,
+                                  uchar* out)
 {
-    ConvertInnerColumns<false>(up, row, down, width, out);
+    ConvertInnerColumns<false>(up, row, down, first, width, out);
 }
+
+#ifdef KELVARO_BAYER_AVX2
+// The same means, 32 columns at a time, written out by hand: the compiler's own
+// stride-three stores cost more than all the arithmetic. Only called where the
+// processor has AVX2.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+// (a + b + c + d + 2) >> 2 from byte averages: the mean of the two pair means,
+// less one where that rounded up a second time.
+inline __m256i Mean4Bytes(__m256i a, __m256i b, __m256i c, __m256i d)
+{
+    const __m256i first = _mm256_avg_epu8(a, b);
+    const __m256i second = _mm256_avg_epu8(c, d);
+    const __m256i odd = _mm256_or_si256(_mm256_xor_si256(a, b), _mm256_xor_si256(c, d));
+    const __m256i twice = _mm256_and_si256(_mm256_and_si256(_mm256_xor_si256(first, second), odd),
+                                           _mm256_set1_epi8(1));
+    return _mm256_sub_epi8(_mm256_avg_epu8(first, second), twice);
+}
+
+// Packs 32 pixels held as three planes into 96 bytes R G B R G B….
+inline void StoreInterleaved(__m256i red, __m256i green, __m256i blue, uchar* out)
+{
+    // Within each 128-bit half: the 16 pixels' 48 bytes, a third per vector.
+    const __m256i r0 = _mm256_setr_epi8(0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1, -1, 5, 0, -1, -1, 1, -1,
+                                        -1, 2, -1, -1, 3, -1, -1, 4, -1, -1, 5);
+    const __m256i g0 = _mm256_setr_epi8(-1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1, -1, -1, 0, -1, -1, 1,
+                                        -1, -1, 2, -1, -1, 3, -1, -1, 4, -1, -1);
+    const __m256i b0 = _mm256_setr_epi8(-1, -1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1, -1, -1, 0, -1, -1,
+                                        1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1);
+    const __m256i r1 = _mm256_setr_epi8(-1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1, 10, -1, -1, -1, 6, -1, -1,
+                                        7, -1, -1, 8, -1, -1, 9, -1, -1, 10, -1);
+    const __m256i g1 = _mm256_setr_epi8(5, -1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1, 10, 5, -1, -1, 6, -1,
+                                        -1, 7, -1, -1, 8, -1, -1, 9, -1, -1, 10);
+    const __m256i b1 = _mm256_setr_epi8(-1, 5, -1, -1, 6, -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1, -1, 5, -1, -1, 6,
+                                        -1, -1, 7, -1, -1, 8, -1, -1, 9, -1, -1);
+    const __m256i r2 = _mm256_setr_epi8(-1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15, -1, -1, -1, 11, -1,
+                                        -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15, -1, -1);
+    const __m256i g2 = _mm256_setr_epi8(-1, -1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15, -1, -1, -1, 11,
+                                        -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15, -1);
+    const __m256i b2 = _mm256_setr_epi8(10, -1, -1, 11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15, 10, -1, -1,
+                                        11, -1, -1, 12, -1, -1, 13, -1, -1, 14, -1, -1, 15);
+    const __m256i part0 = _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(red, r0), _mm256_shuffle_epi8(green, g0)),
+                                          _mm256_shuffle_epi8(blue, b0));
+    const __m256i part1 = _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(red, r1), _mm256_shuffle_epi8(green, g1)),
+                                          _mm256_shuffle_epi8(blue, b1));
+    const __m256i part2 = _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(red, r2), _mm256_shuffle_epi8(green, g2)),
+                                          _mm256_shuffle_epi8(blue, b2));
+    // The low halves hold bytes 0–47, the high halves 48–95.
+    auto* target = reinterpret_cast<__m256i*>(out);
+    _mm256_storeu_si256(target, _mm256_permute2x128_si256(part0, part1, 0x20));
+    _mm256_storeu_si256(target + 1, _mm256_permute2x128_si256(part2, part0, 0x30));
+    _mm256_storeu_si256(target + 2, _mm256_permute2x128_si256(part1, part2, 0x31));
+}
+
+inline __m256i LoadBytes(const uchar* line, int x)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(line + x));
+}
+
+// Converts columns from 1 in steps of 32 while the step's right neighbours stay
+// inside the row, and gives back the first column left over.
+template <bool RedRow>
+int ConvertColumnsAvx2(const uchar* up, const uchar* row, const uchar* down, int width, uchar* out)
+{
+    // Every step starts on an odd column, so the odd bytes of a step are the even columns.
+    const __m256i evenColumns = _mm256_set1_epi16(static_cast<short>(0xff00));
+    int x = 1;
+    for (; x + 33 <= width; x += 32)
+    {
+        const __m256i left = LoadBytes(row, x - 1);
+        const __m256i here = LoadBytes(row, x);
+        const __m256i right = LoadBytes(row, x + 1);
+        const __m256i above = LoadBytes(up, x);
+        const __m256i below = LoadBytes(down, x);
+        const __m256i across = _mm256_avg_epu8(left, right);
+        const __m256i vertical = _mm256_avg_epu8(above, below);
+        const __m256i cross = Mean4Bytes(left, right, above, below);
+        const __m256i diagonal = Mean4Bytes(LoadBytes(up, x - 1), LoadBytes(up, x + 1), LoadBytes(down, x - 1),
+                                                LoadBytes(down, x + 1));
+        uchar* pixels = out + qsizetype(x) * 3;
+        // blendv takes the second operand where the mask is set: the even columns.
+        if (RedRow)
+            StoreInterleaved(_mm256_blendv_epi8(across, here, evenColumns),
+                             _mm256_blendv_epi8(here, cross, evenColumns),
+                             _mm256_blendv_epi8(vertical, diagonal, evenColumns), pixels);
+        else
+            StoreInterleaved(_mm256_blendv_epi8(diagonal, vertical, evenColumns),
+                             _mm256_blendv_epi8(cross, here, evenColumns),
+                             _mm256_blendv_epi8(here, across, evenColumns), pixels);
+    }
+    return x;
+}
+#pragma GCC pop_options
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
 
 // One pixel, with neighbours beyond the edge mirrored (the first and last
 // columns, and every column of a picture too narrow for the row functions).
@@ -180,10 +288,16 @@ void GigeFrameBuilder::ConvertBayerRG8(const uchar* bayer, int width, int height
             const uchar* down = bayer + qsizetype(Mirror(y + 1, height)) * width;
             uchar* out = rgb + qsizetype(y) * width * 3;
             const bool redRow = (y & 1) == 0;
+            int first = 1;
+#ifdef KELVARO_BAYER_AVX2
+            if (HasAvx2())
+                first = redRow ? ConvertColumnsAvx2<true>(up, row, down, width, out)
+                               : ConvertColumnsAvx2<false>(up, row, down, width, out);
+#endif
             if (redRow)
-                ConvertRedRow(up, row, down, width, out);
+                ConvertRedRow(up, row, down, first, width, out);
             else
-                ConvertBlueRow(up, row, down, width, out);
+                ConvertBlueRow(up, row, down, first, width, out);
             ConvertEdgePixel(up, row, down, width, 0, redRow, out);
             ConvertEdgePixel(up, row, down, width, width - 1, redRow, out + qsizetype(width - 1) * 3);
         }

@@ -271,6 +271,9 @@ void GigeFrameBuilderTest::conversionMatchesThePlainDefinition_data()
 
     QTest::newRow("160x120") << 160 << 120;
     QTest::newRow("odd both 161x121") << 161 << 121;
+    QTest::newRow("one step of 32 columns 34x3") << 34 << 3;
+    QTest::newRow("one column short of a step 33x3") << 33 << 3;
+    QTest::newRow("full width 1920x4") << 1920 << 4;
     QTest::newRow("smallest for the row functions 4x2") << 4 << 2;
     QTest::newRow("5x3") << 5 << 3;
     QTest::newRow("6x7") << 6 << 7;
