@@ -19,6 +19,8 @@
 #include "setting/BufferSettings.h"
 #include "setting/ControlSettings.h"
 #include "setting/ProcessorSettings.h"
+#include "setting/SegmentParameters.h"
+#include "setting/VideoFileParameters.h"
 #include "setting/VideoProcessorSettings.h"
 #include "setting/VideoSettings.h"
 
@@ -55,6 +57,8 @@ void Initializer::RegisterTypes()
     HV_REGISTER(Hv::Setting::ProcessorSettings, "ProcessorSettings")
     HV_REGISTER(Hv::Setting::VideoProcessorSettings, "VideoProcessorSettings")
     HV_REGISTER(Hv::Setting::ControlSettings, "ControlSettings")
+    HV_REGISTER(Hv::Setting::VideoFileParameters, "VideoFileParameters")
+    HV_REGISTER(Hv::Setting::SegmentParameters, "SegmentParameters")
     HV_REGISTER(Hv::Entity::DeviceFrame, "DeviceFrame")
     HV_REGISTER(Hv::Entity::DeviceFrameHeader, "DeviceFrameHeader")
     HV_REGISTER(Hv::Entity::DeviceMeta, "DeviceMeta")

@@ -1,0 +1,207 @@
+#include "RecordingFormat.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTime>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace Hv::Module::Utility::Video
+{
+
+namespace
+{
+constexpr int TimingDigits = 20;
+constexpr int LegacyTimingDigits = 16;
+constexpr int TimeTextLength = 23;
+// 31/12/9999 23:59:59.999 UTC in milliseconds since the epoch.
+constexpr qint64 LastUtcMillisecond = Q_INT64_C(253402300799999);
+// No zone is a day away from UTC: below this the local year has at most four digits.
+constexpr qint64 SafeMillisecond = LastUtcMillisecond - Q_INT64_C(86400000);
+// Same-second names: "_2" up to this; a folder holding that many is not worth searching further.
+constexpr int MaximumSuffix = 10000;
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// Parses unsigned decimal digits from `position` up to the next ';'; moves past the ';'.
+bool ReadDecimalField(const QByteArray& text, int& position, quint64& value)
+{
+    const int start = position;
+    quint64 result = 0;
+    while (position < text.size() && text.at(position) != ';')
+    {
+        const char c = text.at(position);
+        if (c < '0' || c > '9')
+            return false;
+        const quint64 digit = static_cast<quint64>(c - '0');
+        if (result > (std::numeric_limits<quint64>::max() - digit) / 10)
+            return false;
+        result = result * 10 + digit;
+        ++position;
+    }
+    if (position == start || position == text.size())
+        return false;
+    ++position;
+    value = result;
+    return true;
+}
+
+// Always C-locale digits: a system locale with its own digits must not change a file name.
+QString CText(const QDateTime& moment, const QString& format)
+{
+    return QLocale::c().toString(moment.toLocalTime(), format);
+}
+} // namespace
+
+quint64 RecordingFormat::FrameDuration(int rate)
+{
+    if (rate <= 0)
+        return 0;
+    return static_cast<quint64>(std::trunc((1000.0 / rate) * 1000000.0));
+}
+
+QByteArray RecordingFormat::TimingText(quint64 micros)
+{
+    static const char Digits[] = "0123456789ABCDEF";
+    QByteArray text(TimingDigits, '0');
+    for (int i = TimingDigits - 1; i >= 0 && micros != 0; --i)
+    {
+        text[i] = Digits[micros & 0xF];
+        micros >>= 4;
+    }
+    return text;
+}
+
+bool RecordingFormat::ReadTimingText(const QByteArray& text, quint64& micros, bool& legacy)
+{
+    const bool isLegacy = text.size() == LegacyTimingDigits;
+    if (!isLegacy && text.size() != TimingDigits)
+        return false;
+    quint64 value = 0;
+    for (const char c : text)
+    {
+        const int digit = HexValue(c);
+        if (digit < 0)
+            return false;
+        if (value > (std::numeric_limits<quint64>::max() >> 4))
+            return false;
+        value = (value << 4) | static_cast<quint64>(digit);
+    }
+    if (isLegacy)
+    {
+        if (value > std::numeric_limits<quint64>::max() / 1000)
+            return false;
+        value *= 1000;
+    }
+    micros = value;
+    legacy = isLegacy;
+    return true;
+}
+
+QByteArray RecordingFormat::TimeText(quint64 micros)
+{
+    // Fits: the largest 64-bit microsecond count is far below the largest signed millisecond one.
+    qint64 milliseconds = static_cast<qint64>(micros / 1000);
+    if (milliseconds > SafeMillisecond)
+    {
+        // Past the year 9999 Qt gives five-digit years or no date at all; the sample must
+        // stay 23 bytes, so such times read as the last millisecond of 9999, local time.
+        const QDateTime last(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::LocalTime);
+        const qint64 limit = last.isValid() ? last.toMSecsSinceEpoch() : SafeMillisecond;
+        milliseconds = qMin(milliseconds, limit);
+    }
+    const QDateTime moment = QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::LocalTime);
+    const QDate date = moment.date();
+    const QTime time = moment.time();
+    char buffer[32];
+    const int length = std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d %02d:%02d:%02d.%03d", date.day(),
+                                     date.month(), date.year(), time.hour(), time.minute(), time.second(),
+                                     time.msec());
+    if (length != TimeTextLength)
+        return QByteArrayLiteral("31/12/9999 23:59:59.999");
+    return QByteArray(buffer, length);
+}
+
+QByteArray RecordingFormat::ContentText(quint64 segmentIndex, quint64 firstFrame, quint64 segmentStart)
+{
+    QByteArray text;
+    text.reserve(64);
+    text += QByteArray::number(segmentIndex);
+    text += ';';
+    text += QByteArray::number(firstFrame);
+    text += ';';
+    text += QByteArray::number(segmentStart);
+    text += ';';
+    return text;
+}
+
+bool RecordingFormat::ReadContentText(const QByteArray& text, quint64& segmentIndex, quint64& firstFrame,
+                                      quint64& segmentStart)
+{
+    int position = 0;
+    quint64 index = 0;
+    quint64 first = 0;
+    quint64 start = 0;
+    if (!ReadDecimalField(text, position, index) || !ReadDecimalField(text, position, first) ||
+        !ReadDecimalField(text, position, start) || position != text.size())
+        return false;
+    segmentIndex = index;
+    firstFrame = first;
+    segmentStart = start;
+    return true;
+}
+
+QString RecordingFormat::MakeRecordingPath(const QString& baseDir, const QString& extension)
+{
+    const QDateTime dayMoment = QDateTime::currentDateTime();
+    const QDateTime startMoment = QDateTime::currentDateTime();
+    return MakeRecordingPath(baseDir, extension, dayMoment, startMoment);
+}
+
+QString RecordingFormat::MakeRecordingPath(const QString& baseDir, const QString& extension,
+                                           const QDateTime& dayMoment, const QDateTime& startMoment)
+{
+    QString base = baseDir;
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    if (!QFileInfo(base).isDir())
+        QDir().mkpath(base);
+    if (!QFileInfo(base).isDir())
+        base = QDir::currentPath() + QLatin1Char('/');
+
+    const QString dayFolder = base + CText(dayMoment, QStringLiteral("yyyy.MM.dd"));
+    if (!QFileInfo(dayFolder).isDir() && !QDir().mkpath(dayFolder))
+        return QString();
+
+    const QString stem = dayFolder + QLatin1Char('/') + CText(startMoment, QStringLiteral("yyyy.MM.dd HH.mm.ss"));
+    const QString suffix = QLatin1Char('.') + (extension.isEmpty() ? QStringLiteral("mkv") : extension);
+    for (int number = 1; number <= MaximumSuffix; ++number)
+    {
+        const QString path =
+            number == 1 ? stem + suffix : stem + QLatin1Char('_') + QString::number(number) + suffix;
+        // Created here, not by the writer later: two recorders starting in the same second
+        // must not both pick this name. The writer overwrites the empty file.
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return path;
+        if (!QFileInfo::exists(path))
+            return QString();
+    }
+    return QString();
+}
+
+} // namespace Hv::Module::Utility::Video

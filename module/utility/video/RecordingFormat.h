@@ -1,0 +1,53 @@
+#pragma once
+
+#include "gstreamer_export.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+namespace Hv::Module::Utility::Video
+{
+
+// The texts and numbers of the recording file that its writer and its reader
+// must agree on: the per-frame duration, the timing, time and content samples,
+// and where a new recording file goes. Stateless; safe from any thread.
+class GSTREAMER_EXPORT RecordingFormat
+{
+public:
+    RecordingFormat() = delete;
+
+    // Nanoseconds per frame at the given integer rate, as every track's
+    // timestamps advance; 0 for a rate of 0 or less.
+    static quint64 FrameDuration(int rate);
+
+    // The capture time in microseconds as exactly 20 upper-case hexadecimal digits.
+    static QByteArray TimingText(quint64 micros);
+    // Reads a timing sample: 20 digits are microseconds; exactly 16 digits are the
+    // milliseconds of older files (legacy set, value returned in microseconds).
+    // False for anything else, or when the legacy value does not fit.
+    static bool ReadTimingText(const QByteArray& text, quint64& micros, bool& legacy);
+
+    // The capture time, truncated to milliseconds, as local "dd/MM/yyyy HH:mm:ss.zzz":
+    // always 23 bytes; times past the year 9999 read as its last millisecond.
+    static QByteArray TimeText(quint64 micros);
+
+    // "index;firstFrame;start;" in decimal.
+    static QByteArray ContentText(quint64 segmentIndex, quint64 firstFrame, quint64 segmentStart);
+    // Exactly three unsigned decimal numbers, each followed by ";"; false otherwise.
+    static bool ReadContentText(const QByteArray& text, quint64& segmentIndex, quint64& firstFrame,
+                                quint64& segmentStart);
+
+    // Picks and reserves (creates empty) the path of a new recording file:
+    // base dir (made when missing; the working directory when it cannot be) +
+    // "yyyy.MM.dd/" + "yyyy.MM.dd HH.mm.ss" + "." + extension ("mkv" when empty).
+    // A name already taken gets "_2", "_3", ... before the extension. Empty when
+    // no file can be created.
+    static QString MakeRecordingPath(const QString& baseDir, const QString& extension);
+    // The same with the two clock readings given (day folder, start text).
+    static QString MakeRecordingPath(const QString& baseDir, const QString& extension,
+                                     const QDateTime& dayMoment, const QDateTime& startMoment);
+};
+
+} // namespace Hv::Module::Utility::Video
