@@ -2,9 +2,8 @@
 
 #include "tool/Initializer.h"
 
-#include <QDeadlineTimer>
-#include <QProcess>
-#include <QSerialPort>
+#include "PtyPair.h"
+
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -17,90 +16,12 @@ using Hv::Entity::DeviceFrame;
 using Hv::Enum::ModuleStatus;
 using Hv::Exception::ErrorHandler;
 using Hv::Module::Processor::Communication::SerialLink;
+using Test::PtyPair;
 
 namespace
 {
-// Two pseudo-terminals joined by socat: the module writes to one end, the test
-// reads what arrives at the other as the scoreboard would.
-class LinePair
-{
-public:
-    explicit LinePair(const QString& folder)
-        : link(folder + QStringLiteral("/scoreboard-link")), board(folder + QStringLiteral("/scoreboard-board"))
-    {
-    }
-
-    ~LinePair()
-    {
-        reader.close();
-        End();
-    }
-
-    bool Start()
-    {
-        socat.setProcessChannelMode(QProcess::SeparateChannels);
-        socat.start(QStringLiteral("socat"), {QStringLiteral("-d"), QStringLiteral("-d"),
-                                              QStringLiteral("pty,raw,echo=0,link=") + link,
-                                              QStringLiteral("pty,raw,echo=0,link=") + board});
-        if (!socat.waitForStarted(10000))
-            return false;
-        // socat reports on its error channel once both ends exist and it relays.
-        QByteArray log;
-        QDeadlineTimer deadline(10000);
-        while (!log.contains("starting data transfer loop") && !deadline.hasExpired())
-        {
-            if (socat.state() != QProcess::Running)
-                return false;
-            socat.waitForReadyRead(100);
-            log += socat.readAllStandardError();
-        }
-        if (!log.contains("starting data transfer loop"))
-            return false;
-
-        reader.setPortName(board);
-        if (!reader.open(QIODevice::ReadOnly))
-            return false;
-        QObject::connect(&reader, &QSerialPort::readyRead, [this] { received += reader.readAll(); });
-        return true;
-    }
-
-    // Ends socat: the module's end of the line then fails on the next write.
-    void End()
-    {
-        if (socat.state() == QProcess::NotRunning)
-            return;
-        socat.terminate();
-        if (!socat.waitForFinished(10000))
-        {
-            socat.kill();
-            socat.waitForFinished(10000);
-        }
-    }
-
-    Bucket Parameters() const
-    {
-        Bucket parameters;
-        parameters.Add(QStringLiteral("Port"), link);
-        parameters.Add(QStringLiteral("BaudRate"), 19200);
-        return parameters;
-    }
-
-    const QString link;
-    const QString board;
-    QByteArray received;
-
-private:
-    QProcess socat;
-    QSerialPort reader;
-};
-
-bool HaveSocat()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty();
-}
-
-#define REQUIRE_SOCAT()                                                                                                \
-    if (!HaveSocat())                                                                                                  \
+#define REQUIRE_SOCAT()                                                                                      \
+    if (!PtyPair::Available())                                                                               \
     QSKIP("socat is not installed: no pseudo-terminal pair to talk over")
 
 DeviceFrame Scoreboard(const QString& result)
@@ -128,7 +49,7 @@ private slots:
 
 private:
     // A fresh pair in a folder of its own; null when socat did not come up.
-    std::unique_ptr<LinePair> MakeLine();
+    std::unique_ptr<PtyPair> MakeLine();
 
     QTemporaryDir _dir;
 };
@@ -141,12 +62,12 @@ void SerialLinkTest::initTestCase()
     Hv::Tool::Initializer::RegisterTypes();
 }
 
-std::unique_ptr<LinePair> SerialLinkTest::MakeLine()
+std::unique_ptr<PtyPair> SerialLinkTest::MakeLine()
 {
     static int made = 0;
     const QString folder = _dir.filePath(QStringLiteral("line-%1").arg(++made));
     QDir().mkpath(folder);
-    auto line = std::make_unique<LinePair>(folder);
+    auto line = std::make_unique<PtyPair>(folder);
     if (!line->Start())
         return nullptr;
     return line;
