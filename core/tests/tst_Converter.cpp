@@ -214,6 +214,8 @@ void tst_Converter::contrast()
 
 void tst_Converter::contrastEveryPathMatchesItsDefinition()
 {
+    // The extreme levels have a table no fixed-point line reproduces: without byte
+    // permutes they go through the shuffled look-up, the others through the line.
     const int levels[] = {0, 1, 20, 50, 99, 101, 110, 150, 200, 255, 1000, -50, INT_MAX, INT_MIN};
     for (ConverterPath path : allPaths)
     {

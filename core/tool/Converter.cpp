@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -20,30 +21,120 @@ namespace
 unsigned char contrastTable[256] = {};
 int contrastTableValue = 100;
 
+// The table as a line in fixed point, entry i = clamp((offset + slope · i) >> shift),
+// for processors that have no byte permute across a whole table: a multiply per
+// byte costs less than a 256-entry look-up assembled from 16-entry shuffles.
+// Usable only when it gives every entry of the table exactly.
+struct ContrastLine
+{
+    // Fitted to the current table; only the AVX2 path asks for it.
+    bool Fitted = false;
+    bool Usable = false;
+    qint32 Offset = 0;
+    qint32 Slope = 0;
+    int Shift = 0;
+};
+ContrastLine contrastLine;
+
+// The factor goes through single precision on purpose: it moves a few entries of
+// some levels (level 20 maps 0 to 101, not 102).
+double ContrastFactor(int level)
+{
+    return static_cast<double>(static_cast<float>(level / 100.0));
+}
+
+// What the vector arithmetic gives for byte i: 32-bit products, an arithmetic
+// shift (a floor), then saturation to a byte.
+unsigned char LineEntry(const ContrastLine& line, int i)
+{
+    const qint64 value = (qint64(line.Offset) + qint64(line.Slope) * i) >> line.Shift;
+    return static_cast<unsigned char>(std::clamp<qint64>(value, 0, 255));
+}
+
+// Entry i holds floor(a + k·i) up to the double rounding, so for a slope near
+// k the offsets that give every entry form an interval: the intersection over
+// i of [T(i), T(i) + 1) · 2^shift − slope · i, open at the clamped ends. A few
+// slopes around k are tried at the finest shift whose sums fit in 32 bits.
+ContrastLine FitContrastLine(int level)
+{
+    const double k = ContrastFactor(level);
+    constexpr qint64 unbounded = qint64(1) << 60;
+    constexpr qint64 limit = (qint64(1) << 31) - 1;
+    for (int shift = 22; shift >= 8; --shift)
+    {
+        const double scaled = k * double(qint64(1) << shift);
+        if (std::abs(scaled) * 255.0 > double(limit) / 2)
+            continue;
+        const qint64 nearest = std::llround(scaled);
+        for (qint64 step = 0; step <= 8; ++step)
+        {
+            for (const qint64 slope : {nearest + step, nearest - step})
+            {
+                qint64 low = -unbounded;
+                qint64 high = unbounded;
+                for (int i = 0; i < 256; ++i)
+                {
+                    const qint64 entry = contrastTable[i];
+                    if (entry > 0)
+                        low = std::max(low, (entry << shift) - slope * i);
+                    if (entry < 255)
+                        high = std::min(high, ((entry + 1) << shift) - 1 - slope * i);
+                }
+                low = std::max(low, -limit);
+                high = std::min(high, limit);
+                if (low > high)
+                    continue;
+                ContrastLine line;
+                line.Offset = qint32(std::clamp<qint64>(0, low, high));
+                line.Slope = qint32(slope);
+                line.Shift = shift;
+                // The sums at both ends (the line is straight) must fit in 32 bits.
+                const qint64 last = qint64(line.Offset) + slope * 255;
+                if (last < -limit || last > limit)
+                    continue;
+                bool exact = true;
+                for (int i = 0; i < 256 && exact; ++i)
+                    exact = LineEntry(line, i) == contrastTable[i];
+                if (!exact)
+                    continue;
+                line.Fitted = true;
+                line.Usable = true;
+                return line;
+            }
+        }
+    }
+    ContrastLine none;
+    none.Fitted = true;
+    return none;
+}
+
 void BuildContrastTable(int level)
 {
-    // The factor goes through single precision on purpose: it moves a few entries
-    // of some levels (level 20 maps 0 to 101, not 102).
-    const double k = static_cast<double>(static_cast<float>(level / 100.0));
+    const double k = ContrastFactor(level);
     for (int i = 0; i < 256; ++i)
     {
         const double v = ((i / 255.0 - 0.5) * k + 0.5) * 255.0;
         contrastTable[i] = static_cast<unsigned char>(std::clamp(v, 0.0, 255.0));
     }
+    contrastLine = ContrastLine();
 }
 
-// Saturating byte arithmetic written without branches, so the compiler vectorises
-// it on any processor; the paths below do the same explicitly where they can.
+// Saturating byte arithmetic as byte minimum or maximum and a wrap-free add or
+// subtract, which the compiler vectorises on any processor; the paths below do
+// the same explicitly where they can. d is 1 to 255.
 void AddPlain(unsigned char* data, qsizetype length, unsigned d)
 {
+    const auto step = static_cast<unsigned char>(d);
+    const auto top = static_cast<unsigned char>(255 - d);
     for (qsizetype i = 0; i < length; ++i)
-        data[i] = static_cast<unsigned char>(std::min(255u, data[i] + d));
+        data[i] = static_cast<unsigned char>(std::min(data[i], top) + step);
 }
 
 void SubtractPlain(unsigned char* data, qsizetype length, unsigned d)
 {
+    const auto step = static_cast<unsigned char>(d);
     for (qsizetype i = 0; i < length; ++i)
-        data[i] = static_cast<unsigned char>(std::max(unsigned(data[i]), d) - d);
+        data[i] = static_cast<unsigned char>(std::max(data[i], step) - step);
 }
 
 void LookupPlain(unsigned char* data, qsizetype length, const unsigned char* table)
@@ -122,6 +213,37 @@ __attribute__((target("avx2"))) void LookupAvx2(unsigned char* data, qsizetype l
     LookupPlain(data + i, length - i, table);
 }
 
+// Eight bytes through the table's line, in 32-bit lanes.
+__attribute__((target("avx2"))) inline __m256i Line8Avx2(const unsigned char* eight, __m256i offset, __m256i slope,
+                                                         __m128i shift)
+{
+    const __m256i wide = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(eight)));
+    return _mm256_sra_epi32(_mm256_add_epi32(_mm256_mullo_epi32(wide, slope), offset), shift);
+}
+
+// The packs saturate to a byte as the table clamps, and work within 128-bit
+// halves, so a final permute puts the 32 bytes back in order.
+__attribute__((target("avx2"))) void LineAvx2(unsigned char* data, qsizetype length, const ContrastLine& line,
+                                              const unsigned char* table)
+{
+    const __m256i offset = _mm256_set1_epi32(line.Offset);
+    const __m256i slope = _mm256_set1_epi32(line.Slope);
+    const __m128i shift = _mm_cvtsi32_si128(line.Shift);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    qsizetype i = 0;
+    for (; i + 32 <= length; i += 32)
+    {
+        unsigned char* bytes = data + i;
+        const __m256i low = _mm256_packs_epi32(Line8Avx2(bytes, offset, slope, shift),
+                                               Line8Avx2(bytes + 8, offset, slope, shift));
+        const __m256i high = _mm256_packs_epi32(Line8Avx2(bytes + 16, offset, slope, shift),
+                                                Line8Avx2(bytes + 24, offset, slope, shift));
+        const __m256i packed = _mm256_packus_epi16(low, high);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(bytes), _mm256_permutevar8x32_epi32(packed, order));
+    }
+    LookupPlain(data + i, length - i, table);
+}
+
 // Two byte permutes over two 64-byte halves each cover 128 entries; the byte's
 // top bit picks between them.
 #define KELVARO_AVX512_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
@@ -168,18 +290,22 @@ void Saturate(ConverterPath path, unsigned char* data, qsizetype length, bool up
     }
 }
 
-void Lookup(ConverterPath path, unsigned char* data, qsizetype length, const unsigned char* table)
+void MapThroughContrastTable(ConverterPath path, unsigned char* data, qsizetype length)
 {
     switch (path)
     {
 #ifdef KELVARO_CONVERTER_X86
     case ConverterPath::Avx512:
-        return LookupAvx512(data, length, table);
+        return LookupAvx512(data, length, contrastTable);
     case ConverterPath::Avx2:
-        return LookupAvx2(data, length, table);
+        if (!contrastLine.Fitted)
+            contrastLine = FitContrastLine(contrastTableValue);
+        if (contrastLine.Usable)
+            return LineAvx2(data, length, contrastLine, contrastTable);
+        return LookupAvx2(data, length, contrastTable);
 #endif
     default:
-        return LookupPlain(data, length, table);
+        return LookupPlain(data, length, contrastTable);
     }
 }
 
@@ -215,7 +341,7 @@ void RunContrast(ConverterPath path, unsigned char* data, int length, int level)
         contrastTableValue = level;
         BuildContrastTable(level);
     }
-    Lookup(path, data, length, contrastTable);
+    MapThroughContrastTable(path, data, length);
 }
 
 // Calls visit with every 100th pixel of every 100th row: enough of a large
