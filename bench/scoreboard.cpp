@@ -1,0 +1,258 @@
+// Click to scoreboard: how long a measuring click takes from the window's queued
+// call to the "RESULT" line at the scoreboard's end of the serial line.
+//
+// The calculation section, the communication section and the serial link live on
+// a thread of their own, as on the controller thread; the calculation section's
+// click results go to SendData as the controller wires them. This thread plays the
+// window (it posts each click) and the scoreboard (it reads the far end of a socat
+// pseudo-terminal pair and timestamps each line).
+//
+// Reference, in the same run: the same finished scoreboard frame handed straight
+// to the serial link by a queued call, which is the thread hop and the line alone.
+
+#include "controller/section/CalculationSection.h"
+#include "controller/section/CommunicationSection.h"
+#include "seriallink/SerialLink.h"
+#include "support/CalibrationFixtures.h"
+#include "tool/Initializer.h"
+
+#include "PtyPair.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <vector>
+
+using Hv::Controller::Section::CalculationSection;
+using Hv::Controller::Section::CommunicationSection;
+using Hv::Entity::ControlFrame;
+using Hv::Entity::ControlFrameType;
+using Hv::Entity::DeviceFrame;
+using Hv::Module::Processor::Communication::SerialLink;
+
+namespace
+{
+constexpr int Clicks = 200;
+constexpr int WarmUp = 10;
+constexpr int LineTimeoutMilliseconds = 2000;
+
+void PrintLine(const char* name, double value, double reference, const char* target)
+{
+    std::printf("%s: %.3f ms (reference: %.3f ms, ratio %.3f, target %s)\n", name, value, reference,
+                reference > 0.0 ? value / reference : 0.0, target);
+    std::fflush(stdout);
+}
+
+// Reads the scoreboard's end line by line and times each "RESULT" line against the post.
+class Scoreboard
+{
+public:
+    explicit Scoreboard(Test::PtyPair& line) : _line(line)
+    {
+        _clock.start();
+        _line.arrived = [this] { Read(); };
+    }
+
+    // Posts the call and waits for the next "RESULT" line; milliseconds, or a negative number when none came.
+    template <typename Call> double Time(Call post)
+    {
+        _arrivedAt = -1;
+        QEventLoop loop;
+        _loop = &loop;
+        QTimer::singleShot(LineTimeoutMilliseconds, &loop, &QEventLoop::quit);
+        const qint64 postedAt = _clock.nsecsElapsed();
+        post();
+        if (_arrivedAt < 0)
+            loop.exec();
+        _loop = nullptr;
+        return _arrivedAt < 0 ? -1.0 : static_cast<double>(_arrivedAt - postedAt) / 1e6;
+    }
+
+private:
+    void Read()
+    {
+        const qint64 now = _clock.nsecsElapsed();
+        for (int end = _line.received.indexOf("\r\n", _consumed); end >= 0;
+             end = _line.received.indexOf("\r\n", _consumed))
+        {
+            const bool result = _line.received.mid(_consumed, end - _consumed).startsWith("RESULT ");
+            _consumed = end + 2;
+            if (result && _arrivedAt < 0)
+            {
+                _arrivedAt = now;
+                if (_loop)
+                    _loop->quit();
+            }
+        }
+    }
+
+    Test::PtyPair& _line;
+    QElapsedTimer _clock;
+    int _consumed = 0;
+    qint64 _arrivedAt = -1;
+    QEventLoop* _loop = nullptr;
+};
+
+struct Figures
+{
+    double mean = 0.0;
+    double max = 0.0;
+    double median = 0.0;
+};
+
+Figures Summarise(std::vector<double> values)
+{
+    Figures figures;
+    if (values.empty())
+        return figures;
+    figures.mean = std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
+    figures.max = *std::max_element(values.begin(), values.end());
+    std::sort(values.begin(), values.end());
+    figures.median = values.at(values.size() / 2);
+    return figures;
+}
+
+// Runs a call on the worker thread and waits for it; false when it threw.
+template <typename Call> bool OnWorker(QObject* context, Call call)
+{
+    bool ok = true;
+    QMetaObject::invokeMethod(
+        context,
+        [&]
+        {
+            try
+            {
+                call();
+            }
+            catch (const Hv::Exception::ErrorHandler& error)
+            {
+                std::fprintf(stderr, "scoreboard: %d %s\n", error.Code, qPrintable(error.Text));
+                ok = false;
+            }
+            catch (...)
+            {
+                ok = false;
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    return ok;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    Hv::Tool::Initializer::RegisterTypes();
+
+    if (!Test::PtyPair::Available())
+    {
+        std::fprintf(stderr, "scoreboard: socat is not installed\n");
+        return 1;
+    }
+    QTemporaryDir folder;
+    Test::PtyPair line(folder.path());
+    if (!folder.isValid() || !line.Start())
+    {
+        std::fprintf(stderr, "scoreboard: no pseudo-terminal pair\n");
+        return 1;
+    }
+
+    // The sections need no controller for measuring and sending.
+    QThread worker;
+    auto* link = new SerialLink();
+    auto* calculation = new CalculationSection(nullptr);
+    auto* communication = new CommunicationSection(nullptr, link);
+    for (QObject* object : {static_cast<QObject*>(link), static_cast<QObject*>(calculation),
+                            static_cast<QObject*>(communication)})
+        object->moveToThread(&worker);
+    QObject::connect(calculation, &CalculationSection::NewCalibrationResult, communication,
+                     [communication](const ControlFrame& result)
+                     {
+                         if (result.Type == ControlFrameType::Click)
+                             communication->SendData(result);
+                     });
+    worker.start();
+
+    const Hv::Entity::Bucket parameters = line.Parameters();
+    const bool ready = OnWorker(
+        link,
+        [&]
+        {
+            link->Initialize(parameters);
+            link->Start();
+            calculation->StartCalibration();
+            for (const QPoint& point : {QPoint(100, 0), QPoint(100, 1000), QPoint(300, 1000), QPoint(300, 0)})
+                calculation->UserStreamAction(Test::MakeAction(point.x(), point.y()));
+        });
+    if (!ready || calculation->GetStatus() != Hv::Enum::ModuleStatus::Ready)
+    {
+        std::fprintf(stderr, "scoreboard: the line or the calibration did not come up\n");
+        return 1;
+    }
+
+    DeviceFrame finished;
+    finished.Kind = 5;
+    finished.Metadata.Add(QStringLiteral("Result"), QStringLiteral("-100"));
+
+    Scoreboard board(line);
+    std::vector<double> clicks;
+    std::vector<double> bare;
+    int lost = 0;
+    // Alternated, so both see the same machine.
+    for (int index = 0; index < WarmUp + Clicks; ++index)
+    {
+        const double click = board.Time(
+            [calculation]
+            {
+                QMetaObject::invokeMethod(
+                    calculation, [calculation] { calculation->UserStreamAction(Test::MakeAction(200, 500)); },
+                    Qt::QueuedConnection);
+            });
+        const double direct = board.Time(
+            [link, finished]
+            {
+                QMetaObject::invokeMethod(
+                    link, [link, finished] { link->OnNewFrame(finished); }, Qt::QueuedConnection);
+            });
+        if (click < 0.0 || direct < 0.0)
+        {
+            ++lost;
+            continue;
+        }
+        if (index < WarmUp)
+            continue;
+        clicks.push_back(click);
+        bare.push_back(direct);
+    }
+
+    OnWorker(link,
+             [&]
+             {
+                 link->Close();
+                 delete communication;
+                 delete calculation;
+                 delete link;
+             });
+    worker.quit();
+    worker.wait();
+
+    if (clicks.empty())
+    {
+        std::fprintf(stderr, "scoreboard: no result reached the board\n");
+        return 1;
+    }
+    const Figures ours = Summarise(clicks);
+    const Figures reference = Summarise(bare);
+    std::fprintf(stderr, "(%zu clicks timed, %d lost; median %.3f ms, bare line median %.3f ms)\n",
+                 clicks.size(), lost, ours.median, reference.median);
+    PrintLine("click_to_scoreboard_mean", ours.mean, reference.mean, "<= 20 ms");
+    PrintLine("click_to_scoreboard_max", ours.max, reference.max, "<= 20 ms");
+    return lost == 0 ? 0 : 1;
+}
