@@ -424,6 +424,9 @@ void GenericController::OnPlaybackErrorOccurred(ErrorHandler error)
 
 void GenericController::StopApplication()
 {
+    // No camera setting goes out after close, and the timer must stop on this thread.
+    if (_cameraSection)
+        _cameraSection->StopTimers();
     HvModule* const direct[] = {_camera, _buffer, _preview, _recorder, _inspector, _player, _communicator};
     for (HvModule* module : direct)
     {

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QMutexLocker>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace Test
@@ -48,6 +49,7 @@ void Script::Play(const QObject* sender, const QString& operation)
         QMutexLocker lock(&_mutex);
         _calls.append(operation);
         _threads[operation].append(QThread::currentThread());
+        _times[operation].append(Now());
         if (operation == QLatin1String("Initialize") && !_initialize.isEmpty())
             outcome = _initialize.takeFirst();
         else
@@ -88,6 +90,18 @@ QList<QThread*> Script::Threads(const QString& operation) const
 {
     QMutexLocker lock(&_mutex);
     return _threads.value(operation);
+}
+
+QList<qint64> Script::Times(const QString& operation) const
+{
+    QMutexLocker lock(&_mutex);
+    return _times.value(operation);
+}
+
+qint64 Script::Now()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 QStringList Script::Calls() const

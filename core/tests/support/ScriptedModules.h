@@ -49,7 +49,8 @@ class Script
 public:
     // Initialize plays these in order; once used up, it succeeds.
     void SetInitializeOutcomes(const QList<Outcome>& outcomes);
-    // Makes every later call of the named operation ("Start", "Stop", "Close", "Seek") play this.
+    // Makes every later call of the named operation ("Start", "Stop", "Close", "Seek",
+    // "SetParameters") play this.
     void SetOutcome(const QString& operation, const Outcome& outcome);
     // Makes the next call of the operation block until Release.
     void HoldNext(const QString& operation);
@@ -59,6 +60,10 @@ public:
 
     int Count(const QString& operation) const;
     QList<QThread*> Threads(const QString& operation) const;
+    // When each call of the operation began, on the Now() clock.
+    QList<qint64> Times(const QString& operation) const;
+    // A monotonic clock in nanoseconds, to set call times against.
+    static qint64 Now();
     QStringList Calls() const;
     QList<Hv::Entity::ControlFrame> Commands(const QString& operation) const;
     void RecordCommand(const QString& operation, const Hv::Entity::ControlFrame& command);
@@ -71,6 +76,7 @@ private:
     QMap<QString, Outcome> _outcomes;
     QStringList _calls;
     QMap<QString, QList<QThread*>> _threads;
+    QMap<QString, QList<qint64>> _times;
     QMap<QString, QList<Hv::Entity::ControlFrame>> _commands;
     QString _hold;
     QSemaphore _gate;
@@ -80,7 +86,11 @@ private:
 public:                                                                                                                \
     Script script;                                                                                                     \
     Hv::Entity::Bucket parameters;                                                                                     \
-    void SetParameters(Hv::Entity::Bucket value) override { parameters = value; }                                      \
+    void SetParameters(Hv::Entity::Bucket value) override                                                              \
+    {                                                                                                                  \
+        script.Play(this, QStringLiteral("SetParameters"));                                                            \
+        parameters = value;                                                                                            \
+    }                                                                                                                  \
     Hv::Entity::Bucket GetParameters() override { return parameters; }                                                 \
     void Initialize(Hv::Entity::Bucket value) override                                                                 \
     {                                                                                                                  \
