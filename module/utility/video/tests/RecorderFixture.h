@@ -1,0 +1,101 @@
+#pragma once
+
+// Shared pieces of the recorder tests: pictures that tell their frame index,
+// capture times with jitter, and a recorder opened up for inspection.
+
+#include "GStreamerRecorder.h"
+#include "RecordingReadBack.h"
+#include "entity/DeviceFrame.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <cstdlib>
+
+namespace Fixture
+{
+
+// 1,600,000,000,123,456 µs: a capture time whose timing text is known.
+constexpr quint64 FirstTime = Q_UINT64_C(1600000000123456);
+
+// A flat picture whose colour names its index (256 indexes apart), kept in the
+// middle of the range where the trip through I420 and JPEG is nearly exact.
+inline void FrameColour(int index, uchar rgb[3])
+{
+    rgb[0] = uchar(48 + (index % 8) * 20);
+    rgb[1] = uchar(48 + ((index / 8) % 8) * 20);
+    rgb[2] = uchar(48 + ((index / 64) % 4) * 40);
+}
+
+inline Hv::Entity::DeviceFrame MakeFrame(int width, int height, int index)
+{
+    Hv::Entity::DeviceFrame frame;
+    frame.Kind = 1;
+    frame.Width = width;
+    frame.Height = height;
+    frame.InitializeFrame(width * height * 3);
+    uchar rgb[3];
+    FrameColour(index, rgb);
+    uchar* pixels = frame.GetPixels();
+    for (int i = 0; i < width * height; ++i)
+    {
+        pixels[3 * i] = rgb[0];
+        pixels[3 * i + 1] = rgb[1];
+        pixels[3 * i + 2] = rgb[2];
+    }
+    return frame;
+}
+
+// True when the decoded picture is whole and is the picture of that index:
+// every pixel within the JPEG's error of its colour. The pictures are stored
+// as limited-range I420 and decoded as full-range JPEG, so a value v comes
+// back as 16 + v × 219 / 255.
+inline bool IsFrame(const QByteArray& decoded, int width, int height, int index)
+{
+    if (decoded.size() != width * height * 3)
+        return false;
+    uchar rgb[3];
+    FrameColour(index, rgb);
+    int expected[3];
+    for (int c = 0; c < 3; ++c)
+        expected[c] = 16 + (rgb[c] * 219 + 127) / 255;
+    const auto* pixels = reinterpret_cast<const uchar*>(decoded.constData());
+    for (int i = 0; i < width * height * 3; ++i)
+    {
+        if (std::abs(int(pixels[i]) - expected[i % 3]) > 5)
+            return false;
+    }
+    return true;
+}
+
+// Capture time of frame k at the rate: the nominal interval plus up to 0.9 ms of
+// jitter either way, and a gap before frame `gapAt` (a new segment).
+inline quint64 CaptureTime(int index, int rate, int gapAt = -1)
+{
+    const quint64 interval = rate > 0 ? quint64(1000000 / rate) : 40000;
+    const qint64 jitter = qint64((index * 7919) % 1801) - 900;
+    quint64 time = FirstTime + quint64(index) * interval + quint64(qint64(900) + jitter);
+    if (gapAt >= 0 && index >= gapAt)
+        time += 2000000;
+    return time;
+}
+
+// The recorder with its pipeline and elements within a test's reach.
+class Recorder : public Hv::Module::Utility::Video::GStreamerRecorder
+{
+public:
+    GstElement* Pipeline() const
+    {
+        return _pipeline;
+    }
+    GstElement* Element(const char* name) const
+    {
+        return _pipeline == nullptr ? nullptr : gst_bin_get_by_name(GST_BIN(_pipeline), name);
+    }
+    QList<Hv::Exception::MessageHandler> Warnings() const
+    {
+        return GetWarnings();
+    }
+};
+
+} // namespace Fixture
