@@ -124,8 +124,8 @@ Hv::Entity::DeviceMeta Band(int top, int bottom)
 
 void PrintLine(const char* name, double value, double reference)
 {
-    std::printf("%s: %.1f us (reference: %.1f us max, ratio %.3f, target mean <= %.0f us)\n", name, value, reference,
-                value / TargetMicroseconds, TargetMicroseconds);
+    std::printf("%s: %.1f us (reference: %.1f us max, ratio %.3f, target mean <= %.0f us)\n", name, value,
+                reference, value / TargetMicroseconds, TargetMicroseconds);
     std::fflush(stdout);
 }
 

@@ -47,7 +47,8 @@ QtMessageHandler previousHandler = nullptr;
 
 void CatchTimerWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (message.contains(QLatin1String("Timers cannot")) || message.contains(QLatin1String("QObject::startTimer")) ||
+    if (message.contains(QLatin1String("Timers cannot")) ||
+        message.contains(QLatin1String("QObject::startTimer")) ||
         message.contains(QLatin1String("QObject::killTimer")))
     {
         QMutexLocker lock(&warningsLock);
@@ -148,7 +149,8 @@ void tst_CameraSection::initTestCase()
     QVERIFY(_dir.isValid());
     QVERIFY(QDir::setCurrent(_dir.path()));
     Hv::Tool::Initializer::RegisterTypes();
-    QThreadPool::globalInstance()->setMaxThreadCount(qMax(8, QThreadPool::globalInstance()->maxThreadCount()));
+    QThreadPool::globalInstance()->setMaxThreadCount(
+        qMax(8, QThreadPool::globalInstance()->maxThreadCount()));
     previousHandler = qInstallMessageHandler(CatchTimerWarnings);
 }
 
@@ -217,19 +219,45 @@ void tst_CameraSection::settersWriteTheirKeys_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("written");
 
-    QTest::newRow("width") << "SetWidth" << "Width" << "1920";
-    QTest::newRow("height") << "SetHeight" << "Height" << "1080";
-    QTest::newRow("exposure") << "SetExposure" << "Exposure" << "2500";
-    QTest::newRow("framerate") << "SetFramerate" << "Framerate" << "50";
-    QTest::newRow("gain") << "SetGain" << "Gain" << "12.5";
-    QTest::newRow("gain red") << "SetGainRed" << "GainRed" << "1.75";
-    QTest::newRow("gain blue") << "SetGainBlue" << "GainBlue" << "2.25";
-    QTest::newRow("black level") << "SetBlackLevel" << "BlackLevel" << "-4";
-    QTest::newRow("gamma on") << "SetGamma" << "Gamma" << "1";
-    QTest::newRow("automatic gain ticked") << "SetGainAuto 2" << "GainAuto" << "1";
-    QTest::newRow("automatic gain partly ticked") << "SetGainAuto 1" << "GainAuto" << "0";
-    QTest::newRow("automatic gain unticked") << "SetGainAuto 0" << "GainAuto" << "0";
-    QTest::newRow("white balance") << "DoAutoWhiteBalance" << "AutoWhiteBalance" << "1";
+    QTest::newRow("width") << "SetWidth"
+                           << "Width"
+                           << "1920";
+    QTest::newRow("height") << "SetHeight"
+                            << "Height"
+                            << "1080";
+    QTest::newRow("exposure") << "SetExposure"
+                              << "Exposure"
+                              << "2500";
+    QTest::newRow("framerate") << "SetFramerate"
+                               << "Framerate"
+                               << "50";
+    QTest::newRow("gain") << "SetGain"
+                          << "Gain"
+                          << "12.5";
+    QTest::newRow("gain red") << "SetGainRed"
+                              << "GainRed"
+                              << "1.75";
+    QTest::newRow("gain blue") << "SetGainBlue"
+                               << "GainBlue"
+                               << "2.25";
+    QTest::newRow("black level") << "SetBlackLevel"
+                                 << "BlackLevel"
+                                 << "-4";
+    QTest::newRow("gamma on") << "SetGamma"
+                              << "Gamma"
+                              << "1";
+    QTest::newRow("automatic gain ticked") << "SetGainAuto 2"
+                                           << "GainAuto"
+                                           << "1";
+    QTest::newRow("automatic gain partly ticked") << "SetGainAuto 1"
+                                                  << "GainAuto"
+                                                  << "0";
+    QTest::newRow("automatic gain unticked") << "SetGainAuto 0"
+                                             << "GainAuto"
+                                             << "0";
+    QTest::newRow("white balance") << "DoAutoWhiteBalance"
+                                   << "AutoWhiteBalance"
+                                   << "1";
 }
 
 void tst_CameraSection::settersWriteTheirKeys()
@@ -332,31 +360,58 @@ void tst_CameraSection::parameterDispatch_data()
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
-    QTest::newRow("width cut") << 8 << 1023.9 << "Width" << "1023" << QString();
-    QTest::newRow("height cut toward zero") << 11 << -7.9 << "Height" << "-7" << QString();
-    QTest::newRow("exposure") << 14 << 4000.5 << "Exposure" << "4000" << QString();
-    QTest::newRow("framerate") << 15 << 25.0 << "Framerate" << "25" << QString();
+    QTest::newRow("width cut") << 8 << 1023.9 << "Width"
+                               << "1023" << QString();
+    QTest::newRow("height cut toward zero") << 11 << -7.9 << "Height"
+                                            << "-7" << QString();
+    QTest::newRow("exposure") << 14 << 4000.5 << "Exposure"
+                              << "4000" << QString();
+    QTest::newRow("framerate") << 15 << 25.0 << "Framerate"
+                               << "25" << QString();
     // A parameter keeps six significant digits.
-    QTest::newRow("large width") << 8 << 2147480000.0 << "Width" << "2147480000" << QString();
-    QTest::newRow("small width") << 8 << -2147480000.0 << "Width" << "-2147480000" << QString();
-    QTest::newRow("gain") << 16 << 3.25 << "Gain" << "3.25" << QString();
-    QTest::newRow("gain red") << 18 << 1.5 << "GainRed" << "1.5" << QString();
-    QTest::newRow("gain blue") << 19 << 0.75 << "GainBlue" << "0.75" << QString();
-    QTest::newRow("black level") << 20 << -2.5 << "BlackLevel" << "-2.5" << QString();
-    QTest::newRow("width maximum is not set here") << 9 << 100.0 << "" << "" << QString();
-    QTest::newRow("automatic gain is not set here") << 17 << 2.0 << "" << "" << QString();
-    QTest::newRow("unknown name") << 99 << 1.0 << "" << "" << QString();
-    QTest::newRow("no name") << 0 << 1.0 << "" << "" << QString();
-    QTest::newRow("width not a number") << 8 << nan << "" << "" << QString();
-    QTest::newRow("width past int") << 8 << 3e10 << "" << "" << QString();
-    QTest::newRow("width just past int") << 8 << 2147490000.0 << "" << "" << QString();
-    QTest::newRow("width below int") << 8 << -3e10 << "" << "" << QString();
-    QTest::newRow("exposure infinite") << 14 << infinity << "" << "" << QString();
-    QTest::newRow("gain not a number") << 16 << nan << "" << "" << QString();
-    QTest::newRow("black level infinite") << 20 << -infinity << "" << "" << QString();
-    QTest::newRow("width as text") << 8 << 0.0 << "Width" << "800" << "800";
-    QTest::newRow("width not a number as text") << 8 << 0.0 << "" << "" << "wide";
-    QTest::newRow("gain infinite as text") << 16 << 0.0 << "" << "" << "inf";
+    QTest::newRow("large width") << 8 << 2147480000.0 << "Width"
+                                 << "2147480000" << QString();
+    QTest::newRow("small width") << 8 << -2147480000.0 << "Width"
+                                 << "-2147480000" << QString();
+    QTest::newRow("gain") << 16 << 3.25 << "Gain"
+                          << "3.25" << QString();
+    QTest::newRow("gain red") << 18 << 1.5 << "GainRed"
+                              << "1.5" << QString();
+    QTest::newRow("gain blue") << 19 << 0.75 << "GainBlue"
+                               << "0.75" << QString();
+    QTest::newRow("black level") << 20 << -2.5 << "BlackLevel"
+                                 << "-2.5" << QString();
+    QTest::newRow("width maximum is not set here") << 9 << 100.0 << ""
+                                                   << "" << QString();
+    QTest::newRow("automatic gain is not set here") << 17 << 2.0 << ""
+                                                    << "" << QString();
+    QTest::newRow("unknown name") << 99 << 1.0 << ""
+                                  << "" << QString();
+    QTest::newRow("no name") << 0 << 1.0 << ""
+                             << "" << QString();
+    QTest::newRow("width not a number") << 8 << nan << ""
+                                        << "" << QString();
+    QTest::newRow("width past int") << 8 << 3e10 << ""
+                                    << "" << QString();
+    QTest::newRow("width just past int") << 8 << 2147490000.0 << ""
+                                         << "" << QString();
+    QTest::newRow("width below int") << 8 << -3e10 << ""
+                                     << "" << QString();
+    QTest::newRow("exposure infinite") << 14 << infinity << ""
+                                       << "" << QString();
+    QTest::newRow("gain not a number") << 16 << nan << ""
+                                       << "" << QString();
+    QTest::newRow("black level infinite") << 20 << -infinity << ""
+                                          << "" << QString();
+    QTest::newRow("width as text") << 8 << 0.0 << "Width"
+                                   << "800"
+                                   << "800";
+    QTest::newRow("width not a number as text") << 8 << 0.0 << ""
+                                                << ""
+                                                << "wide";
+    QTest::newRow("gain infinite as text") << 16 << 0.0 << ""
+                                           << ""
+                                           << "inf";
 }
 
 void tst_CameraSection::parameterDispatch()
@@ -525,9 +580,8 @@ void tst_CameraSection::automaticGain()
 {
     Rig rig;
     const Picture middle(400, 300, 100);
-    const int intensity =
-        Hv::Tool::Converter::CalculateRGBImageIntensity(reinterpret_cast<const uchar*>(middle.bytes.constData()),
-                                                        middle.width, middle.height);
+    const int intensity = Hv::Tool::Converter::CalculateRGBImageIntensity(
+        reinterpret_cast<const uchar*>(middle.bytes.constData()), middle.width, middle.height);
     QVERIFY(intensity > 0);
 
     // Idle by default: nothing happens.

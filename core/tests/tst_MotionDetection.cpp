@@ -232,7 +232,8 @@ void tst_MotionDetection::startNeedsArmedAndEnabled()
     QFETCH(int, starts);
 
     Rig rig;
-    rig.section->SetCalibrationPoints(MakeLines({100, BandTop}, {100, BandBottom}, {500, BandBottom}, {500, BandTop}));
+    rig.section->SetCalibrationPoints(
+        MakeLines({100, BandTop}, {100, BandBottom}, {500, BandBottom}, {500, BandTop}));
     rig.section->SetArmMotionDetection(armed);
     rig.section->SetMotionEnabled(enabled);
     for (int frame = 0; frame < MotionDetector::FramesNeeded; ++frame)
@@ -249,13 +250,15 @@ void tst_MotionDetection::startNeedsArmedAndEnabled()
 void tst_MotionDetection::footOutsideTheBandTriggersNothing()
 {
     Rig rig;
-    rig.section->SetCalibrationPoints(MakeLines({100, BandTop}, {100, BandBottom}, {500, BandBottom}, {500, BandTop}));
+    rig.section->SetCalibrationPoints(
+        MakeLines({100, BandTop}, {100, BandBottom}, {500, BandBottom}, {500, BandTop}));
     rig.ArmAndEnable();
     int frame = 0;
     for (; frame < MotionDetector::FramesNeeded; ++frame)
         rig.Send(BoardScene::Draw(frame));
     // Above the band, and just under its last sampled row.
-    for (const QRect& foot : {QRect(QPoint(260, 20), QPoint(379, 179)), QRect(QPoint(0, 246), QPoint(639, 399))})
+    for (const QRect& foot :
+         {QRect(QPoint(260, 20), QPoint(379, 179)), QRect(QPoint(0, 246), QPoint(639, 399))})
     {
         const MotionStatusFrame status = rig.Send(BoardScene::Draw(frame++, foot));
         QCOMPARE(status.ChangedPercent, 0.0);
@@ -297,7 +300,8 @@ void tst_MotionDetection::calibrationClickPausesUntilTheFourth()
     QCOMPARE(detector.GetFramesLearned(), 0);
     for (int i = 0; i < MotionDetector::FramesNeeded; ++i)
         QCOMPARE(rig.Send(BoardScene::Draw(frame++)).ChangedPercent, 0.0);
-    const MotionStatusFrame status = rig.Send(BoardScene::Draw(frame++, QRect(QPoint(0, 0), QPoint(639, 100))));
+    const MotionStatusFrame status =
+        rig.Send(BoardScene::Draw(frame++, QRect(QPoint(0, 0), QPoint(639, 100))));
     QCOMPARE(status.ChangedPercent, 32 * 8 * 100.0 / (32 * 31));
     QCOMPARE(rig.starts->count(), 1);
 }
@@ -315,7 +319,8 @@ void tst_MotionDetection::workedGrid()
     QCOMPARE(samples.at(17), QPoint(20, 100));
     QCOMPARE(samples.last(), QPoint(40, 308));
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(rig.section->GetMotionDetector().GetRegionPoint(i).y(), QList<int>({100, 100, 300, 310}).at(i));
+        QCOMPARE(rig.section->GetMotionDetector().GetRegionPoint(i).y(),
+                 QList<int>({100, 100, 300, 310}).at(i));
 }
 
 void tst_MotionDetection::limitOfTheAmount_data()
@@ -481,14 +486,14 @@ void tst_MotionDetection::storedBands_data()
     QTest::newRow("top down") << QList<int>{180, 180, 250, 250} << 640 << picture << -1 << 192 << 192;
     QTest::newRow("bottom up") << QList<int>{250, 250, 180, 180} << 640 << picture << -1 << 192 << 192;
     QTest::newRow("one row") << QList<int>{200, 200, 200, 200} << 640 << picture << -1 << 0 << 0;
-    QTest::newRow("partly above the picture") << QList<int>{-50, -50, 30, 30} << 640 << picture << -1 << 32 * 3
-                                              << 32 * 3;
-    QTest::newRow("partly below the picture") << QList<int>{380, 380, 450, 450} << 640 << picture << -1 << 32 * 6
-                                              << 32 * 2;
+    QTest::newRow("partly above the picture")
+        << QList<int>{-50, -50, 30, 30} << 640 << picture << -1 << 32 * 3 << 32 * 3;
+    QTest::newRow("partly below the picture")
+        << QList<int>{380, 380, 450, 450} << 640 << picture << -1 << 32 * 6 << 32 * 2;
     QTest::newRow("whole range") << QList<int>{INT_MIN, INT_MIN, INT_MAX, INT_MAX} << 640 << picture << -1
                                  << 32 * 770 << 32 * 31;
-    QTest::newRow("camera wider than the frames") << QList<int>{180, 180, 250, 250} << 1290 << picture << -1
-                                                  << 65 * 6 << 192;
+    QTest::newRow("camera wider than the frames")
+        << QList<int>{180, 180, 250, 250} << 1290 << picture << -1 << 65 * 6 << 192;
     QTest::newRow("odd frame width") << QList<int>{180, 180, 250, 250} << 640 << QSize(301, 400) << -1 << 192
                                      << 16 * 6;
     QTest::newRow("frame shorter than its geometry")
@@ -509,8 +514,7 @@ void tst_MotionDetection::storedBands()
     QFETCH(int, samplesRead);
 
     Rig rig(cameraWidth);
-    rig.section->SetCalibrationPoints(
-        MakeLines({1, rows[0]}, {2, rows[1]}, {3, rows[2]}, {4, rows[3]}));
+    rig.section->SetCalibrationPoints(MakeLines({1, rows[0]}, {2, rows[1]}, {3, rows[2]}, {4, rows[3]}));
     rig.ArmAndEnable();
     const MotionDetector& detector = rig.section->GetMotionDetector();
     QCOMPARE(detector.GetSamples().size(), samples);

@@ -61,7 +61,8 @@ template <typename Body> void Guarded(const char* where, Body body)
     }
     catch (int code)
     {
-        Logger::Trace(ThrowChannel, QStringLiteral("CameraSection::%1\t%2").arg(QLatin1String(where)).arg(code));
+        Logger::Trace(ThrowChannel,
+                      QStringLiteral("CameraSection::%1\t%2").arg(QLatin1String(where)).arg(code));
     }
     catch (const std::exception& error)
     {
@@ -115,7 +116,8 @@ CameraSection::CameraSection(GenericController* controller, Hv::Interface::Devic
     _parameterTimer.setSingleShot(true);
 
     connect(camera, &Hv::Interface::DeviceInterface::NewFrame, this, &CameraSection::OnNewFrame);
-    connect(camera, &Hv::Interface::DeviceInterface::ParametersChanged, this, &CameraSection::OnParametersChanged);
+    connect(camera, &Hv::Interface::DeviceInterface::ParametersChanged, this,
+            &CameraSection::OnParametersChanged);
     connect(camera, &Hv::Interface::DeviceInterface::StatusChanged, this, &CameraSection::OnStatusChanged);
     connect(camera, &Hv::Interface::DeviceInterface::ErrorOccurred, this, &CameraSection::OnErrorOccurred);
     connect(&_parameterTimer, &QTimer::timeout, this, &CameraSection::UpdateParameters);
@@ -317,7 +319,9 @@ void CameraSection::StartParametersUpdateTimer(int interval)
         return;
     }
     QMetaObject::invokeMethod(
-        this, [this, interval] { Guarded("StartParametersUpdateTimer", [&] { StartParametersUpdateTimer(interval); }); },
+        this,
+        [this, interval]
+        { Guarded("StartParametersUpdateTimer", [&] { StartParametersUpdateTimer(interval); }); },
         Qt::QueuedConnection);
 }
 
@@ -332,45 +336,46 @@ void CameraSection::StopTimers()
 
 void CameraSection::UpdateParameters()
 {
-    Guarded("UpdateParameters",
-            [&]
+    Guarded(
+        "UpdateParameters",
+        [&]
+        {
+            _parameterTimer.stop();
+            if (_controller->GetApplicationMode() != Hv::Enum::ApplicationMode::Online)
+                return;
+            try
             {
-                _parameterTimer.stop();
-                if (_controller->GetApplicationMode() != Hv::Enum::ApplicationMode::Online)
-                    return;
-                try
-                {
-                    _camera->SetParameters(_camera->GetParameters());
-                }
-                catch (const ErrorHandler& error)
-                {
-                    Logger::Trace(ThrowChannel, QStringLiteral("CameraSection::UpdateParameters\t%1\t%2")
-                                                    .arg(error.Code)
-                                                    .arg(error.Text));
-                    ReportSettingFailure(error.GetMessage());
-                }
-                catch (const Hv::Exception::SelectionHandler&)
-                {
-                    Logger::Trace(ThrowChannel, QStringLiteral("CameraSection::UpdateParameters\tselection"));
-                    ReportSettingFailure(tr("The camera asked for a choice while applying the settings."));
-                }
-                catch (int code)
-                {
-                    Logger::Trace(ThrowChannel, QStringLiteral("CameraSection::UpdateParameters\t%1").arg(code));
-                    ReportSettingFailure(tr("The camera module failed to apply the settings (%1).").arg(code));
-                }
-                catch (const std::exception& error)
-                {
-                    const QString text = QString::fromLocal8Bit(error.what());
-                    Logger::Trace(ThrowChannel, QStringLiteral("CameraSection::UpdateParameters\t") + text);
-                    ReportSettingFailure(tr("The camera module failed to apply the settings: %1").arg(text));
-                }
-                catch (...)
-                {
-                    Logger::Trace(ThrowChannel, QStringLiteral("CameraSection::UpdateParameters\tunknown"));
-                    ReportSettingFailure(tr("The camera module failed to apply the settings."));
-                }
-            });
+                _camera->SetParameters(_camera->GetParameters());
+            }
+            catch (const ErrorHandler& error)
+            {
+                Logger::Trace(ThrowChannel, QStringLiteral("CameraSection::UpdateParameters\t%1\t%2")
+                                                .arg(error.Code)
+                                                .arg(error.Text));
+                ReportSettingFailure(error.GetMessage());
+            }
+            catch (const Hv::Exception::SelectionHandler&)
+            {
+                Logger::Trace(ThrowChannel, QStringLiteral("CameraSection::UpdateParameters\tselection"));
+                ReportSettingFailure(tr("The camera asked for a choice while applying the settings."));
+            }
+            catch (int code)
+            {
+                Logger::Trace(ThrowChannel, QStringLiteral("CameraSection::UpdateParameters\t%1").arg(code));
+                ReportSettingFailure(tr("The camera module failed to apply the settings (%1).").arg(code));
+            }
+            catch (const std::exception& error)
+            {
+                const QString text = QString::fromLocal8Bit(error.what());
+                Logger::Trace(ThrowChannel, QStringLiteral("CameraSection::UpdateParameters\t") + text);
+                ReportSettingFailure(tr("The camera module failed to apply the settings: %1").arg(text));
+            }
+            catch (...)
+            {
+                Logger::Trace(ThrowChannel, QStringLiteral("CameraSection::UpdateParameters\tunknown"));
+                ReportSettingFailure(tr("The camera module failed to apply the settings."));
+            }
+        });
 }
 
 void CameraSection::ReportSettingFailure(const QString& reason)
@@ -419,7 +424,8 @@ void CameraSection::OnCalculatorCurrentCalibrationSlot(ControlFrame slot)
 void CameraSection::SetCalibrationPoint(Bucket point)
 {
     const int index = point.GetInt(QStringLiteral("Index"));
-    _motion.SetRegionPoint(index, point.GetInt(QStringLiteral("PointX")), point.GetInt(QStringLiteral("PointY")));
+    _motion.SetRegionPoint(index, point.GetInt(QStringLiteral("PointX")),
+                           point.GetInt(QStringLiteral("PointY")));
     if (index == 3)
         InitMotionDetection();
 }

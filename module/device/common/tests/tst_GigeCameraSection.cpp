@@ -107,7 +107,8 @@ void GigeCameraSectionTest::refusedSettingReachesTheOperator()
     QCOMPARE(messages.count(), 1);
     const MessageHandler message = qvariant_cast<MessageHandler>(messages.at(0).at(0));
     QCOMPARE(message.Type, 2);
-    QVERIFY2(message.Text.startsWith(QStringLiteral("Can not set camera parameters.\n")), qPrintable(message.Text));
+    QVERIFY2(message.Text.startsWith(QStringLiteral("Can not set camera parameters.\n")),
+             qPrintable(message.Text));
     QVERIFY2(message.Text.contains(QStringLiteral("(4308)")), qPrintable(message.Text));
     QVERIFY2(message.Text.contains(QStringLiteral("Gain 20")), qPrintable(message.Text));
     QCOMPARE(errors.count(), 0);
@@ -174,8 +175,10 @@ void GigeCameraSectionTest::landingFootStartsOneMotion()
     QObject::connect(&section, &CameraSection::StartMotion, &context,
                      [&]
                      {
-                         landedWhenStarted = !lastFrames.isEmpty() && ShowsFoot(lastFrames.last(), footColumn, footRow);
-                         landedBefore = lastFrames.size() > 1 && ShowsFoot(lastFrames.first(), footColumn, footRow);
+                         landedWhenStarted =
+                             !lastFrames.isEmpty() && ShowsFoot(lastFrames.last(), footColumn, footRow);
+                         landedBefore =
+                             lastFrames.size() > 1 && ShowsFoot(lastFrames.first(), footColumn, footRow);
                      });
 
     camera.Start();
