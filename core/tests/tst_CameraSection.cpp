@@ -135,6 +135,7 @@ private slots:
     void framesByKind();
     void cameraSignalsAreRelayed();
     void stoppedTimersStayStopped();
+    void closingTheControllerStopsTheTimer();
     void timingReferenceGoesOutAtOnce();
     void automaticGain();
     void colourTraceOfLineScanFrames();
@@ -565,6 +566,28 @@ void tst_CameraSection::stoppedTimersStayStopped()
     QtConcurrent::run([&other] { other.section->StopTimers(); }).waitForFinished();
     QTRY_VERIFY(!other.TimerRunning());
     QCOMPARE(TimerWarnings(), QStringList());
+}
+
+// The controller's own sections, on its placeholder modules.
+class ClosingController : public SectionController
+{
+public:
+    CameraSection* Camera() const { return _cameraSection; }
+};
+
+void tst_CameraSection::closingTheControllerStopsTheTimer()
+{
+    ClosingController controller;
+    controller.InitializeSections();
+    QVERIFY(controller.Camera() != nullptr);
+    controller.Camera()->SetWidth(1000);
+    QTimer* timer = controller.Camera()->findChild<QTimer*>();
+    QVERIFY(timer && timer->isActive());
+
+    controller.OnClose();
+    QVERIFY(!timer->isActive());
+    controller.Camera()->SetHeight(500);
+    QVERIFY(!timer->isActive());
 }
 
 void tst_CameraSection::timingReferenceGoesOutAtOnce()
