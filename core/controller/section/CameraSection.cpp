@@ -341,7 +341,7 @@ void CameraSection::UpdateParameters()
         [&]
         {
             _parameterTimer.stop();
-            if (_controller->GetApplicationMode() != Hv::Enum::ApplicationMode::Online)
+            if (!_controller || _controller->GetApplicationMode() != Hv::Enum::ApplicationMode::Online)
                 return;
             try
             {
