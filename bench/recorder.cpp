@@ -1,0 +1,256 @@
+// Recording: 1920 × 1200 RGB pictures into a recording file.
+//
+//   recorder [frames]
+//
+// The same pictures (a rendered scene, 320 by default, rendered once) are
+// written (a) through the bare pipeline — appsrc, videoconvert to I420, jpegenc
+// quality 95, matroskamux with a cluster per frame, filesink — and (b) through
+// GStreamerRecorder, which adds the five text tracks, the bounded queue and the
+// bookkeeping. Best of 3 each, interleaved, into a temporary folder. The program
+// pins itself to one core of those it may use, so the encoder and the caller
+// share it as on a loaded recording machine.
+
+#include "GStreamerRecorder.h"
+#include "RecordingFormat.h"
+#include "entity/DeviceFrame.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <gst/app/gstappsrc.h>
+#include <gst/gst.h>
+
+#include <sched.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+
+using Hv::Entity::DeviceFrame;
+using Hv::Module::Utility::Video::GStreamerRecorder;
+using Hv::Module::Utility::Video::RecordingFormat;
+
+constexpr int Width = 1920;
+constexpr int Height = 1200;
+constexpr int Rate = 25;
+constexpr int QueueFrames = 4;
+
+// One core of the allowed set, for this thread and every thread started later.
+int PinToOneCore()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
+        return -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    {
+        if (CPU_ISSET(cpu, &allowed))
+        {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            return sched_setaffinity(0, sizeof(one), &one) == 0 ? cpu : -1;
+        }
+    }
+    return -1;
+}
+
+// A take-off area seen from the side: sky and track gradients, the lane lines,
+// the board with its plasticine strip, and a foot coming down onto it.
+DeviceFrame RenderScene(int index, int count)
+{
+    DeviceFrame frame;
+    frame.Kind = 1;
+    frame.Width = Width;
+    frame.Height = Height;
+    frame.InitializeFrame(Width * Height * 3);
+    uchar* pixels = frame.GetPixels();
+    const int horizon = Height * 2 / 5;
+    const int boardTop = Height * 3 / 4;
+    const int boardLeft = Width * 2 / 5;
+    const int boardRight = boardLeft + Width / 5;
+    const double progress = double(index) / double(std::max(1, count - 1));
+    const double footX = Width * (0.1 + 0.8 * progress);
+    const double footY = boardTop - 40 - 260 * std::fabs(std::sin(progress * 3.14159 * 3));
+    for (int y = 0; y < Height; ++y)
+    {
+        uchar* row = pixels + std::size_t(y) * Width * 3;
+        for (int x = 0; x < Width; ++x)
+        {
+            int r;
+            int g;
+            int b;
+            if (y < horizon)
+            {
+                r = 90 + y * 60 / horizon;
+                g = 140 + y * 60 / horizon;
+                b = 230 - y * 20 / horizon;
+            }
+            else
+            {
+                // Red track, darker towards the camera, with white lane lines.
+                r = 170 - (y - horizon) * 50 / (Height - horizon) + ((x / 7 + y / 5) % 3) * 4;
+                g = 70 - (y - horizon) * 20 / (Height - horizon);
+                b = 55;
+                if ((y - horizon) % 160 < 6)
+                    r = g = b = 235;
+            }
+            if (y >= boardTop && y < boardTop + 40 && x >= boardLeft && x < boardRight)
+            {
+                r = g = b = 245;
+                if (x >= boardRight - 30)
+                {
+                    r = 120;
+                    g = 150;
+                    b = 90;
+                }
+            }
+            const double dx = (x - footX) / 110.0;
+            const double dy = (y - footY) / 45.0;
+            if (dx * dx + dy * dy < 1.0)
+            {
+                r = 30 + int(20 * dy);
+                g = 30;
+                b = 40 + int(30 * dx);
+            }
+            row[3 * x] = uchar(std::clamp(r, 0, 255));
+            row[3 * x + 1] = uchar(std::clamp(g, 0, 255));
+            row[3 * x + 2] = uchar(std::clamp(b, 0, 255));
+        }
+    }
+    return frame;
+}
+
+void ReleaseFrame(gpointer data)
+{
+    delete static_cast<DeviceFrame*>(data);
+}
+
+// (a) The bare pipeline; seconds from building it to the end of stream, or -1.
+double WriteBare(const std::vector<DeviceFrame>& frames, const QString& path)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    GstElement* pipeline = gst_pipeline_new("Bare");
+    gst_pipeline_use_clock(GST_PIPELINE(pipeline), nullptr);
+    GstElement* source = gst_element_factory_make("appsrc", nullptr);
+    GstElement* convertor = gst_element_factory_make("videoconvert", nullptr);
+    GstElement* filter = gst_element_factory_make("capsfilter", nullptr);
+    GstElement* encoder = gst_element_factory_make("jpegenc", nullptr);
+    GstElement* muxer = gst_element_factory_make("matroskamux", nullptr);
+    GstElement* sink = gst_element_factory_make("filesink", nullptr);
+    GstCaps* raw = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "RGB", "width", G_TYPE_INT, Width,
+                                       "height", G_TYPE_INT, Height, "framerate", GST_TYPE_FRACTION, Rate, 1, nullptr);
+    GstCaps* image = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "I420", nullptr);
+    const guint64 frameBytes = guint64(Width) * Height * 3;
+    g_object_set(source, "caps", raw, "format", GST_FORMAT_TIME, "block", TRUE, "max-bytes",
+                 guint64(QueueFrames) * frameBytes, nullptr);
+    g_object_set(filter, "caps", image, nullptr);
+    g_object_set(encoder, "quality", 95, nullptr);
+    g_object_set(muxer, "min-cluster-duration", G_GINT64_CONSTANT(0), nullptr);
+    g_object_set(sink, "location", path.toUtf8().constData(), nullptr);
+    gst_caps_unref(raw);
+    gst_caps_unref(image);
+    gst_bin_add_many(GST_BIN(pipeline), source, convertor, filter, encoder, muxer, sink, nullptr);
+    if (!gst_element_link_many(source, convertor, filter, encoder, muxer, sink, nullptr))
+    {
+        gst_object_unref(pipeline);
+        return -1.0;
+    }
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    const quint64 duration = RecordingFormat::FrameDuration(Rate);
+    for (std::size_t k = 0; k < frames.size(); ++k)
+    {
+        const DeviceFrame& frame = frames[k];
+        GstBuffer* buffer = gst_buffer_new_wrapped_full(GST_MEMORY_FLAG_READONLY, frame.GetPixels(), frameBytes, 0,
+                                                        frameBytes, new DeviceFrame(frame), &ReleaseFrame);
+        GST_BUFFER_PTS(buffer) = k * duration;
+        GST_BUFFER_DURATION(buffer) = duration;
+        if (gst_app_src_push_buffer(GST_APP_SRC(source), buffer) != GST_FLOW_OK)
+            break;
+    }
+    gst_app_src_end_of_stream(GST_APP_SRC(source));
+    GstBus* bus = gst_element_get_bus(pipeline);
+    GstMessage* message =
+        gst_bus_timed_pop_filtered(bus, 600 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    const bool finished = message != nullptr && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
+    if (message != nullptr)
+        gst_message_unref(message);
+    gst_object_unref(bus);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return finished ? elapsed.nsecsElapsed() / 1e9 : -1.0;
+}
+
+// (b) The recorder; seconds from starting the file to its end, or -1.
+double WriteRecorded(GStreamerRecorder& recorder, const std::vector<DeviceFrame>& frames, const QString& path)
+{
+    const quint64 firstTime = Q_UINT64_C(1600000000000000);
+    try
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        recorder.StartVideoFile(path, Width, Height, Rate);
+        for (std::size_t k = 0; k < frames.size(); ++k)
+            recorder.AttachFrameImage(frames[k], firstTime + k * 40000);
+        recorder.StopVideoFile();
+        return elapsed.nsecsElapsed() / 1e9;
+    }
+    catch (...)
+    {
+        return -1.0;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int cpu = PinToOneCore();
+    QCoreApplication application(argc, argv);
+    QThreadPool::globalInstance()->setMaxThreadCount(qMax(16, QThreadPool::globalInstance()->maxThreadCount()));
+    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 320;
+
+    std::fprintf(stderr, "pinned to core %d; rendering %d pictures of %d x %d\n", cpu, count, Width, Height);
+    std::vector<DeviceFrame> frames;
+    frames.reserve(std::size_t(count));
+    for (int k = 0; k < count; ++k)
+        frames.push_back(RenderScene(k, count));
+
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return 1;
+    GStreamerRecorder recorder;
+    double bare = 0.0;
+    double recorded = 0.0;
+    for (int round = 0; round < 3; ++round)
+    {
+        const QString barePath = folder.filePath(QStringLiteral("bare.mkv"));
+        const QString recordedPath = folder.filePath(QStringLiteral("recorded.kel"));
+        const double bareSeconds = WriteBare(frames, barePath);
+        const double recordedSeconds = WriteRecorded(recorder, frames, recordedPath);
+        QFile::remove(barePath);
+        QFile::remove(recordedPath);
+        if (bareSeconds <= 0.0 || recordedSeconds <= 0.0)
+        {
+            std::fprintf(stderr, "a write failed (bare %.3f s, recorder %.3f s)\n", bareSeconds, recordedSeconds);
+            return 1;
+        }
+        std::fprintf(stderr, "round %d: bare %.2f fps, recorder %.2f fps\n", round + 1, count / bareSeconds,
+                     count / recordedSeconds);
+        bare = std::max(bare, count / bareSeconds);
+        recorded = std::max(recorded, count / recordedSeconds);
+    }
+    std::printf("recorder_fps: %.2f fps (reference: %.2f fps bare pipeline, ratio %.3f, target >= 0.90)\n", recorded,
+                bare, recorded / bare);
+    return 0;
+}
