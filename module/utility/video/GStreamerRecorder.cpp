@@ -83,8 +83,8 @@ void GStreamerRecorder::AttachMetadata(const Entity::Bucket& metadata)
 void GStreamerRecorder::ClearMetadata()
 {
     QMutexLocker locker(&_frameLock);
-    _metadata.Clear();
-    _metadata.ClearCategories();
+    // A new empty Bucket: the one attached before may still be the caller's.
+    _metadata = Entity::Bucket();
 }
 
 void GStreamerRecorder::AttachFrameImage(const Entity::DeviceFrame& pixels, quint64 time)

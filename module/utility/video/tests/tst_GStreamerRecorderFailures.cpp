@@ -293,6 +293,41 @@ private slots:
         VerifyFile(path, written, 25);
     }
 
+    void finishingThatTimesOutStillReleasesThePipeline()
+    {
+        QTemporaryDir folder;
+        Fixture::Recorder recorder;
+        recorder.SetWaitTimeout(300);
+        recorder.StartVideoFile(folder.filePath(QStringLiteral("stuck.kel")), Width, Height, 25);
+        // The file sink takes nothing for 1.5 s: longer than the finishing wait.
+        GstElement* sink = recorder.Element("Recorder");
+        GstPad* pad = gst_element_get_static_pad(sink, "sink");
+        gst_pad_add_probe(
+            pad, GST_PAD_PROBE_TYPE_BUFFER,
+            [](GstPad*, GstPadProbeInfo*, gpointer data) -> GstPadProbeReturn {
+                auto* held = static_cast<QAtomicInt*>(data);
+                if (held->testAndSetRelaxed(0, 1))
+                    QThread::msleep(1500);
+                return GST_PAD_PROBE_OK;
+            },
+            new QAtomicInt(0), [](gpointer data) { delete static_cast<QAtomicInt*>(data); });
+        gst_object_unref(pad);
+        gst_object_unref(sink);
+        recorder.AttachFrameImage(Fixture::MakeFrame(Width, Height, 0), Fixture::CaptureTime(0, 25));
+        recorder.AttachFrameImage(Fixture::MakeFrame(Width, Height, 1), Fixture::CaptureTime(1, 25));
+
+        QCOMPARE(CodeOf([&]() { recorder.StopVideoFile(); }), 4004);
+        QVERIFY(recorder.Pipeline() == nullptr);
+
+        // The recorder is idle and starts the next file normally.
+        recorder.SetWaitTimeout(Fixture::Recorder::DefaultWaitTimeout);
+        const QString next = folder.filePath(QStringLiteral("next.kel"));
+        recorder.StartVideoFile(next, Width, Height, 25);
+        recorder.AttachFrameImage(Fixture::MakeFrame(Width, Height, 2), Fixture::CaptureTime(2, 25));
+        recorder.StopVideoFile();
+        VerifyFile(next, {{2, Fixture::CaptureTime(2, 25)}}, 25);
+    }
+
     void finishingFromAnotherThreadWhileFramesArrive()
     {
         QTemporaryDir folder;
