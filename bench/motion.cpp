@@ -11,7 +11,7 @@
 // caches, as a camera's are. The sample count and the motions go to the error
 // stream. Measure it pinned: taskset -c 4 motion
 
-#include "controller/GenericController.h"
+#include "support/SectionController.h"
 #include "controller/section/CameraSection.h"
 #include "entity/DeviceMeta.h"
 #include "entity/DeviceMetaLine.h"
@@ -62,21 +62,6 @@ public:
 
 private:
     Hv::Entity::Bucket _parameters;
-};
-
-class OnlineController : public Hv::Controller::GenericController
-{
-public:
-    OnlineController() { SetApplicationMode(Hv::Enum::ApplicationMode::Online); }
-    void PrepareParameters() override {}
-    void CreateModules() override {}
-    Hv::Entity::Bucket GetRecordingMetadata() override { return Hv::Entity::Bucket(); }
-    void LoadCalibration() override {}
-    QString GetApplicationName() override { return QStringLiteral("Kelvaro"); }
-    QString GetApplicationVersion() override { return QStringLiteral("1.0"); }
-    QString GetApplicationDescription() override { return QString(); }
-    QString GetVideoFileExtension() override { return QStringLiteral("kel"); }
-    QString GetVideoFileType() override { return QStringLiteral("Kelvaro video files"); }
 };
 
 // The track, the board across rows 560 to 640, a little noise; when asked, a foot
@@ -132,7 +117,7 @@ void PrintLine(const char* name, double value, double reference)
 void Measure(const char* name, int top, int bottom, const std::vector<DeviceFrame>& quiet,
              const std::vector<DeviceFrame>& foot)
 {
-    OnlineController controller;
+    Test::SectionController controller;
     SettingsCamera camera;
     Hv::Setting::VideoSettings(camera.GetParameters()).Width = Width;
     CameraSection section(&controller, &camera);

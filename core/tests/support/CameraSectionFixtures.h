@@ -1,9 +1,9 @@
 #pragma once
 
-// A bare controller for a camera section, and RGB pictures to feed it: flat
-// grey fields, and a take-off board scene with sensor noise and a foot.
+// RGB pictures to feed a camera section: flat grey fields, and a take-off board
+// scene with sensor noise and a foot. SectionController.h is its bare controller.
 
-#include "controller/GenericController.h"
+#include "SectionController.h"
 #include "entity/DeviceFrame.h"
 
 #include <QByteArray>
@@ -14,26 +14,6 @@
 
 namespace Test
 {
-
-// Only what a section asks of its controller: the application mode.
-class SectionController : public Hv::Controller::GenericController
-{
-public:
-    explicit SectionController(Hv::Enum::ApplicationMode mode = Hv::Enum::ApplicationMode::Online)
-    {
-        SetApplicationMode(mode);
-    }
-
-    void PrepareParameters() override {}
-    void CreateModules() override {}
-    Hv::Entity::Bucket GetRecordingMetadata() override { return Hv::Entity::Bucket(); }
-    void LoadCalibration() override {}
-    QString GetApplicationName() override { return QStringLiteral("Kelvaro"); }
-    QString GetApplicationVersion() override { return QStringLiteral("1.0"); }
-    QString GetApplicationDescription() override { return QString(); }
-    QString GetVideoFileExtension() override { return QStringLiteral("kel"); }
-    QString GetVideoFileType() override { return QStringLiteral("Kelvaro video files"); }
-};
 
 // An RGB24 picture being drawn.
 class Picture

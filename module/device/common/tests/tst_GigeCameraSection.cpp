@@ -2,7 +2,7 @@
 #include "GenericCamera.h"
 #include "SimulatedScene.h"
 
-#include "controller/GenericController.h"
+#include "support/SectionController.h"
 #include "controller/section/CalculationSection.h"
 #include "controller/section/CameraSection.h"
 
@@ -24,22 +24,6 @@ namespace
 
 // Generous: the whole suite also runs under the sanitizers, pinned to one core.
 constexpr int FrameTimeoutMs = 30000;
-
-// The camera section asks its controller only for the application mode.
-class OnlineController : public Hv::Controller::GenericController
-{
-public:
-    OnlineController() { SetApplicationMode(Hv::Enum::ApplicationMode::Online); }
-    void PrepareParameters() override {}
-    void CreateModules() override {}
-    Hv::Entity::Bucket GetRecordingMetadata() override { return Hv::Entity::Bucket(); }
-    void LoadCalibration() override {}
-    QString GetApplicationName() override { return QStringLiteral("Kelvaro"); }
-    QString GetApplicationVersion() override { return QStringLiteral("1.0"); }
-    QString GetApplicationDescription() override { return QString(); }
-    QString GetVideoFileExtension() override { return QStringLiteral("kel"); }
-    QString GetVideoFileType() override { return QStringLiteral("Kelvaro video files"); }
-};
 
 ControlFrame Click(int x, int y)
 {
@@ -96,7 +80,7 @@ void GigeCameraSectionTest::refusedSettingReachesTheOperator()
     SimulatedCamera* simulated = _rig->AddCamera(CameraSetup());
     GenericCamera camera;
     camera.Initialize();
-    OnlineController controller;
+    Test::SectionController controller;
     CameraSection section(&controller, &camera);
     QSignalSpy messages(&section, &CameraSection::MessageOccurred);
     QSignalSpy errors(&section, &CameraSection::ErrorOccurred);
@@ -147,7 +131,7 @@ void GigeCameraSectionTest::landingFootStartsOneMotion()
                              lastFrames.removeFirst();
                      });
 
-    OnlineController controller;
+    Test::SectionController controller;
     CameraSection section(&controller, &camera);
     CalculationSection calculation(&controller);
     QObject::connect(&calculation, &CalculationSection::CurrentCalibrationSlot, &section,

@@ -8,12 +8,25 @@
 #include "entity/DeviceFrame.h"
 
 #include <QByteArray>
+#include <QStandardPaths>
+#include <QThreadPool>
 #include <QtGlobal>
 
 #include <cstdlib>
+#include <time.h>
 
 namespace Fixture
 {
+
+// Every recorder test program starts so: its own settings, local time pinned (the
+// time track is local time), and room in the pool for the engine's loops.
+inline void PrepareRecorderTests()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    QThreadPool::globalInstance()->setMaxThreadCount(qMax(8, QThreadPool::globalInstance()->maxThreadCount()));
+}
 
 // 1,600,000,000,123,456 µs: a capture time whose timing text is known.
 constexpr quint64 FirstTime = Q_UINT64_C(1600000000123456);

@@ -127,10 +127,7 @@ class TestGStreamerRecorder : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
-        QThreadPool::globalInstance()->setMaxThreadCount(qMax(8, QThreadPool::globalInstance()->maxThreadCount()));
+        Fixture::PrepareRecorderTests();
     }
 
     void roundTrip_data()

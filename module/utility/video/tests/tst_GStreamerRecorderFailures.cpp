@@ -103,10 +103,7 @@ class TestGStreamerRecorderFailures : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
-        QThreadPool::globalInstance()->setMaxThreadCount(qMax(8, QThreadPool::globalInstance()->maxThreadCount()));
+        Fixture::PrepareRecorderTests();
     }
 
     void failures_data()
