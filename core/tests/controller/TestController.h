@@ -5,6 +5,7 @@
 // and the given buffer, live streamer and communicator, like the application does.
 
 #include "support/ScriptedModules.h"
+#include "support/SectionController.h"
 
 #include "controller/GenericController.h"
 #include "interface/PlaybackSectionInterface.h"
@@ -38,11 +39,13 @@ public:
     QStringList started;
 };
 
-class TestController : public Hv::Controller::GenericController
+class TestController : public SectionController
 {
     Q_OBJECT
 
 public:
+    TestController() : SectionController(Hv::Enum::ApplicationMode::Initialization) {}
+
     // Factories for the three outside modules; scripted ones when not set.
     std::function<Hv::Interface::BufferInterface*()> makeBuffer;
     std::function<Hv::Interface::ProcessorInterface*()> makePreview;
@@ -72,13 +75,7 @@ public:
     void PrepareParameters() override { ++preparations; }
     void CreateModules() override;
     void InitializeSections() override;
-    Hv::Entity::Bucket GetRecordingMetadata() override { return Hv::Entity::Bucket(); }
     void LoadCalibration() override { ++calibrationLoads; }
-    QString GetApplicationName() override { return QStringLiteral("Kelvaro"); }
-    QString GetApplicationVersion() override { return QStringLiteral("1.0"); }
-    QString GetApplicationDescription() override { return QString(); }
-    QString GetVideoFileExtension() override { return QStringLiteral("kel"); }
-    QString GetVideoFileType() override { return QStringLiteral("Kelvaro video files"); }
 };
 
 } // namespace Test

@@ -42,7 +42,7 @@ using Hv::Exception::ErrorHandler;
 namespace
 {
 // The test controller with its sections in reach.
-class SectionController : public TestController
+class SectionsInReach : public TestController
 {
 public:
     StreamSection* Stream() const { return _streamSection; }
@@ -54,7 +54,7 @@ public:
 class Application
 {
 public:
-    Application() : controller(new SectionController()), person(controller)
+    Application() : controller(new SectionsInReach()), person(controller)
     {
         controller->makePreview = [] { return new Hv::Module::Processor::Video::LiveFeed(); };
         controller->makeCommunicator = [] { return new Hv::Module::Processor::Communication::SerialLink(); };
@@ -65,7 +65,7 @@ public:
     ~Application()
     {
         if (thread.isRunning())
-            Post([](SectionController* c) { c->OnClose(); });
+            Post([](SectionsInReach* c) { c->OnClose(); });
         WaitFor([this] { return thread.isFinished(); }, 30000);
         thread.wait();
         delete controller;
@@ -86,7 +86,7 @@ public:
     {
         using Result = decltype(call(controller));
         std::exception_ptr failure;
-        SectionController* target = controller;
+        SectionsInReach* target = controller;
         if constexpr (std::is_void_v<Result>)
         {
             QMetaObject::invokeMethod(
@@ -132,7 +132,7 @@ public:
     // Queues a call on the controller thread, as the window does, without waiting for it.
     template <typename Call> void Post(Call call)
     {
-        SectionController* target = controller;
+        SectionsInReach* target = controller;
         QMetaObject::invokeMethod(
             target, [target, call] { call(target); }, Qt::QueuedConnection);
     }
@@ -140,7 +140,7 @@ public:
     bool TimerRunning()
     {
         return OnController(
-            [](SectionController* c)
+            [](SectionsInReach* c)
             {
                 const QList<QTimer*> timers = c->Stream()->findChildren<QTimer*>();
                 return !timers.isEmpty() && timers.first()->isActive();
@@ -149,12 +149,12 @@ public:
 
     QString Preview(const char* key)
     {
-        return OnController([key](SectionController* c)
+        return OnController([key](SectionsInReach* c)
                             { return c->Preview()->GetParameters().GetString(key); });
     }
 
     QThread thread;
-    SectionController* controller;
+    SectionsInReach* controller;
     ScriptedOperator person;
     // Application statuses as the window saw them.
     QList<ApplicationStatus> statuses;
@@ -164,7 +164,7 @@ public:
 class Announcements
 {
 public:
-    Announcements(SectionController* c, const QElapsedTimer& started) : clock(started)
+    Announcements(SectionsInReach* c, const QElapsedTimer& started) : clock(started)
     {
         // Direct: the time is taken on the controller thread, when the signal is emitted.
         connections << QObject::connect(c->Stream(), &StreamSection::ParametersChanged,
@@ -308,7 +308,7 @@ void StreamAndScoreboardTest::brightnessSettlesIntoOneAnnouncement()
     QVERIFY(app.Start());
     Announcements log(app.controller, clock);
     app.OnController(
-        [&](SectionController* c)
+        [&](SectionsInReach* c)
         {
             auto step = std::make_shared<std::function<void(int)>>();
             *step = [&, c, step](int index)
@@ -354,30 +354,30 @@ void StreamAndScoreboardTest::streamingFollowsTheMode()
     clock.start();
     Announcements log(app.controller, clock);
     auto streamer = [&app]
-    { return app.OnController([](SectionController* c) { return c->Stream()->GetStatus(); }); };
+    { return app.OnController([](SectionsInReach* c) { return c->Stream()->GetStatus(); }); };
     QCOMPARE(streamer(), ModuleStatus::Running);
 
-    app.OnController([](SectionController* c) { c->Stream()->StopStreaming(); });
+    app.OnController([](SectionsInReach* c) { c->Stream()->StopStreaming(); });
     QCOMPARE(streamer(), ModuleStatus::Ready);
     QCOMPARE(app.controller->GetApplicationStatus(), ApplicationStatus::Ready);
-    app.OnController([](SectionController* c) { c->Stream()->StartStreaming(); });
+    app.OnController([](SectionsInReach* c) { c->Stream()->StartStreaming(); });
     QCOMPARE(streamer(), ModuleStatus::Running);
     QCOMPARE(app.controller->GetApplicationStatus(), ApplicationStatus::Preview);
-    app.OnController([](SectionController* c) { c->Stream()->StopStreaming(); });
+    app.OnController([](SectionsInReach* c) { c->Stream()->StopStreaming(); });
     QTRY_COMPARE(app.statuses.mid(app.statuses.size() - 3),
                  QList<ApplicationStatus>(
                      {ApplicationStatus::Ready, ApplicationStatus::Preview, ApplicationStatus::Ready}));
 
     // Offline there is no camera picture: starting leaves the streamer and the status alone.
-    app.OnController([](SectionController* c) { c->SetApplicationMode(ApplicationMode::Offline); });
+    app.OnController([](SectionsInReach* c) { c->SetApplicationMode(ApplicationMode::Offline); });
     const int statuses = app.statuses.size();
-    app.OnController([](SectionController* c) { c->Stream()->StartStreaming(); });
+    app.OnController([](SectionsInReach* c) { c->Stream()->StartStreaming(); });
     QCOMPARE(streamer(), ModuleStatus::Ready);
     QCOMPARE(app.controller->GetApplicationStatus(), ApplicationStatus::Ready);
 
     // Offline changes are written but never announced; the brightness keeps its full range.
     app.OnController(
-        [](SectionController* c)
+        [](SectionsInReach* c)
         {
             c->Stream()->SetStreamingBrightness(-20);
             c->Stream()->SetStreamongContrast(300);
@@ -442,7 +442,7 @@ void StreamAndScoreboardTest::setParameter()
     clock.start();
     Announcements log(app.controller, clock);
     const Parameter parameter = MakeParameter(name, value);
-    app.OnController([parameter](SectionController* c) { c->Stream()->SetParameter(parameter); });
+    app.OnController([parameter](SectionsInReach* c) { c->Stream()->SetParameter(parameter); });
 
     QCOMPARE(app.Preview("Brightness"), brightness);
     QCOMPARE(app.Preview("Contrast"), contrast);
@@ -466,13 +466,13 @@ void StreamAndScoreboardTest::resultsReachTheBoardOnlyWhileSending()
     QObject::connect(app.controller->Communication(), &CommunicationSection::ParametersChanged, &app.person,
                      [&relayed](const Bucket& parameters) { relayed << parameters.GetString("Port"); });
     const Bucket parameters = line.Parameters();
-    app.OnController([parameters](SectionController* c) { c->Communicator()->SetParameters(parameters); });
+    app.OnController([parameters](SectionsInReach* c) { c->Communicator()->SetParameters(parameters); });
     QTRY_COMPARE(relayed, QList<QString>({line.link}));
 
     // A calibrated calculation section whose click results go to the scoreboard, as the controller wires
     // them.
     app.OnController(
-        [](SectionController* c)
+        [](SectionsInReach* c)
         {
             auto* calculation = new CalculationSection(c);
             calculation->setParent(c);
@@ -489,40 +489,40 @@ void StreamAndScoreboardTest::resultsReachTheBoardOnlyWhileSending()
         });
     auto click = [&app]
     {
-        app.OnController([](SectionController* c)
+        app.OnController([](SectionsInReach* c)
                          { c->findChild<CalculationSection*>()->UserStreamAction(MakeAction(200, 500)); });
     };
     auto status = [&app]
-    { return app.OnController([](SectionController* c) { return c->Communication()->GetStatus(); }); };
+    { return app.OnController([](SectionsInReach* c) { return c->Communication()->GetStatus(); }); };
 
     // Not started: the port is not even open, so there is nothing to clear either.
     QCOMPARE(status(), ModuleStatus::Offline);
     click();
-    app.OnController([](SectionController* c) { c->Communication()->ClearBoard(); });
+    app.OnController([](SectionsInReach* c) { c->Communication()->ClearBoard(); });
 
     app.OnController(
-        [](SectionController* c)
+        [](SectionsInReach* c)
         {
             c->Communicator()->SetMaster("Board");
             c->Communication()->StartCommunication();
         });
     QCOMPARE(status(), ModuleStatus::Running);
     click();
-    app.OnController([](SectionController* c) { c->Communication()->SendData(MakeResult("-135")); });
+    app.OnController([](SectionsInReach* c) { c->Communication()->SendData(MakeResult("-135")); });
     QTRY_COMPARE(line.received, QByteArray("RESULT -100\r\nRESULT -135\r\n"));
 
     // Stopped with the port still open: results are dropped, a clear still goes out.
-    app.OnController([](SectionController* c) { c->Communication()->StopCommunication(); });
+    app.OnController([](SectionsInReach* c) { c->Communication()->StopCommunication(); });
     QCOMPARE(status(), ModuleStatus::Ready);
-    QCOMPARE(app.OnController([](SectionController* c) { return c->Communicator()->GetMaster(); }),
+    QCOMPARE(app.OnController([](SectionsInReach* c) { return c->Communicator()->GetMaster(); }),
              QString(""));
     click();
-    app.OnController([](SectionController* c) { c->Communication()->ClearBoard(); });
+    app.OnController([](SectionsInReach* c) { c->Communication()->ClearBoard(); });
 
     // Dropped results are not kept for the next start.
-    app.OnController([](SectionController* c) { c->Communication()->StartCommunication(); });
+    app.OnController([](SectionsInReach* c) { c->Communication()->StartCommunication(); });
     QCOMPARE(status(), ModuleStatus::Running);
-    app.OnController([](SectionController* c) { c->Communication()->SendData(MakeResult("735")); });
+    app.OnController([](SectionsInReach* c) { c->Communication()->SendData(MakeResult("735")); });
 
     const QByteArray expected("RESULT -100\r\nRESULT -135\r\nCLEAR\r\nRESULT 735\r\n");
     QTRY_COMPARE(line.received.size(), expected.size());
@@ -536,13 +536,13 @@ void StreamAndScoreboardTest::missingPortAsksOnceAndDoesNotStart()
     QVERIFY(app.Start());
     Bucket parameters;
     parameters.Add("Port", _dir->filePath("no-such-port"));
-    app.OnController([parameters](SectionController* c) { c->Communicator()->SetParameters(parameters); });
+    app.OnController([parameters](SectionsInReach* c) { c->Communicator()->SetParameters(parameters); });
 
     // The operator gives up; the answer has to reach the controller while it waits, so the call is queued.
     std::atomic<bool> done{false};
     std::atomic<bool> threw{false};
     app.Post(
-        [&done, &threw](SectionController* c)
+        [&done, &threw](SectionsInReach* c)
         {
             try
             {
@@ -559,7 +559,7 @@ void StreamAndScoreboardTest::missingPortAsksOnceAndDoesNotStart()
     QCOMPARE(app.person.questions, QStringList({"error 5000"}));
     QCOMPARE(app.person.senders, QStringList({"Hv::Module::Processor::Communication::SerialLink"}));
     QVERIFY2(!threw, "a communicator the operator gave up on is not started");
-    QCOMPARE(app.OnController([](SectionController* c) { return c->Communication()->GetStatus(); }),
+    QCOMPARE(app.OnController([](SectionsInReach* c) { return c->Communication()->GetStatus(); }),
              ModuleStatus::Offline);
 }
 
@@ -590,7 +590,7 @@ void StreamAndScoreboardTest::moduleFailuresReachTheCaller()
     // A module of our own that fails the operation, under sections made the way the controller makes them.
     int code = 0;
     const QString master = app.OnController(
-        [&](SectionController* c)
+        [&](SectionsInReach* c)
         {
             auto* module = new ScriptedProcessor();
             module->setParent(c);
