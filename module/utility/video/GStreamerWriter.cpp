@@ -65,6 +65,16 @@ void GStreamerWriter::Initialize(const QString& path, int width, int height, int
     ReleaseTracks();
 }
 
+void GStreamerWriter::SetVideoQueueFrames(int frames)
+{
+    _videoQueueFrames = qMax(1, frames);
+}
+
+int GStreamerWriter::GetVideoQueueFrames() const
+{
+    return _videoQueueFrames.load();
+}
+
 void GStreamerWriter::InitPipeline(const QString& name)
 {
     MakePipeline(name);
@@ -92,7 +102,7 @@ void GStreamerWriter::ActivateVideoChain()
     GstElement* source = MakeSourceElement(QStringLiteral("appsrc"), QStringLiteral("VideoFrame"));
     gst_bin_add(GST_BIN(_pipeline), source);
     _sources[VideoTrack] = source;
-    g_object_set(source, "max-bytes", guint64(VideoQueueFrames * _imageSize), "block", FALSE, nullptr);
+    g_object_set(source, "max-bytes", guint64(_videoQueueFrames.load()) * guint64(_imageSize), "block", FALSE, nullptr);
     GstElement* raw = MakeElement(QStringLiteral("capsfilter"), QStringLiteral("VideoFormatRaw"),
                                   MakeVideoCapRaw(width, height, rate));
     gst_bin_add(GST_BIN(_pipeline), raw);
@@ -176,7 +186,7 @@ void GStreamerWriter::WaitForVideoRoom()
     GstElement* source = _sources[VideoTrack];
     if (source == nullptr)
         return;
-    const quint64 bound = quint64(VideoQueueFrames) * quint64(_imageSize);
+    const quint64 bound = quint64(_videoQueueFrames.load()) * quint64(_imageSize);
     QElapsedTimer elapsed;
     elapsed.start();
     const int timeout = GetWaitTimeout();

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+
 namespace Hv::Module::Utility::Video
 {
 
@@ -41,6 +43,12 @@ public:
 
     GStreamerWriter();
     ~GStreamerWriter() override;
+
+    // Frames the video source of the next file may hold (VideoQueueFrames unless
+    // set, at least 1). The pixels are shared, not copied, so a bound as long as
+    // the frame buffer lets a whole buffer go in without waiting for the encoder.
+    void SetVideoQueueFrames(int frames);
+    int GetVideoQueueFrames() const;
 
 protected:
     enum Track
@@ -96,6 +104,8 @@ protected:
     GstElement* _sources[TrackCount] = {};
 
 private:
+    std::atomic<int> _videoQueueFrames{VideoQueueFrames};
+
     // Pushes the bytes with the track's timestamps, without advancing them.
     void PushBuffer(GstElement* element, GstBuffer* trackTime, const char* data, gsize size);
     void PushText(Track track, const QByteArray& bytes);

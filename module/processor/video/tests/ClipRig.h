@@ -1,0 +1,261 @@
+#pragma once
+
+// The recorder module as it runs in the application: the real frame buffer and
+// ClipCapture, each on a thread of its own, the test thread as the controller,
+// and a scripted source of small kind-1 pictures whose capture times the test
+// chooses. Files are read back with the writer tests' plain pipelines.
+
+#include "ClipCapture.h"
+#include "RecorderFixture.h"
+#include "RecordingFormat.h"
+#include "RecordingReadBack.h"
+#include "framestore/FrameStore.h"
+#include "tool/Initializer.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QObject>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <gst/pbutils/pbutils.h>
+
+#include <memory>
+
+namespace Clip
+{
+
+using Hv::Entity::Bucket;
+using Hv::Entity::ControlFrame;
+using Hv::Entity::DeviceFrame;
+using Hv::Enum::ModuleStatus;
+
+constexpr int Width = 32;
+constexpr int Height = 24;
+constexpr int FrameBytes = Width * Height * 3;
+// 1,700,000,000 s: capture times of the scripted camera start here.
+constexpr quint64 T0 = Q_UINT64_C(1700000000000000);
+
+// ClipCapture with the test recorder, whose pipeline elements a test can reach.
+class TestClip : public Hv::Module::Processor::Video::ClipCapture
+{
+public:
+    static TestClip* Make()
+    {
+        auto recorder = std::make_unique<Fixture::Recorder>();
+        Fixture::Recorder* raw = recorder.get();
+        auto* clip = new TestClip(std::move(recorder));
+        clip->Recorder = raw;
+        return clip;
+    }
+    using ClipCapture::SetByteLimit;
+    Fixture::Recorder* Recorder = nullptr;
+
+private:
+    explicit TestClip(std::unique_ptr<Fixture::Recorder> recorder) : ClipCapture(std::move(recorder)) {}
+};
+
+inline DeviceFrame Picture(quint64 time, int index = 0, int width = Width, int height = Height)
+{
+    DeviceFrame frame = Fixture::MakeFrame(width, height, index);
+    frame.Timestamps.append(time);
+    return frame;
+}
+
+// A recording file as read back.
+struct File
+{
+    QString Path;
+    bool Complete = false;
+    QString Caps;
+    QList<quint64> Times;
+    // The distinct content texts, in file order: one per segment.
+    QList<QByteArray> Segments;
+};
+
+inline File ReadFile(const QString& path)
+{
+    File file;
+    file.Path = path;
+    const ReadBack::Recording recording = ReadBack::Read(path);
+    file.Complete = recording.Complete;
+    file.Caps = recording.Tracks.value(QStringLiteral("video_0")).Caps;
+    for (const QByteArray& sample : recording.Tracks.value(QStringLiteral("subtitle_2")).Samples)
+    {
+        quint64 time = 0;
+        bool legacy = false;
+        Hv::Module::Utility::Video::RecordingFormat::ReadTimingText(sample, time, legacy);
+        file.Times.append(time);
+    }
+    for (const QByteArray& sample : recording.Tracks.value(QStringLiteral("subtitle_3")).Samples)
+    {
+        if (file.Segments.isEmpty() || file.Segments.last() != sample)
+            file.Segments.append(sample);
+    }
+    return file;
+}
+
+struct Discovered
+{
+    bool Ok = false;
+    int Width = 0;
+    int Height = 0;
+    int Rate = 0;
+};
+
+// What an ordinary GStreamer application sees of the file: it must read it whole.
+inline Discovered Discover(const QString& path)
+{
+    Discovered result;
+    GstDiscoverer* discoverer = gst_discoverer_new(30 * GST_SECOND, nullptr);
+    if (discoverer == nullptr)
+        return result;
+    gchar* uri = gst_filename_to_uri(path.toUtf8().constData(), nullptr);
+    GError* error = nullptr;
+    GstDiscovererInfo* info = gst_discoverer_discover_uri(discoverer, uri, &error);
+    g_free(uri);
+    if (error != nullptr)
+        g_error_free(error);
+    if (info != nullptr)
+    {
+        result.Ok = gst_discoverer_info_get_result(info) == GST_DISCOVERER_OK;
+        GList* videos = gst_discoverer_info_get_video_streams(info);
+        if (videos != nullptr)
+        {
+            auto* video = static_cast<GstDiscovererVideoInfo*>(videos->data);
+            result.Width = int(gst_discoverer_video_info_get_width(video));
+            result.Height = int(gst_discoverer_video_info_get_height(video));
+            result.Rate = int(gst_discoverer_video_info_get_framerate_num(video));
+        }
+        gst_discoverer_stream_info_list_free(videos);
+        gst_discoverer_info_unref(info);
+    }
+    g_object_unref(discoverer);
+    return result;
+}
+
+inline ControlFrame Command(qint64 time = 0)
+{
+    ControlFrame command;
+    command.Time = time;
+    return command;
+}
+
+// Buffer and recorder on their threads; the test thread drives them.
+class Rig
+{
+public:
+    explicit Rig(int length = 100, int rate = 25, const QString& timeSpacing = QString())
+    {
+        store = new Hv::Module::Buffer::Stream::FrameStore();
+        store->MakeAsync(&_storeThread);
+        Bucket buffer;
+        buffer.Add(QStringLiteral("Lenght"), length);
+        store->Initialize(buffer);
+
+        clip = TestClip::Make();
+        clip->SetBuffer(store, false);
+        clip->MakeAsync(&_clipThread);
+        settings.Add(QStringLiteral("BaseDir"), folder.path() + QStringLiteral("/Video"));
+        settings.Add(QStringLiteral("Width"), Width);
+        settings.Add(QStringLiteral("Height"), Height);
+        settings.Add(QStringLiteral("Framerate"), rate);
+        if (!timeSpacing.isNull())
+            settings.Add(QStringLiteral("TimeSpacing"), timeSpacing);
+        clip->Initialize(settings);
+    }
+
+    ~Rig()
+    {
+        _clipThread.quit();
+        _clipThread.wait();
+        _storeThread.quit();
+        _storeThread.wait();
+        delete clip;
+        delete store;
+    }
+
+    // Waits until everything sent so far has passed the buffer and the recorder:
+    // each thread serves its events in order.
+    void Flush()
+    {
+        QMetaObject::invokeMethod(store, [] {}, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(clip, [] {}, Qt::BlockingQueuedConnection);
+    }
+
+    // As the camera's signal would: queued to the buffer's thread.
+    void Send(const DeviceFrame& frame)
+    {
+        auto* buffer = store;
+        QMetaObject::invokeMethod(
+            buffer, [buffer, frame] { buffer->OnNewFrame(frame); }, Qt::QueuedConnection);
+    }
+
+    void Send(quint64 time, int index = 0)
+    {
+        Send(Picture(time, index, pictureWidth, pictureHeight));
+    }
+
+    // Frames at the times, then waits until they have been taken in.
+    void Feed(const QList<quint64>& times)
+    {
+        for (int i = 0; i < times.size(); ++i)
+            Send(times.at(i), i);
+        Flush();
+    }
+
+    void Report(const Bucket& parameters)
+    {
+        auto* buffer = store;
+        QMetaObject::invokeMethod(
+            buffer, [buffer, parameters] { buffer->OnParametersChanged(parameters); }, Qt::QueuedConnection);
+        Flush();
+    }
+
+    // Stops and sends later frames until the window has ended and the file is finished.
+    bool StopAndFinish(quint64 after)
+    {
+        if (clip->GetStatus() != ModuleStatus::Idle)
+            clip->Stop(Command());
+        for (int k = 0; k < 400 && clip->GetStatus() != ModuleStatus::Idle; ++k)
+        {
+            Send(after + quint64(k) * 40000);
+            Flush();
+        }
+        return clip->GetStatus() == ModuleStatus::Idle;
+    }
+
+    // Every recording file, oldest first.
+    QStringList Files() const
+    {
+        QStringList files;
+        QDirIterator it(folder.path(), {QStringLiteral("*.mkv"), QStringLiteral("*.kel")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(it.next());
+        files.sort();
+        return files;
+    }
+
+    QTemporaryDir folder;
+    Bucket settings;
+    // The size of the pictures the scripted camera sends.
+    int pictureWidth = Width;
+    int pictureHeight = Height;
+    Hv::Module::Buffer::Stream::FrameStore* store = nullptr;
+    TestClip* clip = nullptr;
+
+private:
+    QThread _storeThread;
+    QThread _clipThread;
+};
+
+inline void PrepareTests()
+{
+    Fixture::PrepareRecorderTests();
+    Hv::Tool::Initializer::RegisterTypes();
+    gst_init(nullptr, nullptr);
+}
+
+} // namespace Clip
