@@ -168,12 +168,19 @@ public:
 
     ~Rig()
     {
-        _clipThread.quit();
-        _clipThread.wait();
+        DestroyClip();
         _storeThread.quit();
         _storeThread.wait();
-        delete clip;
         delete store;
+    }
+
+    // As the application ends: the recorder's thread first, then the module.
+    void DestroyClip()
+    {
+        _clipThread.quit();
+        _clipThread.wait();
+        delete clip;
+        clip = nullptr;
     }
 
     // Waits until everything sent so far has passed the buffer and the recorder:

@@ -1,0 +1,339 @@
+// The recorder module where recordings meet trouble: starts and resumes at odd
+// moments, new files in the middle of a stop, doubtful time offsets, a full
+// disk, bad frames, a file sink that stalls, and the module going away.
+
+#include "ClipRig.h"
+
+#include "exception/ErrorHandler.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+using namespace Clip;
+using Hv::Exception::ErrorHandler;
+
+namespace
+{
+QList<quint64> Times(quint64 first, int count, quint64 step = 40000)
+{
+    QList<quint64> times;
+    for (int k = 0; k < count; ++k)
+        times.append(first + quint64(k) * step);
+    return times;
+}
+
+// Holds the file sink's first buffer for the given time.
+void HoldSink(Fixture::Recorder* recorder, int milliseconds)
+{
+    GstElement* sink = recorder->Element("Recorder");
+    GstPad* pad = gst_element_get_static_pad(sink, "sink");
+    auto* hold = new std::pair<QAtomicInt, int>(0, milliseconds);
+    gst_pad_add_probe(
+        pad, GST_PAD_PROBE_TYPE_BUFFER,
+        [](GstPad*, GstPadProbeInfo*, gpointer data) -> GstPadProbeReturn {
+            auto* state = static_cast<std::pair<QAtomicInt, int>*>(data);
+            if (state->first.testAndSetRelaxed(0, 1))
+                QThread::msleep(static_cast<unsigned long>(state->second));
+            return GST_PAD_PROBE_OK;
+        },
+        hold, [](gpointer data) { delete static_cast<std::pair<QAtomicInt, int>*>(data); });
+    gst_object_unref(pad);
+    gst_object_unref(sink);
+}
+} // namespace
+
+class ClipCaptureTroubleTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        PrepareTests();
+    }
+
+    void startWhileAFileIsStillOpen_data()
+    {
+        QTest::addColumn<bool>("windowEnding");
+        QTest::newRow("while stopping") << false;
+        QTest::newRow("while the recorder's thread finishes") << true;
+    }
+
+    // The open file is finished whole before the next one is made.
+    void startWhileAFileIsStillOpen()
+    {
+        QFETCH(bool, windowEnding);
+        Rig rig;
+        rig.clip->Start(Command());
+        rig.clip->Resume(Command(qint64(T0)));
+        rig.Feed(Times(T0 + 40000, 3));
+        rig.clip->Stop(Command());
+        if (windowEnding)
+            rig.Send(T0 + 5000000); // the recorder's thread finishes the file meanwhile
+        rig.clip->Start(Command());
+        QCOMPARE(rig.clip->GetStatus(), ModuleStatus::Ready);
+        rig.clip->Resume(Command(qint64(T0 + 6000000)));
+        rig.Feed(Times(T0 + 6040000, 2));
+        QVERIFY(rig.StopAndFinish(T0 + 20000000));
+
+        const QStringList files = rig.Files();
+        QCOMPARE(files.size(), 2);
+        for (const QString& path : files)
+            QVERIFY2(Discover(path).Ok, qPrintable(path));
+        QCOMPARE(ReadFile(files.at(0)).Times, Times(T0 + 40000, 3));
+        // The frame that ends the window either ended it before the start or, taken
+        // after it, is drained into the new file as part of its window.
+        QList<quint64> second = ReadFile(files.at(1)).Times;
+        if (windowEnding && second.value(0) == T0 + 5000000)
+            second.removeFirst();
+        QCOMPARE(second, Times(T0 + 6040000, 2));
+    }
+
+    // The section saw "Stopping" but the window ended meanwhile: the resume records
+    // into a new file made as the last start made its file.
+    void resumeAfterTheWindowEnded()
+    {
+        Rig rig;
+        ControlFrame start = Command();
+        start.Data.Add(QStringLiteral("Extension"), QStringLiteral("kel"));
+        rig.clip->Start(start);
+        rig.clip->Resume(Command(qint64(T0)));
+        rig.Feed(Times(T0 + 40000, 2));
+        QVERIFY(rig.StopAndFinish(T0 + 5000000));
+        rig.clip->Resume(Command(qint64(T0 + 6000000)));
+        QCOMPARE(rig.clip->GetStatus(), ModuleStatus::Running);
+        rig.Feed(Times(T0 + 6040000, 3));
+        QVERIFY(rig.StopAndFinish(T0 + 20000000));
+
+        const QStringList files = rig.Files();
+        QCOMPARE(files.size(), 2);
+        QVERIFY(files.at(1).endsWith(QLatin1String(".kel")));
+        QCOMPARE(ReadFile(files.at(1)).Times, Times(T0 + 6040000, 3));
+    }
+
+    // Not recording stays not recording: no drain, no trigger, the status as before.
+    void newFileWhileReady()
+    {
+        Rig rig;
+        rig.clip->Start(Command());
+        rig.Feed(Times(T0, 3));
+        QSignalSpy statuses(rig.clip, &Hv::Interface::HvModule::StatusChanged);
+        Bucket report;
+        report.Add(QStringLiteral("Framerate"), 30);
+        rig.Report(report);
+        QCOMPARE(statuses.size(), 2);
+        QCOMPARE(statuses.at(0).at(0).value<ModuleStatus>(), ModuleStatus::NewFile);
+        QCOMPARE(rig.clip->GetStatus(), ModuleStatus::Ready);
+        QCOMPARE(rig.store->GetFramesCount(), 3);
+        QCOMPARE(rig.Files().size(), 2);
+        rig.clip->Stop(Command());
+        QCOMPARE(rig.clip->GetStatus(), ModuleStatus::Idle);
+    }
+
+    // A pending stop survives the new file: its window still ends the recording.
+    void newFileWhileStopping()
+    {
+        Rig rig;
+        rig.clip->SetByteLimit(qint64(FrameBytes) * 2);
+        rig.clip->Start(Command());
+        rig.clip->Resume(Command(qint64(T0)));
+        rig.Feed(Times(T0 + 40000, 2));
+        rig.clip->Stop(Command());
+        QSignalSpy statuses(rig.clip, &Hv::Interface::HvModule::StatusChanged);
+        rig.Feed({T0 + 120000});
+        QCOMPARE(statuses.size(), 2);
+        QCOMPARE(statuses.at(0).at(0).value<ModuleStatus>(), ModuleStatus::NewFile);
+        QCOMPARE(rig.clip->GetStatus(), ModuleStatus::Stopping);
+        rig.Feed({T0 + 160000, T0 + 80000 + 2000000 + 1});
+        QCOMPARE(rig.clip->GetStatus(), ModuleStatus::Idle);
+
+        const QStringList files = rig.Files();
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(ReadFile(files.at(0)).Times, Times(T0 + 40000, 3));
+        const File second = ReadFile(files.at(1));
+        QVERIFY(second.Complete);
+        QCOMPARE(second.Times, QList<quint64>{T0 + 160000});
+    }
+
+    void timeOffset_data()
+    {
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<qint64>("applied");
+        QTest::newRow("-0.5 s") << qint64(-500000) << qint64(-500000);
+        QTest::newRow("one day") << qint64(86400000000) << qint64(86400000000);
+        QTest::newRow("two days") << qint64(172800000000) << qint64(0);
+        QTest::newRow("minus two days") << qint64(-172800000000) << qint64(0);
+    }
+
+    void timeOffset()
+    {
+        QFETCH(qint64, offset);
+        QFETCH(qint64, applied);
+        Rig rig;
+        ControlFrame start = Command();
+        start.Data.Add(QStringLiteral("TimeOffset"), offset);
+        start.Data.Add(QStringLiteral("AutoStart"), QStringLiteral("true"));
+        start.Time = qint64(T0);
+        rig.clip->Start(start);
+        QCOMPARE(rig.clip->GetStatus(), ModuleStatus::Running);
+        rig.Feed(Times(T0 + 40000, 2));
+        QVERIFY(rig.StopAndFinish(T0 + 5000000));
+        QList<quint64> expected;
+        for (quint64 time : Times(T0 + 40000, 2))
+            expected.append(quint64(qint64(time) + applied));
+        QCOMPARE(ReadFile(rig.Files().value(0)).Times, expected);
+    }
+
+    // Reported once, the file finished as far as it got, Idle; the next start works.
+    void diskFullWhileRecording()
+    {
+        Rig rig;
+        QSignalSpy errors(rig.clip, &Hv::Interface::HvModule::ErrorOccurred);
+        rig.clip->Start(Command());
+        rig.clip->Resume(Command(qint64(T0)));
+        rig.Feed(Times(T0 + 40000, 2));
+        GstElement* sink = rig.clip->Recorder->Element("Recorder");
+        GError* failure = g_error_new_literal(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NO_SPACE_LEFT,
+                                              "No space left on device");
+        gst_element_post_message(sink, gst_message_new_error(GST_OBJECT(sink), failure, "test"));
+        g_error_free(failure);
+        gst_object_unref(sink);
+        for (int k = 0; k < 200 && errors.isEmpty(); ++k)
+            rig.Feed({T0 + 120000 + quint64(k) * 40000});
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.at(0).at(0).value<ErrorHandler>().Code, 4004);
+        QCOMPARE(rig.clip->GetStatus(), ModuleStatus::Idle);
+        rig.Feed(Times(T0 + 9000000, 3));
+        QCOMPARE(errors.size(), 1);
+
+        rig.clip->Start(Command());
+        rig.clip->Resume(Command(qint64(T0 + 20000000)));
+        rig.Feed(Times(T0 + 20040000, 2));
+        QVERIFY(rig.StopAndFinish(T0 + 30000000));
+        QCOMPARE(ReadFile(rig.Files().last()).Times, Times(T0 + 20040000, 2));
+    }
+
+    void destroyedWhileRecording()
+    {
+        Rig rig;
+        rig.clip->Start(Command());
+        rig.clip->Resume(Command(qint64(T0)));
+        rig.Feed(Times(T0 + 40000, 4));
+        const QString path = rig.clip->GetParameters().GetString(QStringLiteral("Path"));
+        rig.DestroyClip();
+        const File file = ReadFile(path);
+        QVERIFY(file.Complete);
+        QCOMPARE(file.Times, Times(T0 + 40000, 4));
+    }
+
+    void unwritableBaseDir()
+    {
+        Rig rig;
+        Bucket settings;
+        settings.Add(rig.settings);
+        settings.Add(QStringLiteral("BaseDir"), QStringLiteral("/proc"));
+        rig.clip->SetParameters(settings);
+        bool thrown = false;
+        try
+        {
+            rig.clip->Start(Command());
+        }
+        catch (const ErrorHandler& error)
+        {
+            thrown = error.Code > 4000;
+        }
+        QVERIFY(thrown);
+        QCOMPARE(rig.clip->GetStatus(), ModuleStatus::Idle);
+        rig.clip->Stop(Command());
+        QCOMPARE(rig.clip->GetStatus(), ModuleStatus::Idle);
+    }
+
+    // Skipped alike in the drain and in the trigger path, never written.
+    void badFramesAreSkipped()
+    {
+        Rig rig;
+        DeviceFrame noTime = Picture(0);
+        noTime.Timestamps = {0};
+        DeviceFrame event = Picture(T0 + 10);
+        event.Kind = 4;
+        const DeviceFrame wrongSize = Picture(T0 + 20, 0, Width + 2, Height);
+        const DeviceFrame noPixels = [] {
+            DeviceFrame frame;
+            frame.Kind = 1;
+            frame.Size = FrameBytes;
+            frame.Timestamps = {T0 + 30};
+            return frame;
+        }();
+        rig.clip->Start(Command());
+        for (const DeviceFrame& bad : {noTime, event, wrongSize, noPixels})
+            rig.Send(bad);
+        rig.Send(T0 + 40000);
+        rig.Flush();
+        rig.clip->Resume(Command(qint64(T0 + 50000)));
+        QCOMPARE(rig.store->GetFramesCount(), 0);
+        const QList<DeviceFrame> bads = {noTime, event, wrongSize, noPixels};
+        for (int i = 0; i < bads.size(); ++i)
+        {
+            rig.Send(bads.at(i));
+            rig.Send(T0 + 80000 + quint64(i) * 40000);
+        }
+        rig.Flush();
+        QCOMPARE(rig.clip->GetStatus(), ModuleStatus::Running);
+        QVERIFY(rig.StopAndFinish(T0 + 5000000));
+        const File file = ReadFile(rig.Files().value(0));
+        QVERIFY(file.Complete);
+        QCOMPARE(file.Times.size(), 5);
+        QCOMPARE(file.Times.first(), T0 + 40000);
+    }
+
+    void burst_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("segments");
+        // 50 frames arrive while the sink is held: the writer's queue and the buffer take them.
+        QTest::newRow("within the buffer") << 100 << 1;
+        // More than the buffer and the queue hold: the lost frames show as a gap.
+        QTest::newRow("beyond the buffer") << 10 << 2;
+    }
+
+    void burst()
+    {
+        QFETCH(int, length);
+        QFETCH(int, segments);
+        Rig rig(length);
+        rig.clip->Start(Command());
+        HoldSink(rig.clip->Recorder, 2000);
+        rig.clip->Resume(Command(qint64(T0)));
+        constexpr int Frames = 100;
+        int sent = 0;
+        QTimer camera;
+        camera.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&camera, &QTimer::timeout, [&] {
+            if (sent < Frames)
+            {
+                rig.Send(T0 + 40000 + quint64(sent) * 40000, sent);
+                ++sent;
+            }
+        });
+        camera.start(40);
+        QTRY_COMPARE_WITH_TIMEOUT(sent, Frames, 60000);
+        camera.stop();
+        rig.Flush();
+        QVERIFY(rig.StopAndFinish(T0 + 10000000));
+
+        const File file = ReadFile(rig.Files().value(0));
+        QVERIFY(file.Complete);
+        QCOMPARE(file.Segments.size(), segments);
+        QList<quint64> sorted = file.Times;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(file.Times, sorted);
+        if (segments == 1)
+            QCOMPARE(file.Times, Times(T0 + 40000, Frames));
+        else
+            QVERIFY(file.Times.size() < Frames);
+    }
+};
+
+QTEST_GUILESS_MAIN(ClipCaptureTroubleTest)
+#include "tst_ClipCaptureTrouble.moc"
