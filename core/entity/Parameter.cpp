@@ -1,5 +1,8 @@
 #include "entity/Parameter.h"
 
+#include <cmath>
+#include <limits>
+
 namespace Hv::Entity
 {
 
@@ -28,5 +31,35 @@ Parameter& Parameter::operator=(const Parameter& other)
 }
 
 Parameter::~Parameter() = default;
+
+bool Parameter::GetFiniteValue(double& value) const
+{
+    const QString text = GetString(QStringLiteral("Value"));
+    if (text.isEmpty())
+    {
+        value = 0.0;
+        return true;
+    }
+    bool ok = false;
+    const double read = text.toDouble(&ok);
+    if (!ok || !std::isfinite(read))
+        return false;
+    value = read;
+    return true;
+}
+
+bool Parameter::GetIntegerValue(int& value) const
+{
+    double read = 0.0;
+    if (!GetFiniteValue(read))
+        return false;
+    // Converting a value beyond int to int is undefined.
+    const double cut = std::trunc(read);
+    if (cut < static_cast<double>(std::numeric_limits<int>::min()) ||
+        cut > static_cast<double>(std::numeric_limits<int>::max()))
+        return false;
+    value = static_cast<int>(cut);
+    return true;
+}
 
 } // namespace Hv::Entity

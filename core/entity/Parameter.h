@@ -31,6 +31,13 @@ public:
     Parameter& operator=(const Parameter& other);
     ~Parameter() override;
 
+    // The value as it is held, for a section applying it. Read through Value, text that is
+    // no finite number ("nan", "inf") would become 0, a value a setting would take: such a
+    // value, or text that is no number at all, gives false. A missing value reads 0.
+    bool GetFiniteValue(double& value) const;
+    // The same value cut toward zero, when it also lies inside int.
+    bool GetIntegerValue(int& value) const;
+
     EnumProperty<ParameterName> Name{this, QStringLiteral("Name")};
     EnumProperty<ParameterSection> Section{this, QStringLiteral("Section")};
     IntegerProperty Status{this, QStringLiteral("Status")};

@@ -12,9 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <exception>
-#include <limits>
 
 namespace Hv::Controller::Section
 {
@@ -73,34 +71,6 @@ template <typename Body> void Guarded(const char* where, Body body)
     {
         Logger::Trace(ThrowChannel, QStringLiteral("CameraSection::%1\tunknown").arg(QLatin1String(where)));
     }
-}
-
-// A value an integer setting can take: a number, cut toward zero, inside int.
-bool ToInteger(double value, int& result)
-{
-    if (!std::isfinite(value))
-        return false;
-    const double cut = std::trunc(value);
-    if (cut < static_cast<double>(std::numeric_limits<int>::min()) ||
-        cut > static_cast<double>(std::numeric_limits<int>::max()))
-        return false;
-    result = static_cast<int>(cut);
-    return true;
-}
-
-// The parameter's value as it holds it. Reading it through its view would turn text
-// that is no finite number ("nan", "inf") into 0, a value the camera would take.
-bool ReadValue(const Hv::Entity::Parameter& parameter, double& value)
-{
-    const QString text = parameter.GetString(QStringLiteral("Value"));
-    if (text.isEmpty())
-    {
-        value = 0.0;
-        return true;
-    }
-    bool ok = false;
-    value = text.toDouble(&ok);
-    return ok && std::isfinite(value);
 }
 
 // First capture time of the colour trace's previous frame, shared by the whole process.
@@ -262,26 +232,26 @@ void CameraSection::SetScanMode(DeviceScanMode mode)
 void CameraSection::SetParameter(Hv::Entity::Parameter parameter)
 {
     double value = 0.0;
-    if (!ReadValue(parameter, value))
+    if (!parameter.GetFiniteValue(value))
         return;
     int integer = 0;
     const ParameterName name = parameter.Name;
     switch (name)
     {
     case ParameterName::Width:
-        if (ToInteger(value, integer))
+        if (parameter.GetIntegerValue(integer))
             SetWidth(integer);
         break;
     case ParameterName::Height:
-        if (ToInteger(value, integer))
+        if (parameter.GetIntegerValue(integer))
             SetHeight(integer);
         break;
     case ParameterName::Exposure:
-        if (ToInteger(value, integer))
+        if (parameter.GetIntegerValue(integer))
             SetExposure(integer);
         break;
     case ParameterName::Framerate:
-        if (ToInteger(value, integer))
+        if (parameter.GetIntegerValue(integer))
             SetFramerate(integer);
         break;
     case ParameterName::Gain:

@@ -6,9 +6,6 @@
 
 #include <QThread>
 
-#include <cmath>
-#include <limits>
-
 namespace Hv::Controller::Section
 {
 
@@ -76,12 +73,9 @@ void StreamSection::SetStreamongContrast(int value)
 
 void StreamSection::SetParameter(Hv::Entity::Parameter parameter)
 {
-    const double value = parameter.Value;
-    // Cutting NaN or a value beyond int to an int is undefined: such a value changes nothing.
-    if (!std::isfinite(value) || value <= static_cast<double>(std::numeric_limits<int>::min()) - 1.0 ||
-        value >= static_cast<double>(std::numeric_limits<int>::max()) + 1.0)
+    int cut = 0;
+    if (!parameter.GetIntegerValue(cut))
         return;
-    const int cut = static_cast<int>(std::trunc(value));
 
     const ParameterName name = parameter.Name;
     switch (name)

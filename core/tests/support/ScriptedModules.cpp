@@ -151,6 +151,18 @@ Hv::Entity::Bucket ScriptedProcessor::SeakFrame(Hv::Entity::ControlFrame)
     return Hv::Entity::Bucket();
 }
 
+void ScriptedProcessor::Pause(Hv::Entity::ControlFrame command)
+{
+    script.RecordCommand(QStringLiteral("Pause"), command);
+    script.Play(this, QStringLiteral("Pause"));
+}
+
+void ScriptedProcessor::Resume(Hv::Entity::ControlFrame command)
+{
+    script.RecordCommand(QStringLiteral("Resume"), command);
+    script.Play(this, QStringLiteral("Resume"));
+}
+
 void ScriptedProcessor::OnNewFrame(Hv::Entity::DeviceFrame)
 {
     script.Play(this, QStringLiteral("Frame"));

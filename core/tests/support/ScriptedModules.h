@@ -50,7 +50,7 @@ public:
     // Initialize plays these in order; once used up, it succeeds.
     void SetInitializeOutcomes(const QList<Outcome>& outcomes);
     // Makes every later call of the named operation ("Start", "Stop", "Close", "Seek",
-    // "SetParameters") play this.
+    // "SetParameters", and a processor's "Pause" and "Resume") play this.
     void SetOutcome(const QString& operation, const Outcome& outcome);
     // Makes the next call of the operation block until Release.
     void HoldNext(const QString& operation);
@@ -171,8 +171,9 @@ class ScriptedProcessor : public Hv::Interface::ProcessorInterface
 public:
     ScriptedProcessor();
     Hv::Entity::Bucket SeakFrame(Hv::Entity::ControlFrame command) override;
-    void Pause(Hv::Entity::ControlFrame) override {}
-    void Resume(Hv::Entity::ControlFrame) override {}
+    // Recorded and played like Start; the status stays as it is (set it with SetStatus).
+    void Pause(Hv::Entity::ControlFrame command) override;
+    void Resume(Hv::Entity::ControlFrame command) override;
 
 public slots:
     void OnNewFrame(Hv::Entity::DeviceFrame frame) override;
