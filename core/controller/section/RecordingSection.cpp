@@ -26,7 +26,8 @@ RecordingSection::RecordingSection(GenericController* controller, Hv::Interface:
 {
     connect(recorder, &Hv::Interface::ProcessorInterface::ParametersChanged, this,
             &RecordingSection::OnParametersChanged);
-    connect(recorder, &Hv::Interface::ProcessorInterface::StatusChanged, this, &RecordingSection::OnStatusChanged);
+    connect(recorder, &Hv::Interface::ProcessorInterface::StatusChanged, this,
+            &RecordingSection::OnStatusChanged);
 }
 
 void RecordingSection::StartRecording(ControlFrame command)
@@ -51,7 +52,8 @@ void RecordingSection::StartRecording(ControlFrame command)
         {
             // Anyone on the network can send a master's message: a clock a day or more
             // away is no clock of ours. The recording goes ahead without an offset.
-            Logger::Trace(TimeOffsetChannel, QStringLiteral("offset %1 beyond one day: not applied").arg(offset));
+            Logger::Trace(TimeOffsetChannel,
+                          QStringLiteral("offset %1 beyond one day: not applied").arg(offset));
             offset = 0;
         }
         command.Data.Add(QStringLiteral("TimeOffset"), offset);

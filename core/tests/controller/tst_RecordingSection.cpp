@@ -239,7 +239,8 @@ void RecordingSectionTest::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setApplicationName("KelvaroRecordingSectionTest");
     Hv::Tool::Initializer::RegisterTypes();
-    QThreadPool::globalInstance()->setMaxThreadCount(qMax(16, QThreadPool::globalInstance()->maxThreadCount()));
+    QThreadPool::globalInstance()->setMaxThreadCount(
+        qMax(16, QThreadPool::globalInstance()->maxThreadCount()));
 }
 
 void RecordingSectionTest::init()
@@ -261,20 +262,23 @@ void RecordingSectionTest::startCommandData_data()
 
     const qint64 time = 1700000000500000LL;
     QTest::newRow("master half a second behind")
-        << "1700000000000" << time << "-500000" << "currentTime 1700000000000000 command time 1700000000500000"
-        << QString();
+        << "1700000000000" << time << "-500000"
+        << "currentTime 1700000000000000 command time 1700000000500000" << QString();
     QTest::newRow("master ahead") << "1700000003000" << time << "2500000"
-                                  << "currentTime 1700000003000000 command time 1700000000500000" << QString();
+                                  << "currentTime 1700000003000000 command time 1700000000500000"
+                                  << QString();
     QTest::newRow("no current time") << QString() << time << QString()
                                      << "currentTime 0 command time 1700000000500000" << QString();
-    QTest::newRow("current time 0") << "0" << time << QString() << "currentTime 0 command time 1700000000500000"
-                                    << QString();
+    QTest::newRow("current time 0") << "0" << time << QString()
+                                    << "currentTime 0 command time 1700000000500000" << QString();
     // One day either way is still believed; a microsecond more is not, and the recording
     // goes ahead without an offset.
     QTest::newRow("one day ahead") << "1700086400000" << 1700000000000000LL << "86400000000"
-                                   << "currentTime 1700086400000000 command time 1700000000000000" << QString();
+                                   << "currentTime 1700086400000000 command time 1700000000000000"
+                                   << QString();
     QTest::newRow("one day behind") << "1699913600000" << 1700000000000000LL << "-86400000000"
-                                    << "currentTime 1699913600000000 command time 1700000000000000" << QString();
+                                    << "currentTime 1699913600000000 command time 1700000000000000"
+                                    << QString();
     QTest::newRow("a microsecond over one day ahead")
         << "1700086400000" << 1699999999999999LL << "0"
         << "currentTime 1700086400000000 command time 1699999999999999"
@@ -288,8 +292,8 @@ void RecordingSectionTest::startCommandData_data()
     // 18446744073709552 ms is 2^64 + 384 µs: the product wraps round to 384.
     QTest::newRow("current time wraps round") << "18446744073709552" << 1000LL << "-616"
                                               << "currentTime 384 command time 1000" << QString();
-    QTest::newRow("command time traced unsigned") << QString() << -1LL << QString()
-                                                  << "currentTime 0 command time 18446744073709551615" << QString();
+    QTest::newRow("command time traced unsigned")
+        << QString() << -1LL << QString() << "currentTime 0 command time 18446744073709551615" << QString();
 }
 
 void RecordingSectionTest::startCommandData()
@@ -367,8 +371,10 @@ void RecordingSectionTest::resumeCarriesTheMastersCommand()
 
     QCOMPARE(app.CallsFrom(first), (QStringList{"Start", "Resume"}));
     QCOMPARE(app.Statuses(), (QList<int>{Recording, Recording}));
-    QCOMPARE(app.Recorder()->script.Commands("Start").last().Data.GetString("TimeOffset"), QString("-500000"));
-    QCOMPARE(app.Recorder()->script.Commands("Resume").last().Data.GetString("TimeOffset"), QString("-500000"));
+    QCOMPARE(app.Recorder()->script.Commands("Start").last().Data.GetString("TimeOffset"),
+             QString("-500000"));
+    QCOMPARE(app.Recorder()->script.Commands("Resume").last().Data.GetString("TimeOffset"),
+             QString("-500000"));
     QCOMPARE(app.Recorder()->script.Commands("Resume").last().Time, command.Time);
 }
 
@@ -387,29 +393,30 @@ void RecordingSectionTest::commandsAndStatuses_data()
     const int stopping = static_cast<int>(ModuleStatus::Stopping);
 
     QTest::newRow("start") << online << idle << "start" << QStringList{"Start"} << QList<int>{Recording};
-    QTest::newRow("start with a command") << online << idle << "start command" << QStringList{"Start"}
-                                          << QList<int>{Recording};
+    QTest::newRow("start with a command")
+        << online << idle << "start command" << QStringList{"Start"} << QList<int>{Recording};
     QTest::newRow("start offline") << offline << idle << "start" << QStringList{} << QList<int>{};
     QTest::newRow("start with a command offline")
         << offline << idle << "start command" << QStringList{} << QList<int>{};
-    QTest::newRow("start offline while running") << offline << running << "start" << QStringList{} << QList<int>{};
-    QTest::newRow("start while running") << online << running << "start" << QStringList{"Stop", "Start"}
-                                         << QList<int>{Ready, Recording};
-    QTest::newRow("start while stopping") << online << stopping << "start command" << QStringList{"Stop", "Start"}
-                                          << QList<int>{Ready, Recording};
+    QTest::newRow("start offline while running")
+        << offline << running << "start" << QStringList{} << QList<int>{};
+    QTest::newRow("start while running")
+        << online << running << "start" << QStringList{"Stop", "Start"} << QList<int>{Ready, Recording};
+    QTest::newRow("start while stopping") << online << stopping << "start command"
+                                          << QStringList{"Stop", "Start"} << QList<int>{Ready, Recording};
     QTest::newRow("stop") << online << running << "stop" << QStringList{"Stop"} << QList<int>{Ready};
-    QTest::newRow("stop with a command") << online << running << "stop command" << QStringList{"Stop"}
-                                         << QList<int>{Ready};
+    QTest::newRow("stop with a command")
+        << online << running << "stop command" << QStringList{"Stop"} << QList<int>{Ready};
     QTest::newRow("stop while idle") << online << idle << "stop" << QStringList{"Stop"} << QList<int>{Ready};
     QTest::newRow("pause while idle") << online << idle << "pause" << QStringList{} << QList<int>{};
-    QTest::newRow("pause while running") << online << running << "pause" << QStringList{"Pause"}
-                                         << QList<int>{Paused};
-    QTest::newRow("resume while idle") << online << idle << "resume" << QStringList{"Start", "Resume"}
-                                       << QList<int>{Recording, Recording};
-    QTest::newRow("resume while running") << online << running << "resume" << QStringList{"Resume"}
-                                          << QList<int>{Recording};
-    QTest::newRow("resume while stopping") << online << stopping << "resume" << QStringList{"Resume"}
-                                           << QList<int>{Recording};
+    QTest::newRow("pause while running")
+        << online << running << "pause" << QStringList{"Pause"} << QList<int>{Paused};
+    QTest::newRow("resume while idle")
+        << online << idle << "resume" << QStringList{"Start", "Resume"} << QList<int>{Recording, Recording};
+    QTest::newRow("resume while running")
+        << online << running << "resume" << QStringList{"Resume"} << QList<int>{Recording};
+    QTest::newRow("resume while stopping")
+        << online << stopping << "resume" << QStringList{"Resume"} << QList<int>{Recording};
 }
 
 void RecordingSectionTest::commandsAndStatuses()
@@ -461,9 +468,11 @@ void RecordingSectionTest::commandsAndStatuses()
     for (const QString& call : calls)
     {
         const ControlFrame given = app.Recorder()->script.Commands(call).last();
-        const bool callersFrame = operation.endsWith("command") || operation == "pause" || operation == "resume";
+        const bool callersFrame =
+            operation.endsWith("command") || operation == "pause" || operation == "resume";
         const bool sectionsStop = call == "Stop" && operation.startsWith("start");
-        QCOMPARE(given.Data.GetString("Marker"), callersFrame && !sectionsStop ? QString("from the test") : QString());
+        QCOMPARE(given.Data.GetString("Marker"),
+                 callersFrame && !sectionsStop ? QString("from the test") : QString());
     }
 
     // A stop tells the section's listeners the recorder's status right after the stop: idle.
@@ -485,25 +494,30 @@ void RecordingSectionTest::recorderFailuresReachTheCaller_data()
     const int idle = static_cast<int>(ModuleStatus::Idle);
     const int running = static_cast<int>(ModuleStatus::Running);
 
-    QTest::newRow("start refused") << idle << "start" << "Start" << int(Outcome::Error) << QStringList{"Start"}
-                                   << QList<int>{};
+    QTest::newRow("start refused") << idle << "start"
+                                   << "Start" << int(Outcome::Error) << QStringList{"Start"} << QList<int>{};
     QTest::newRow("start refused with the integer 1")
-        << idle << "start" << "Start" << int(Outcome::Integer) << QStringList{"Start"} << QList<int>{};
+        << idle << "start"
+        << "Start" << int(Outcome::Integer) << QStringList{"Start"} << QList<int>{};
     QTest::newRow("start refused after the stop")
-        << running << "start" << "Start" << int(Outcome::Error) << QStringList{"Stop", "Start"} << QList<int>{Ready};
+        << running << "start"
+        << "Start" << int(Outcome::Error) << QStringList{"Stop", "Start"} << QList<int>{Ready};
     QTest::newRow("stop before a new recording refused")
-        << running << "start" << "Stop" << int(Outcome::Error) << QStringList{"Stop"} << QList<int>{};
-    QTest::newRow("stop refused") << running << "stop" << "Stop" << int(Outcome::Standard) << QStringList{"Stop"}
-                                  << QList<int>{};
-    QTest::newRow("pause refused") << running << "pause" << "Pause" << int(Outcome::Error) << QStringList{"Pause"}
-                                   << QList<int>{};
-    QTest::newRow("resume refused") << running << "resume" << "Resume" << int(Outcome::Error)
-                                    << QStringList{"Resume"} << QList<int>{};
+        << running << "start"
+        << "Stop" << int(Outcome::Error) << QStringList{"Stop"} << QList<int>{};
+    QTest::newRow("stop refused") << running << "stop"
+                                  << "Stop" << int(Outcome::Standard) << QStringList{"Stop"} << QList<int>{};
+    QTest::newRow("pause refused") << running << "pause"
+                                   << "Pause" << int(Outcome::Error) << QStringList{"Pause"} << QList<int>{};
+    QTest::newRow("resume refused") << running << "resume"
+                                    << "Resume" << int(Outcome::Error) << QStringList{"Resume"}
+                                    << QList<int>{};
     QTest::newRow("start before a resume refused")
-        << idle << "resume" << "Start" << int(Outcome::Error) << QStringList{"Start"} << QList<int>{};
+        << idle << "resume"
+        << "Start" << int(Outcome::Error) << QStringList{"Start"} << QList<int>{};
     QTest::newRow("resume after a new recording refused")
-        << idle << "resume" << "Resume" << int(Outcome::Error) << QStringList{"Start", "Resume"}
-        << QList<int>{Recording};
+        << idle << "resume"
+        << "Resume" << int(Outcome::Error) << QStringList{"Start", "Resume"} << QList<int>{Recording};
 }
 
 void RecordingSectionTest::recorderFailuresReachTheCaller()
@@ -578,15 +592,19 @@ void RecordingSectionTest::recorderFailuresReachTheCaller()
 void RecordingSectionTest::setParameter_data()
 {
     QTest::addColumn<int>("name");
-    QTest::addColumn<QString>("value"); // null: no "Value" at all
+    QTest::addColumn<QString>("value");   // null: no "Value" at all
     QTest::addColumn<QString>("spacing"); // null: the recorder's parameters are left alone
 
     const int offset = static_cast<int>(ParameterName::RecordingOffset);
-    QTest::newRow("cut toward zero") << offset << "2.9" << "2";
-    QTest::newRow("negative cut toward zero") << offset << "-2.9" << "-2";
-    QTest::newRow("whole seconds") << offset << "5" << "5";
+    QTest::newRow("cut toward zero") << offset << "2.9"
+                                     << "2";
+    QTest::newRow("negative cut toward zero") << offset << "-2.9"
+                                              << "-2";
+    QTest::newRow("whole seconds") << offset << "5"
+                                   << "5";
     QTest::newRow("no value reads 0") << offset << QString() << "0";
-    QTest::newRow("largest int") << offset << "2147483647.5" << "2147483647";
+    QTest::newRow("largest int") << offset << "2147483647.5"
+                                 << "2147483647";
     QTest::newRow("beyond int") << offset << "2147483648" << QString();
     QTest::newRow("below int") << offset << "-3e+09" << QString();
     QTest::newRow("not a number") << offset << "nan" << QString();
@@ -617,7 +635,8 @@ void RecordingSectionTest::setParameter()
     const Parameter parameter = MakeParameter(name, value);
     app.OnController([parameter](SectionsInReach* c) { c->Recording()->SetParameter(parameter); });
 
-    const Bucket parameters = app.OnController([](SectionsInReach* c) { return c->recorder->GetParameters(); });
+    const Bucket parameters =
+        app.OnController([](SectionsInReach* c) { return c->recorder->GetParameters(); });
     QCOMPARE(app.Recorder()->script.Count("SetParameters") - before, spacing.isNull() ? 0 : 1);
     QCOMPARE(parameters.IsExist("TimeSpacing"), !spacing.isNull());
     QCOMPARE(parameters.GetString("TimeSpacing"), spacing.isNull() ? QString() : spacing);
@@ -653,11 +672,14 @@ void RecordingSectionTest::relaysTheRecorder()
              ModuleStatus::NewFile);
 
     // The event start time is only kept.
-    QCOMPARE(app.OnController([](SectionsInReach* c) { return c->Recording()->GetStartTimeRecordingByEvent(); }),
-             qint64(0));
-    app.OnController([](SectionsInReach* c) { c->Recording()->SetStartTimeRecordingByEvent(-1700000000500000LL); });
-    QCOMPARE(app.OnController([](SectionsInReach* c) { return c->Recording()->GetStartTimeRecordingByEvent(); }),
-             -1700000000500000LL);
+    QCOMPARE(
+        app.OnController([](SectionsInReach* c) { return c->Recording()->GetStartTimeRecordingByEvent(); }),
+        qint64(0));
+    app.OnController([](SectionsInReach* c)
+                     { c->Recording()->SetStartTimeRecordingByEvent(-1700000000500000LL); });
+    QCOMPARE(
+        app.OnController([](SectionsInReach* c) { return c->Recording()->GetStartTimeRecordingByEvent(); }),
+        -1700000000500000LL);
     QCOMPARE(app.Statuses(), QList<int>{});
 }
 
