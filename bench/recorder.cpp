@@ -9,10 +9,23 @@
 // bookkeeping. Best of 3 each, interleaved, into a temporary folder. The program
 // pins itself to one core of those it may use, so the encoder and the caller
 // share it as on a loaded recording machine.
+//
+// With the recorder module built, (c) the same pictures (copies sharing their
+// pixels) go the application's way: fed to the frame buffer on its thread, taken
+// by ClipCapture on its own thread one per frame signal, timed from the resume
+// to the finished file. The buffer holds them all, so none is dropped.
 
 #include "GStreamerRecorder.h"
 #include "RecordingFormat.h"
 #include "entity/DeviceFrame.h"
+
+#ifdef KELVARO_BENCH_CLIPCAPTURE
+#include "ClipCapture.h"
+#include "framestore/FrameStore.h"
+#include "tool/Initializer.h"
+
+#include <QThread>
+#endif
 
 #include <QCoreApplication>
 #include <QDir>
@@ -211,6 +224,92 @@ double WriteRecorded(GStreamerRecorder& recorder, const std::vector<DeviceFrame>
     }
 }
 
+#ifdef KELVARO_BENCH_CLIPCAPTURE
+using Hv::Module::Buffer::Stream::FrameStore;
+using Hv::Module::Processor::Video::ClipCapture;
+
+// Polls (the module works on its own threads) until done or a minute passed.
+template <typename Done> bool WaitUntil(Done done)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done())
+    {
+        if (elapsed.elapsed() > 60000)
+            return false;
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+// (c) Through the frame buffer and the recorder module; seconds from the resume
+// to the finished file, or -1.
+double WriteThroughModule(const std::vector<DeviceFrame>& frames, const QString& folder)
+{
+    const quint64 firstTime = Q_UINT64_C(1600000000000000);
+    QThread storeThread;
+    QThread clipThread;
+    auto* store = new FrameStore();
+    auto* clip = new ClipCapture();
+    double seconds = -1.0;
+    try
+    {
+        store->MakeAsync(&storeThread);
+        Hv::Entity::Bucket buffer;
+        buffer.Add(QStringLiteral("Lenght"), int(std::min<std::size_t>(frames.size() + 1, 10000)));
+        store->Initialize(buffer);
+        clip->SetBuffer(store, false);
+        clip->MakeAsync(&clipThread);
+        Hv::Entity::Bucket settings;
+        settings.Add(QStringLiteral("BaseDir"), folder);
+        settings.Add(QStringLiteral("Width"), Width);
+        settings.Add(QStringLiteral("Height"), Height);
+        settings.Add(QStringLiteral("Framerate"), Rate);
+        clip->Initialize(settings);
+        clip->Start(Hv::Entity::ControlFrame());
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        Hv::Entity::ControlFrame resume;
+        resume.Time = qint64(firstTime);
+        clip->Resume(resume);
+        auto send = [store](DeviceFrame frame) {
+            QMetaObject::invokeMethod(
+                store, [store, frame] { store->OnNewFrame(frame); }, Qt::QueuedConnection);
+        };
+        for (std::size_t k = 0; k < frames.size(); ++k)
+        {
+            DeviceFrame frame(frames[k]);
+            frame.Timestamps = {firstTime + (k + 1) * 40000};
+            send(frame);
+        }
+        const int count = int(frames.size());
+        const bool taken = WaitUntil(
+            [clip, count] { return clip->GetParameters().GetInt(QStringLiteral("Frames")) >= count; });
+        clip->Stop(Hv::Entity::ControlFrame());
+        // The first frame past the window after the stop finishes the file.
+        DeviceFrame late(frames.front());
+        late.Timestamps = {firstTime + (frames.size() + 200) * 40000};
+        send(late);
+        const bool finished =
+            WaitUntil([clip] { return clip->GetStatus() == Hv::Enum::ModuleStatus::Idle; });
+        if (taken && finished)
+            seconds = elapsed.nsecsElapsed() / 1e9;
+    }
+    catch (...)
+    {
+        seconds = -1.0;
+    }
+    clipThread.quit();
+    clipThread.wait();
+    storeThread.quit();
+    storeThread.wait();
+    delete clip;
+    delete store;
+    return seconds;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -232,6 +331,10 @@ int main(int argc, char** argv)
     GStreamerRecorder recorder;
     double bare = 0.0;
     double recorded = 0.0;
+    double module = 0.0;
+#ifdef KELVARO_BENCH_CLIPCAPTURE
+    Hv::Tool::Initializer::RegisterTypes();
+#endif
     for (int round = 0; round < 3; ++round)
     {
         const QString barePath = folder.filePath(QStringLiteral("bare.mkv"));
@@ -249,8 +352,26 @@ int main(int argc, char** argv)
                      count / recordedSeconds);
         bare = std::max(bare, count / bareSeconds);
         recorded = std::max(recorded, count / recordedSeconds);
+#ifdef KELVARO_BENCH_CLIPCAPTURE
+        const QString moduleFolder = folder.filePath(QStringLiteral("module"));
+        const double moduleSeconds = WriteThroughModule(frames, moduleFolder);
+        QDir(moduleFolder).removeRecursively();
+        if (moduleSeconds <= 0.0)
+        {
+            std::fprintf(stderr, "the module's recording failed\n");
+            return 1;
+        }
+        std::fprintf(stderr, "round %d: recorder module %.2f fps\n", round + 1, count / moduleSeconds);
+        module = std::max(module, count / moduleSeconds);
+#endif
     }
     std::printf("recorder_fps: %.2f fps (reference: %.2f fps bare pipeline, ratio %.3f, target >= 0.90)\n", recorded,
                 bare, recorded / bare);
+#ifdef KELVARO_BENCH_CLIPCAPTURE
+    std::printf("clipcapture_fps: %.2f fps (reference: %.2f fps bare pipeline, ratio %.3f, target >= 0.90)\n", module,
+                bare, module / bare);
+#else
+    (void)module;
+#endif
     return 0;
 }

@@ -287,8 +287,17 @@ void ClipCapture::FinishFile()
     _recording = false;
     _fileOpen = false;
     _stopTime = 0;
+    // Idle only once the file is complete (its index written), also when finishing fails.
+    try
+    {
+        _recorder->StopVideoFile();
+    }
+    catch (...)
+    {
+        SetStatus(ModuleStatus::Idle);
+        throw;
+    }
     SetStatus(ModuleStatus::Idle);
-    _recorder->StopVideoFile();
 }
 
 void ClipCapture::AbandonFile()
