@@ -283,9 +283,11 @@ double WriteThroughModule(const std::vector<DeviceFrame>& frames, const QString&
             frame.Timestamps = {firstTime + (k + 1) * 40000};
             send(frame);
         }
-        const int count = int(frames.size());
-        const bool taken = WaitUntil(
-            [clip, count] { return clip->GetParameters().GetInt(QStringLiteral("Frames")) >= count; });
+        // Every frame signal served: the buffer's thread, then the module's, in order.
+        // (Counting "Frames" would not do: files over 1000 MiB go on in a new file.)
+        QMetaObject::invokeMethod(store, [] {}, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(clip, [] {}, Qt::BlockingQueuedConnection);
+        const bool taken = store->GetFramesCount() == 0;
         clip->Stop(Hv::Entity::ControlFrame());
         // The first frame past the window after the stop finishes the file.
         DeviceFrame late(frames.front());
