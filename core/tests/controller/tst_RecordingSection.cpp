@@ -1,4 +1,4 @@
-#include "controller/TestController.h"
+#include "controller/RunningController.h"
 #include "support/ScriptedOperator.h"
 
 #include "controller/section/RecordingSection.h"
@@ -50,63 +50,17 @@ public:
 
 // The application as it runs: the controller on a thread of its own, the scripted recorder on
 // its worker thread, an operator on this thread.
-class Application
+class Application : public RunningController<SectionsInReach>
 {
 public:
-    Application() : controller(new SectionsInReach()), person(controller) {}
-
-    ~Application()
-    {
-        if (thread.isRunning())
-        {
-            SectionsInReach* target = controller;
-            QMetaObject::invokeMethod(
-                target, [target] { target->OnClose(); }, Qt::QueuedConnection);
-        }
-        WaitFor([this] { return thread.isFinished(); }, 30000);
-        thread.wait();
-        delete controller;
-    }
-
-    // Runs a call on the controller thread and waits for it; what it throws is thrown here.
-    template <typename Call> auto OnController(Call call)
-    {
-        using Result = decltype(call(controller));
-        std::exception_ptr failure;
-        SectionsInReach* target = controller;
-        std::conditional_t<std::is_void_v<Result>, int, Result> result{};
-        QMetaObject::invokeMethod(
-            target,
-            [&]
-            {
-                try
-                {
-                    if constexpr (std::is_void_v<Result>)
-                        call(target);
-                    else
-                        result = call(target);
-                }
-                catch (...)
-                {
-                    failure = std::current_exception();
-                }
-            },
-            Qt::BlockingQueuedConnection);
-        if (failure)
-            std::rethrow_exception(failure);
-        if constexpr (!std::is_void_v<Result>)
-            return result;
-    }
+    Application() : RunningController(new SectionsInReach()), person(controller) {}
+    ~Application() { Close(); }
 
     // Starts the application, waits until it is up, online, and from then on records what
     // the controller and the section announce, on the controller thread as it happens.
     bool Start()
     {
-        controller->moveToThread(&thread);
-        QObject::connect(&thread, &QThread::started, controller, &GenericController::OnStart);
-        thread.start();
-        if (!WaitFor([this] { return controller->calibrationLoads.load() == 1; }, 30000) ||
-            controller->GetApplicationMode() != ApplicationMode::Online)
+        if (!RunningController::Start())
             return false;
         OnController(
             [this](SectionsInReach* c)
@@ -167,8 +121,6 @@ public:
         sectionStatuses.clear();
     }
 
-    QThread thread;
-    SectionsInReach* controller;
     ScriptedOperator person;
 
 private:

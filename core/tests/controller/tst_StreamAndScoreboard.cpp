@@ -1,4 +1,4 @@
-#include "controller/TestController.h"
+#include "controller/RunningController.h"
 #include "support/CalibrationFixtures.h"
 #include "support/ScriptedOperator.h"
 
@@ -51,10 +51,10 @@ public:
 
 // The application as it runs: the controller on a thread of its own with the real live
 // streamer and scoreboard communicator, and an operator on this thread.
-class Application
+class Application : public RunningController<SectionsInReach>
 {
 public:
-    Application() : controller(new SectionsInReach()), person(controller)
+    Application() : RunningController(new SectionsInReach()), person(controller)
     {
         controller->makePreview = [] { return new Hv::Module::Processor::Video::LiveFeed(); };
         controller->makeCommunicator = [] { return new Hv::Module::Processor::Communication::SerialLink(); };
@@ -62,80 +62,7 @@ public:
                          [this](ApplicationStatus status) { statuses << status; });
     }
 
-    ~Application()
-    {
-        if (thread.isRunning())
-            Post([](SectionsInReach* c) { c->OnClose(); });
-        WaitFor([this] { return thread.isFinished(); }, 30000);
-        thread.wait();
-        delete controller;
-    }
-
-    // Starts the application and waits until it is up, online.
-    bool Start()
-    {
-        controller->moveToThread(&thread);
-        QObject::connect(&thread, &QThread::started, controller, &Hv::Controller::GenericController::OnStart);
-        thread.start();
-        return WaitFor([this] { return controller->calibrationLoads.load() == 1; }, 30000) &&
-               controller->GetApplicationMode() == ApplicationMode::Online;
-    }
-
-    // Runs a call on the controller thread and waits for it; what it throws is thrown here.
-    template <typename Call> auto OnController(Call call)
-    {
-        using Result = decltype(call(controller));
-        std::exception_ptr failure;
-        SectionsInReach* target = controller;
-        if constexpr (std::is_void_v<Result>)
-        {
-            QMetaObject::invokeMethod(
-                target,
-                [&]
-                {
-                    try
-                    {
-                        call(target);
-                    }
-                    catch (...)
-                    {
-                        failure = std::current_exception();
-                    }
-                },
-                Qt::BlockingQueuedConnection);
-            if (failure)
-                std::rethrow_exception(failure);
-        }
-        else
-        {
-            Result result{};
-            QMetaObject::invokeMethod(
-                target,
-                [&]
-                {
-                    try
-                    {
-                        result = call(target);
-                    }
-                    catch (...)
-                    {
-                        failure = std::current_exception();
-                    }
-                },
-                Qt::BlockingQueuedConnection);
-            if (failure)
-                std::rethrow_exception(failure);
-            return result;
-        }
-    }
-
-    // Queues a call on the controller thread, as the window does, without waiting for it.
-    template <typename Call> void Post(Call call)
-    {
-        SectionsInReach* target = controller;
-        QMetaObject::invokeMethod(
-            target, [target, call] { call(target); }, Qt::QueuedConnection);
-    }
+    ~Application() { Close(); }
 
     bool TimerRunning()
     {
@@ -153,8 +80,6 @@ public:
                             { return c->Preview()->GetParameters().GetString(key); });
     }
 
-    QThread thread;
-    SectionsInReach* controller;
     ScriptedOperator person;
     // Application statuses as the window saw them.
     QList<ApplicationStatus> statuses;

@@ -6,6 +6,7 @@
 // chooses. Files are read back with the writer tests' plain pipelines.
 
 #include "ClipCapture.h"
+#include "FileDiscovery.h"
 #include "RecorderFixture.h"
 #include "RecordingFormat.h"
 #include "RecordingReadBack.h"
@@ -96,44 +97,8 @@ inline File ReadFile(const QString& path)
     return file;
 }
 
-struct Discovered
-{
-    bool Ok = false;
-    int Width = 0;
-    int Height = 0;
-    int Rate = 0;
-};
-
-// What an ordinary GStreamer application sees of the file: it must read it whole.
-inline Discovered Discover(const QString& path)
-{
-    Discovered result;
-    GstDiscoverer* discoverer = gst_discoverer_new(30 * GST_SECOND, nullptr);
-    if (discoverer == nullptr)
-        return result;
-    gchar* uri = gst_filename_to_uri(path.toUtf8().constData(), nullptr);
-    GError* error = nullptr;
-    GstDiscovererInfo* info = gst_discoverer_discover_uri(discoverer, uri, &error);
-    g_free(uri);
-    if (error != nullptr)
-        g_error_free(error);
-    if (info != nullptr)
-    {
-        result.Ok = gst_discoverer_info_get_result(info) == GST_DISCOVERER_OK;
-        GList* videos = gst_discoverer_info_get_video_streams(info);
-        if (videos != nullptr)
-        {
-            auto* video = static_cast<GstDiscovererVideoInfo*>(videos->data);
-            result.Width = int(gst_discoverer_video_info_get_width(video));
-            result.Height = int(gst_discoverer_video_info_get_height(video));
-            result.Rate = int(gst_discoverer_video_info_get_framerate_num(video));
-        }
-        gst_discoverer_stream_info_list_free(videos);
-        gst_discoverer_info_unref(info);
-    }
-    g_object_unref(discoverer);
-    return result;
-}
+using ReadBack::Discover;
+using ReadBack::Discovered;
 
 inline ControlFrame Command(qint64 time = 0)
 {

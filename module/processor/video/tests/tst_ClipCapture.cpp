@@ -250,7 +250,7 @@ private slots:
         QVERIFY(last.Ok);
         QCOMPARE(last.Width, width);
         QCOMPARE(last.Height, height);
-        QCOMPARE(last.Rate, rate);
+        QCOMPARE(last.RateNumerator, rate);
         QCOMPARE(ReadFile(files.last()).Times.contains(T0 + 120000), true);
     }
 
