@@ -203,7 +203,7 @@ void InitializerTest::typesAreRegistered()
                              "ControlStatus", "ErrorHandler", "SelectionHandler", "MessageHandler", "Parameter",
                              "VideoSettings", "BufferSettings", "ProcessorSettings", "VideoProcessorSettings",
                              "ControlSettings", "DeviceFrameHeader", "DeviceMeta", "DeviceMetaData",
-                             "DeviceMetaLine"})
+                             "DeviceMetaLine", "VideoFileParameters", "SegmentParameters"})
         QVERIFY2(QMetaType::type(name) != QMetaType::UnknownType, name);
     QVERIFY(QMetaType::typeFlags(QMetaType::type("ModuleStatus")) & QMetaType::IsEnumeration);
 }
