@@ -1,0 +1,203 @@
+#include "GStreamerPlayer.h"
+
+#include "GStreamerInspector.h"
+#include "entity/Bucket.h"
+#include "setting/SegmentParameters.h"
+
+#include <QMutexLocker>
+
+namespace Hv::Module::Utility::Video
+{
+
+GStreamerPlayer::GStreamerPlayer()
+{
+    RegisterCallbackConnector(&GStreamerInspector::BusCallbackConnector);
+}
+
+GStreamerPlayer::~GStreamerPlayer()
+{
+    if (_pipeline != nullptr)
+        DeactivatePipeline();
+}
+
+void GStreamerPlayer::OpenVideoFile(const QString& path)
+{
+    MakePlaybackPipeline(path);
+    ReadVideoFile();
+    ReadVideoSettings();
+    const quint64 first = GetTimingData(0);
+    const quint64 second = int(_description.Frames) > 1 ? GetTimingData(_frameDuration) : 0;
+    // A one-frame file has no second frame: the nominal interval stands in.
+    _interval = second > first ? second - first : quint64(1000000 / qMax(1, int(_description.Framerate)));
+    SeekFrame(0);
+}
+
+void GStreamerPlayer::OpenVideoFile(const Setting::VideoFileParameters& description)
+{
+    OpenVideoFile(QString(description.Path));
+    _description = Setting::VideoFileParameters(description);
+}
+
+void GStreamerPlayer::MakePlaybackPipeline(const QString& path)
+{
+    if (_pipeline != nullptr)
+        DeactivatePipeline();
+    Initialize(path);
+    _interval = 0;
+    InitPipeline(QStringLiteral("ClipViewer"), path, &GStreamerInspector::NewPadAddedConnector,
+                 &GStreamerInspector::NoMorePadsConnector);
+    ActivateVideoChain();
+    ActivateSubtitleChain();
+    ActivateTimeChain();
+    ActivateTimingChain();
+    ActivateContentChain();
+    ActivateMetadataChain();
+}
+
+void GStreamerPlayer::CloseVideoFile()
+{
+    if (_pipeline != nullptr)
+        DeactivatePipeline();
+}
+
+Setting::VideoFileParameters GStreamerPlayer::GetVideoSettings()
+{
+    ReadVideoSettings();
+    return Setting::VideoFileParameters(_description);
+}
+
+Entity::DeviceFrame GStreamerPlayer::SeekVideoFrameByIndex(int index)
+{
+    if (index < 0 || index >= int(_description.Frames))
+        throw EngineError(4108, QStringLiteral("outside of file frames range"));
+    SeekFrame(quint64(index) * _frameDuration);
+    return GetDeviceFrame();
+}
+
+Entity::DeviceFrame GStreamerPlayer::SeekVideoFrameByTime(quint64 time)
+{
+    if (time >= quint64(_description.StartTime) && time <= quint64(_description.EndTime))
+    {
+        SeekFrame(SearchContent(time));
+        return GetDeviceFrame();
+    }
+    Entity::DeviceFrame frame;
+    frame.Kind = 1;
+    frame.Width = int(_description.Width);
+    frame.Height = int(_description.Height);
+    frame.Timestamps.append(0);
+    return frame;
+}
+
+QList<Entity::DeviceFrame> GStreamerPlayer::SeekVideoSegmentByTime(quint64 start, quint64 end)
+{
+    QMutexLocker locker(&_segmentLock);
+    const quint64 a = SearchContent(start);
+    const quint64 b = SearchContent(end);
+    QList<Entity::DeviceFrame> frames;
+    // Frame-exact seeks, one per frame: each frame read is the frame asked for.
+    for (quint64 position = a; position < b; position += _frameDuration)
+    {
+        SeekFrame(position);
+        frames.append(GetDeviceFrame());
+    }
+    return frames;
+}
+
+void GStreamerPlayer::SeekVideoSegmentByIndex(int, int)
+{
+    throw 1;
+}
+
+Entity::DeviceFrame GStreamerPlayer::StepFramesForward(int frames)
+{
+    StepFrame(frames);
+    return GetDeviceFrame();
+}
+
+Entity::DeviceFrame GStreamerPlayer::StepOneFrameForward()
+{
+    return StepFramesForward(1);
+}
+
+Entity::DeviceFrame GStreamerPlayer::StepOneFrameBackwards()
+{
+    StepFrame(-1);
+    return GetDeviceFrame();
+}
+
+Entity::DeviceFrame GStreamerPlayer::GetDeviceFrame()
+{
+    Entity::DeviceFrame frame;
+    frame.Kind = 1;
+    frame.Width = int(_description.Width);
+    frame.Height = int(_description.Height);
+    const quint64 time = GetTimingData();
+    frame.Timestamps.append(time);
+    if (time == 0)
+        return frame;
+    const Entity::VideoFrame picture = GetVideoData();
+    if (picture.size == 0 || !frame.InitializeFrame(picture.size))
+    {
+        frame.Size = 0;
+        return frame;
+    }
+    frame.FillFrame(reinterpret_cast<const uchar*>(picture.data.constData()));
+    frame.Id = qint64(_position / _frameDuration);
+    frame.Metadata = Entity::Bucket::FromJSON(GetMetadata());
+    return frame;
+}
+
+quint64 GStreamerPlayer::SeekTime(quint64 time)
+{
+    return SearchContent(time);
+}
+
+quint64 GStreamerPlayer::SearchContent(quint64 time)
+{
+    Entity::Bucket content = _description.GetContent();
+    const int count = content.GetCategoriesCount();
+    if (count == 0)
+        throw EngineError(4108, QStringLiteral("outside of file frames range"));
+    Setting::SegmentParameters segment;
+    bool found = false;
+    for (int item = 0; item < count && !found; ++item)
+    {
+        const QString name = QStringLiteral("Item ") + QString::number(item);
+        if (!content.IsCategoryExist(name))
+            continue;
+        Setting::SegmentParameters candidate(content.GetCategory(name));
+        if (quint64(candidate.Time) <= time)
+        {
+            segment = candidate;
+            found = true;
+        }
+    }
+    if (!found || quint64(segment.Lenght) == 0)
+        return 0;
+    // Camera intervals jitter and drift: the first two frames' interval is only
+    // a first guess, corrected from the capture times read on the way. The
+    // frame kept is the last one captured at or before the time.
+    quint64 low = quint64(segment.FirstFrame);
+    quint64 lowTime = quint64(segment.Time);
+    quint64 high = low + quint64(segment.Lenght);
+    const quint64 interval = qMax<quint64>(1, _interval);
+    while (high - low > 1)
+    {
+        quint64 guess = low + (time - lowTime) / interval;
+        guess = qBound(low + 1, guess, high - 1);
+        const quint64 guessTime = GetTimingData(guess * _frameDuration);
+        if (guessTime != 0 && guessTime <= time)
+        {
+            low = guess;
+            lowTime = guessTime;
+        }
+        else
+        {
+            high = guess;
+        }
+    }
+    return low * _frameDuration;
+}
+
+} // namespace Hv::Module::Utility::Video

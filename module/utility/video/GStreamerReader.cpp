@@ -1,0 +1,636 @@
+#include "GStreamerReader.h"
+
+#include "RecordingFormat.h"
+#include "entity/Bucket.h"
+#include "tool/Logger.h"
+
+#include <QMutexLocker>
+
+#include <gst/app/gstappsink.h>
+
+#include <limits>
+
+namespace Hv::Module::Utility::Video
+{
+
+using Exception::ErrorHandler;
+using Exception::MessageHandler;
+
+namespace
+{
+
+const char* const SinkNames[] = {"VideoFrame",      "RaceTitles",       "TimeSubtitles",
+                                 "TimingSubtitles", "ContentSubtitles", "MetadataSubtitles"};
+const char* const LinkTexts[] = {"Video",        "subtitles track", "time track",
+                                 "timing track", "content track",   "metadata track"};
+const char* const MissingTexts[] = {"No video track", "No subtitles track", "No time track",
+                                    "No timing track", "No content track"};
+
+// The demuxer hands plain UTF-8 text tracks out as Pango markup (escaped as
+// g_markup_escape_text does); the file holds the plain bytes.
+QByteArray Unescape(const QByteArray& markup)
+{
+    if (!markup.contains('&'))
+        return markup;
+    QByteArray text;
+    text.reserve(markup.size());
+    for (int i = 0; i < markup.size(); ++i)
+    {
+        const int end = markup.at(i) == '&' ? markup.indexOf(';', i) : -1;
+        if (end < 0)
+        {
+            text.append(markup.at(i));
+            continue;
+        }
+        const QByteArray entity = markup.mid(i + 1, end - i - 1);
+        if (entity == "quot")
+            text.append('"');
+        else if (entity == "amp")
+            text.append('&');
+        else if (entity == "lt")
+            text.append('<');
+        else if (entity == "gt")
+            text.append('>');
+        else if (entity == "apos")
+            text.append('\'');
+        else if (entity.startsWith("#x"))
+            text.append(char(entity.mid(2).toInt(nullptr, 16)));
+        else if (entity.startsWith('#'))
+            text.append(char(entity.mid(1).toInt()));
+        else
+            text.append(markup.mid(i, end - i + 1));
+        i = end;
+    }
+    return text;
+}
+
+QString PadName(GstPad* pad)
+{
+    gchar* name = gst_pad_get_name(pad);
+    const QString text = QString::fromUtf8(name);
+    g_free(name);
+    return text;
+}
+
+} // namespace
+
+GStreamerReader::GStreamerReader()
+{
+    Initialize(QString());
+}
+
+GStreamerReader::~GStreamerReader() = default;
+
+void GStreamerReader::Initialize(const QString& path)
+{
+    _description = Setting::VideoFileParameters();
+    _description.Width = 0;
+    _description.Height = 0;
+    _description.Framerate = 0;
+    _description.Path = path;
+    _position = NoPosition;
+    for (int track = 0; track < TrackCount; ++track)
+    {
+        _chains[track] = false;
+        _tracks[track] = false;
+        _samples[track] = false;
+        _sinks[track] = nullptr;
+    }
+    _demuxer = nullptr;
+    _timingFactor = 1;
+    _timingDigits = 20;
+    _frameDuration = 0;
+    _streamDuration = 0;
+    _padWidth = 0;
+    _padHeight = 0;
+    _padRate = 0;
+}
+
+void GStreamerReader::InitPipeline(const QString& name, const QString& path, PadConnector padAdded,
+                                   NoMorePadsConnector noMorePads)
+{
+    MakePipeline(name);
+    GstElement* source = MakeElement(QStringLiteral("filesrc"), QStringLiteral("Reader"));
+    g_object_set(source, "location", path.toUtf8().constData(), nullptr);
+    GstElement* filter =
+        MakeElement(QStringLiteral("capsfilter"), QStringLiteral("FileFilter"), MakeFileCap());
+    GstElement* demuxer = MakeElement(QStringLiteral("matroskademux"), QStringLiteral("Demuxer"));
+    gst_bin_add_many(GST_BIN(_pipeline), source, filter, demuxer, nullptr);
+    _demuxer = demuxer;
+    g_signal_connect(demuxer, "pad-added", G_CALLBACK(padAdded), this);
+    g_signal_connect(demuxer, "no-more-pads", G_CALLBACK(noMorePads), this);
+    if (!gst_element_link_many(source, filter, demuxer, nullptr))
+        throw EngineError(4102, QStringLiteral("Common"));
+}
+
+void GStreamerReader::ActivateVideoChain()
+{
+    _chains[VideoTrack] = true;
+}
+
+void GStreamerReader::ActivateSubtitleChain()
+{
+    _chains[TitlesTrack] = true;
+}
+
+void GStreamerReader::ActivateTimeChain()
+{
+    _chains[TimeTrack] = true;
+}
+
+void GStreamerReader::ActivateTimingChain()
+{
+    _chains[TimingTrack] = true;
+}
+
+void GStreamerReader::ActivateContentChain()
+{
+    _chains[ContentTrack] = true;
+}
+
+void GStreamerReader::ActivateMetadataChain()
+{
+    _chains[MetadataTrack] = true;
+}
+
+void GStreamerReader::NewPadAddedProcessor(GstElement*, GstPad* pad)
+{
+    const QString name = PadName(pad);
+    int track = -1;
+    if (name.startsWith(QLatin1Char('v')))
+    {
+        track = VideoTrack;
+        GstCaps* caps = gst_pad_get_current_caps(pad);
+        const GstStructure* structure = caps != nullptr ? gst_caps_get_structure(caps, 0) : nullptr;
+        int numerator = 0;
+        int denominator = 0;
+        int width = 0;
+        int height = 0;
+        if (structure == nullptr ||
+            !gst_structure_get_fraction(structure, "framerate", &numerator, &denominator) || numerator <= 0)
+            RegisterError(EngineError(4109, QStringLiteral("framerate")));
+        if (structure == nullptr || !gst_structure_get_int(structure, "width", &width))
+            RegisterError(EngineError(4109, QStringLiteral("width")));
+        if (structure == nullptr || !gst_structure_get_int(structure, "height", &height))
+            RegisterError(EngineError(4109, QStringLiteral("height")));
+        if (caps != nullptr)
+            gst_caps_unref(caps);
+        _padWidth = width;
+        _padHeight = height;
+        _padRate = numerator;
+    }
+    else if (name.size() >= 10 && name.at(0) == QLatin1Char('s') && name.at(9) >= QLatin1Char('0') &&
+             name.at(9) <= QLatin1Char('4'))
+    {
+        track = TitlesTrack + (name.at(9).toLatin1() - '0');
+    }
+    if (track < 0)
+        return;
+    _tracks[track] = true;
+    if (!_chains[track])
+        return;
+    try
+    {
+        BuildChain(track, pad);
+    }
+    catch (const ErrorHandler& error)
+    {
+        RegisterError(error);
+    }
+}
+
+void GStreamerReader::BuildChain(int track, GstPad* pad)
+{
+    QList<GstElement*> chain;
+    if (track == VideoTrack)
+    {
+        chain << MakeElement(QStringLiteral("capsfilter"), QStringLiteral("VideoFilter"), MakeVideoCap())
+              << MakeElement(QStringLiteral("queue"), QStringLiteral("VideoQueue"))
+              << MakeElement(QStringLiteral("jpegdec"), QStringLiteral("VideoDecoder"))
+              << MakeElement(QStringLiteral("capsfilter"), QStringLiteral("VideoFormatImage"),
+                             MakeVideoCapImageEmpty())
+              << MakeElement(QStringLiteral("queue"), QStringLiteral("ImagesQueue"))
+              << MakeElement(QStringLiteral("videoconvert"), QStringLiteral("VideoConvertor"))
+              << MakeElement(QStringLiteral("capsfilter"), QStringLiteral("VideoFormatRaw"),
+                             MakeVideoCapRawEmpty());
+    }
+    else
+    {
+        static const char* const Prefixes[] = {"", "Titles", "Time", "Timing", "Content", "Metadata"};
+        static const char* const Queues[] = {
+            "", "TitleQueue", "TimeQueue", "TimingQueue", "ContentQueue", "MetadataQueue"};
+        // Any text format: the demuxer offers the written UTF-8 tracks as Pango markup.
+        chain << MakeElement(QStringLiteral("capsfilter"),
+                             QLatin1String(Prefixes[track]) + QStringLiteral("Filter"),
+                             gst_caps_new_empty_simple("text/x-raw"))
+              << MakeElement(QStringLiteral("queue"), QLatin1String(Queues[track]));
+    }
+    GstElement* sink = MakeElement(QStringLiteral("appsink"), QLatin1String(SinkNames[track]));
+    g_object_set(sink, "emit-signals", TRUE, "sync", FALSE, nullptr);
+    g_signal_connect(sink, "new-sample", G_CALLBACK(&GStreamerReader::NewSampleProcessor), this);
+    chain << sink;
+    for (GstElement* element : chain)
+        gst_bin_add(GST_BIN(_pipeline), element);
+    for (int i = 0; i + 1 < chain.size(); ++i)
+    {
+        if (!gst_element_link(chain.at(i), chain.at(i + 1)))
+        {
+            RegisterError(EngineError(4102, QLatin1String(LinkTexts[track])));
+            return;
+        }
+    }
+    for (int i = chain.size() - 1; i >= 0; --i)
+        gst_element_sync_state_with_parent(chain.at(i));
+    _sinks[track] = sink;
+    GstPad* sinkPad = gst_element_get_static_pad(chain.first(), "sink");
+    if (gst_pad_link(pad, sinkPad) != GST_PAD_LINK_OK)
+    {
+        gchar* name = gst_element_get_name(chain.first());
+        RegisterError(EngineError(4102, QString::fromUtf8(name)));
+        g_free(name);
+    }
+    gst_object_unref(sinkPad);
+}
+
+void GStreamerReader::NoMorePadsProcessor(GstElement*)
+{
+    for (int track = VideoTrack; track <= ContentTrack; ++track)
+    {
+        if (!_tracks[track])
+            RegisterError(EngineError(4003, QLatin1String(MissingTexts[track])));
+    }
+    if (!_tracks[MetadataTrack])
+        RegisterWarning(MessageHandler(1, QStringLiteral("No metadata track")));
+    ValidatePipeline();
+}
+
+GstFlowReturn GStreamerReader::NewSampleProcessor(GstElement* sink, gpointer data)
+{
+    auto* reader = static_cast<GStreamerReader*>(data);
+    for (int track = 0; track < TrackCount; ++track)
+    {
+        if (reader->_sinks[track] == sink)
+            reader->_samples[track] = true;
+    }
+    return GST_FLOW_OK;
+}
+
+SinkBuffer GStreamerReader::PullBuffer(GstElement* sink)
+{
+    SinkBuffer result;
+    if (sink == nullptr)
+        return result;
+    // The sample the last seek prerolled: a paused appsink hands its preroll
+    // sample out only once, and the flush of the next seek clears this one.
+    GstSample* sample = nullptr;
+    g_object_get(sink, "last-sample", &sample, nullptr);
+    if (sample == nullptr)
+        return result;
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    GstMapInfo map;
+    if (buffer != nullptr && gst_buffer_map(buffer, &map, GST_MAP_READ))
+    {
+        result.data = QByteArray(reinterpret_cast<const char*>(map.data), int(map.size));
+        result.size = int(map.size);
+        result.time = GST_BUFFER_PTS(buffer);
+        gst_buffer_unmap(buffer, &map);
+    }
+    gst_sample_unref(sample);
+    if (sink != _sinks[VideoTrack] && result.size > 0)
+    {
+        result.data = Unescape(result.data);
+        result.size = result.data.size();
+    }
+    return result;
+}
+
+int GStreamerReader::PullBuffer(GstElement* sink, char* area)
+{
+    const SinkBuffer buffer = PullBuffer(sink);
+    memset(area, 0, sizeof(_timingArea));
+    memcpy(area, buffer.data.constData(), size_t(qMin(buffer.size, int(sizeof(_timingArea)))));
+    // The whole sample's size, so a longer text is told apart from a timing text.
+    return buffer.size;
+}
+
+quint64 GStreamerReader::ExtractData(const QString& text, int& index)
+{
+    quint64 value = 0;
+    while (index < text.size() && text.at(index) != QLatin1Char(';'))
+    {
+        if (text.at(index).isDigit())
+            value = value * 10 + quint64(text.at(index).digitValue());
+        ++index;
+    }
+    if (index < text.size())
+        ++index;
+    return value;
+}
+
+quint64 GStreamerReader::GetTimingData()
+{
+    const int size = PullBuffer(_sinks[TimingTrack], _timingArea);
+    if (size == 0)
+        return 0;
+    if (size != _timingDigits)
+        throw EngineError(4006, QStringLiteral("wrong time of the frame"));
+    quint64 value = 0;
+    for (int i = 0; i < size; ++i)
+    {
+        const char c = _timingArea[i];
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0 || value > (std::numeric_limits<quint64>::max() >> 4))
+            throw EngineError(4006, QStringLiteral("wrong time of the frame"));
+        value = (value << 4) | quint64(digit);
+    }
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max());
+    if (value > limit / _timingFactor)
+        throw EngineError(4006, QStringLiteral("wrong time of the frame"));
+    return value * _timingFactor;
+}
+
+quint64 GStreamerReader::GetTimingData(quint64 position)
+{
+    SeekFrame(position);
+    return GetTimingData();
+}
+
+int GStreamerReader::GetTimingDataSize()
+{
+    SeekFrame(0);
+    return PullBuffer(_sinks[TimingTrack], _timingArea);
+}
+
+Setting::SegmentParameters GStreamerReader::GetContentData()
+{
+    Setting::SegmentParameters segment;
+    segment.Healty = false;
+    segment.Index = 0;
+    segment.FirstFrame = 0;
+    segment.Time = 0;
+    segment.Lenght = 0;
+    const SinkBuffer buffer = PullBuffer(_sinks[ContentTrack]);
+    if (buffer.size == 0)
+        return segment;
+    quint64 index = 0;
+    quint64 first = 0;
+    quint64 start = 0;
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max());
+    if (!RecordingFormat::ReadContentText(buffer.data, index, first, start) || index > quint64(INT_MAX) ||
+        start > limit / _timingFactor)
+        return segment;
+    segment.Healty = true;
+    segment.Index = int(index);
+    segment.FirstFrame = first;
+    segment.Time = start * _timingFactor;
+    return segment;
+}
+
+Setting::SegmentParameters GStreamerReader::GetContentData(quint64 position)
+{
+    SeekFrame(position);
+    return GetContentData();
+}
+
+QString GStreamerReader::GetMetadata()
+{
+    if (_sinks[MetadataTrack] == nullptr)
+        return QString();
+    return QString::fromUtf8(PullBuffer(_sinks[MetadataTrack]).data);
+}
+
+Entity::VideoFrame GStreamerReader::GetVideoData()
+{
+    Entity::VideoFrame frame;
+    const SinkBuffer buffer = PullBuffer(_sinks[VideoTrack]);
+    // A damaged picture is dropped by the decoder, which then prerolls the next
+    // frame's: a picture counts only when it is this frame's own. The decoder
+    // clips a frame's start to the seek target, the frame's middle.
+    const quint64 half = _frameDuration / 2;
+    if (buffer.size == 0 || buffer.time == NoPosition || _position == NoPosition ||
+        buffer.time + half < _position || buffer.time > _position + half)
+        return frame;
+    frame.size = buffer.size;
+    frame.data = buffer.data;
+    return frame;
+}
+
+void GStreamerReader::ReadVideoFile()
+{
+    PauseElement(_pipeline);
+    StartWaitgLoop(PipelineMessage::AsyncDone);
+    ThrowQueuedError();
+    _frameDuration = RecordingFormat::FrameDuration(_padRate);
+    if (_frameDuration == 0)
+        throw EngineError(4109, QStringLiteral("framerate"));
+    _description.Framerate = int(_padRate);
+    _description.Width = int(_padWidth);
+    _description.Height = int(_padHeight);
+    SeekFrame(0);
+    const int size = PullBuffer(_sinks[TimingTrack], _timingArea);
+    // Older files stored milliseconds in 16 digits; frame 0 decides for the file.
+    if (size == 16)
+    {
+        _timingFactor = 1000;
+        _timingDigits = 16;
+    }
+}
+
+Setting::SegmentParameters GStreamerReader::ReadSegmentHere()
+{
+    Setting::SegmentParameters segment = GetContentData();
+    segment.AddCategory(QStringLiteral("Metadata"), Entity::Bucket::FromJSON(GetMetadata()));
+    return segment;
+}
+
+void GStreamerReader::ReadVideoSettings()
+{
+    const quint64 d = _frameDuration;
+    if (_pipeline == nullptr || d == 0)
+        throw EngineError(4107, QStringLiteral("pipeline not exist"));
+    SeekFrame(0);
+    _description.StartTime = GetTimingData();
+    gint64 duration = 0;
+    if (!gst_element_query_duration(_pipeline, GST_FORMAT_TIME, &duration) || duration <= 0)
+        throw EngineError(4003, QStringLiteral("Empty content track"));
+    _streamDuration = quint64(duration);
+    // Timecodes are whole milliseconds: round to the nearest frame.
+    const quint64 frames = (_streamDuration + d / 2) / d;
+    if (frames == 0 || frames > quint64(INT_MAX))
+        throw EngineError(4003, QStringLiteral("Empty content track"));
+    _description.Frames = int(frames);
+
+    quint64 lastFrame = frames - 1;
+    SeekFrame(lastFrame * d);
+    _description.EndTime = GetTimingData();
+    Setting::SegmentParameters last = ReadSegmentHere();
+    if (!bool(last.Healty) && frames >= 2)
+    {
+        lastFrame = frames - 2;
+        SeekFrame(lastFrame * d);
+        _description.EndTime = GetTimingData();
+        last = ReadSegmentHere();
+    }
+    if (!bool(last.Healty) || quint64(last.FirstFrame) > lastFrame)
+        throw EngineError(4003, QStringLiteral("Empty content track"));
+
+    Entity::Bucket content = _description.GetContent();
+    content.ClearCategories();
+    last.Lenght = frames - quint64(last.FirstFrame);
+    content.AddCategory(QStringLiteral("Item 0"), last);
+    const int segments = int(last.Index);
+    int added = 1;
+    while (quint64(last.FirstFrame) != 0 && added < segments)
+    {
+        if (quint64(added) >= frames)
+            throw EngineError(4003, QStringLiteral("Empty content track"));
+        SeekFrame((quint64(last.FirstFrame) - 1) * d);
+        Setting::SegmentParameters current = ReadSegmentHere();
+        // Each segment begins before the next one, or the walk would not end.
+        if (!bool(current.Healty) || quint64(current.FirstFrame) >= quint64(last.FirstFrame))
+            throw EngineError(4003, QStringLiteral("Empty content track"));
+        current.Lenght = quint64(last.FirstFrame) - quint64(current.FirstFrame);
+        content.AddCategory(QStringLiteral("Item ") + QString::number(added), current);
+        ++added;
+        last = current;
+    }
+}
+
+void GStreamerReader::SeekFrame(quint64 position)
+{
+    QMutexLocker seekLocker(&FrameSeekMutex());
+    if (_pipeline == nullptr)
+        throw EngineError(4107, QStringLiteral("pipeline not exist"));
+    if (position == _position)
+        return;
+    ThrowQueuedError();
+    {
+        // A stale completion must not end this seek's wait.
+        QMutexLocker locker(&_lock);
+        _messages.removeAll(PipelineMessage::AsyncDone);
+    }
+    // Timecodes are whole milliseconds, so a frame may start up to half a
+    // millisecond after its nominal start: aim at the frame's middle.
+    const quint64 target = position + _frameDuration / 2;
+    if (!gst_element_seek(_pipeline, 1.0, GST_FORMAT_TIME,
+                          GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), GST_SEEK_TYPE_SET,
+                          gint64(target), GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE))
+    {
+        _position = NoPosition;
+        throw EngineError(4107, QStringLiteral("seek error "));
+    }
+    _position = position;
+    try
+    {
+        StartWaitgLoop(PipelineMessage::AsyncDone);
+    }
+    catch (const ErrorHandler&)
+    {
+        _position = NoPosition;
+        {
+            QMutexLocker locker(&_lock);
+            if (!_errors.isEmpty())
+                throw;
+        }
+        throw EngineError(4107, QStringLiteral("seek position error in file ") + QString(_description.Path) +
+                                    QStringLiteral(" for position ") + QString::number(position));
+    }
+}
+
+void GStreamerReader::SeekSegment(quint64 start, quint64 stop)
+{
+    QMutexLocker seekLocker(&SegmentSeekMutex());
+    if (_pipeline == nullptr)
+        throw EngineError(4107, QStringLiteral("pipeline not exist"));
+    PauseElement(_pipeline);
+    {
+        QMutexLocker locker(&_lock);
+        _messages.removeAll(PipelineMessage::AsyncDone);
+    }
+    if (!gst_element_seek(_pipeline, 1.0, GST_FORMAT_TIME,
+                          GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_SEGMENT | GST_SEEK_FLAG_ACCURATE),
+                          GST_SEEK_TYPE_SET, gint64(start + _frameDuration / 2), GST_SEEK_TYPE_SET,
+                          gint64(stop)))
+        throw EngineError(4107, QStringLiteral("seek error "));
+    _position = NoPosition;
+    StartWaitgLoop(PipelineMessage::AsyncDone);
+    for (auto& sample : _samples)
+        sample = false;
+    PlayElement(_pipeline);
+    // Bounded, unlike waiting for a sample on every sink: a sparse track may
+    // deliver nothing within the segment.
+    StartWaitgLoop(PipelineMessage::SegmentDone);
+    PauseElement(_pipeline);
+}
+
+void GStreamerReader::StepFrame(qint64 frames)
+{
+    if (_pipeline == nullptr)
+        throw EngineError(4107, QStringLiteral("pipeline not exist"));
+    if (_frameDuration == 0 || _position == NoPosition)
+        throw EngineError(4107, QStringLiteral("pipeline not exist"));
+    // A frame-exact seek: the step event refuses a negative rate.
+    const qint64 current = qint64(_position / _frameDuration);
+    const qint64 target = qMax<qint64>(0, current + frames);
+    SeekFrame(quint64(target) * _frameDuration);
+}
+
+void GStreamerReader::DeactivatePipeline()
+{
+    ClosePipeline();
+    for (auto& sink : _sinks)
+        sink = nullptr;
+    _demuxer = nullptr;
+    _position = NoPosition;
+}
+
+int GStreamerReader::CallbackProcessor(GstBus*, GstMessage* message)
+{
+    switch (GST_MESSAGE_TYPE(message))
+    {
+    case GST_MESSAGE_EOS:
+        RegisterMessage(PipelineMessage::EndOfStream);
+        break;
+    case GST_MESSAGE_ERROR:
+    {
+        GError* error = nullptr;
+        gst_message_parse_error(message, &error, nullptr);
+        Tool::Logger::Trace(QStringLiteral("throw"),
+                            QString::fromUtf8(error != nullptr ? error->message : "reading failed"));
+        if (error != nullptr)
+            g_error_free(error);
+        RegisterError(EngineError(4004, QStringLiteral("error during reading file")));
+        break;
+    }
+    case GST_MESSAGE_WARNING:
+    {
+        GError* error = nullptr;
+        gst_message_parse_warning(message, &error, nullptr);
+        RegisterWarning(MessageHandler(1, QString::fromUtf8(error != nullptr ? error->message : "")));
+        if (error != nullptr)
+            g_error_free(error);
+        break;
+    }
+    case GST_MESSAGE_SEGMENT_DONE:
+        RegisterMessage(PipelineMessage::SegmentDone);
+        break;
+    case GST_MESSAGE_DURATION_CHANGED:
+    {
+        // The owner's thread queries the duration itself when it needs it.
+        RegisterMessage(PipelineMessage::DurationChanged);
+        break;
+    }
+    case GST_MESSAGE_ASYNC_DONE:
+        RegisterMessage(PipelineMessage::AsyncDone);
+        break;
+    default:
+        break;
+    }
+    return TRUE;
+}
+
+} // namespace Hv::Module::Utility::Video

@@ -1,0 +1,83 @@
+#pragma once
+
+// Recordings for the reading tests: small files written by the recorder, two
+// segments, capture intervals that drift by about 1 % over the file, and a
+// picture per frame that tells its index.
+
+#include "RecorderFixture.h"
+#include "entity/Bucket.h"
+#include "setting/VideoFileParameters.h"
+
+#include <QFile>
+#include <QList>
+#include <QString>
+
+namespace Fixture
+{
+
+constexpr int PlaybackWidth = 64;
+constexpr int PlaybackHeight = 48;
+constexpr int PlaybackFrames = 40;
+constexpr int PlaybackSecondSegment = 25;
+
+// Frame k's capture time: the nominal interval growing by 1 % over the file,
+// a little jitter, and 2 s between the segments.
+inline quint64 DriftingTime(int index, int rate)
+{
+    const quint64 nominal = quint64(1000000 / rate);
+    const quint64 drift = quint64(index) * quint64(index) * nominal / (200 * PlaybackFrames);
+    const quint64 jitter = quint64((index * 7919) % 301);
+    quint64 time = FirstTime + quint64(index) * nominal + drift + jitter;
+    if (index >= PlaybackSecondSegment)
+        time += 2000000;
+    return time;
+}
+
+inline Hv::Entity::Bucket PlaybackMetadata()
+{
+    Hv::Entity::Bucket metadata;
+    metadata.Add(QStringLiteral("Athlete"), QStringLiteral("Zoë \"Quick\" <Ł> & 東京"));
+    return metadata;
+}
+
+struct PlaybackFile
+{
+    QString Path;
+    int Rate = 0;
+    QList<quint64> Times;
+    // What the recorder said of the file just before finishing it.
+    Hv::Setting::VideoFileParameters Written;
+};
+
+inline PlaybackFile WritePlaybackFile(const QString& path, int rate, int frames = PlaybackFrames)
+{
+    PlaybackFile file;
+    file.Path = path;
+    file.Rate = rate;
+    Recorder recorder;
+    recorder.AttachMetadata(PlaybackMetadata());
+    recorder.StartVideoFile(path, PlaybackWidth, PlaybackHeight, rate);
+    for (int k = 0; k < frames; ++k)
+    {
+        if (k == PlaybackSecondSegment)
+            recorder.StartNewSegment();
+        file.Times.append(DriftingTime(k, rate));
+        recorder.AttachFrameImage(MakeFrame(PlaybackWidth, PlaybackHeight, k), file.Times.last());
+    }
+    file.Written = recorder.GetVideoSettings();
+    recorder.StopVideoFile();
+    return file;
+}
+
+// The first fraction of a file's bytes, as a recording cut off mid-write.
+inline bool WriteCutCopy(const QString& source, const QString& target, double fraction)
+{
+    QFile in(source);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    return out.write(bytes.left(int(bytes.size() * fraction))) >= 0;
+}
+
+} // namespace Fixture
