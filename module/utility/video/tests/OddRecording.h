@@ -31,6 +31,8 @@ struct OddRecording
     bool ContentOnLastFrame = true;
     bool Legacy = false;
     bool BadTiming = false;
+    // A frame whose JPEG is replaced by bytes no decoder accepts; -1 for none.
+    int DamagedFrame = -1;
 
     // Capture time of frame k in µs (whole milliseconds, so a legacy file holds it exactly).
     quint64 Time(int k) const
@@ -59,6 +61,26 @@ struct OddRecording
                                                                         start);
     }
 
+    quint64 FrameDuration() const { return Hv::Module::Utility::Video::RecordingFormat::FrameDuration(Rate); }
+
+    // Keeps the JPEG's start of image, then garbage.
+    static GstPadProbeReturn Damage(GstPad*, GstPadProbeInfo* info, gpointer data)
+    {
+        GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        if (GST_BUFFER_PTS(buffer) != *static_cast<quint64*>(data))
+            return GST_PAD_PROBE_OK;
+        buffer = gst_buffer_make_writable(buffer);
+        GstMapInfo map;
+        if (gst_buffer_map(buffer, &map, GST_MAP_WRITE))
+        {
+            for (gsize i = 2; i < map.size; ++i)
+                map.data[i] = guint8(0xA5 ^ i);
+            gst_buffer_unmap(buffer, &map);
+        }
+        GST_PAD_PROBE_INFO_DATA(info) = buffer;
+        return GST_PAD_PROBE_OK;
+    }
+
     // True when the whole file was written.
     bool Write(const QString& path) const
     {
@@ -84,6 +106,14 @@ struct OddRecording
         gst_element_link(video, convert);
         gst_element_link_filtered(convert, encoder, planar);
         gst_caps_unref(planar);
+        if (DamagedFrame >= 0)
+        {
+            GstPad* encoded = gst_element_get_static_pad(encoder, "src");
+            gst_pad_add_probe(encoded, GST_PAD_PROBE_TYPE_BUFFER, &OddRecording::Damage,
+                              new quint64(quint64(DamagedFrame) * FrameDuration()),
+                              [](gpointer data) { delete static_cast<quint64*>(data); });
+            gst_object_unref(encoded);
+        }
         gst_element_link_pads(encoder, "src", muxer, "video_%u");
 
         // Titles, time, timing, content, metadata: the demuxer numbers the text
@@ -107,7 +137,7 @@ struct OddRecording
         }
         gst_element_set_state(pipeline, GST_STATE_PLAYING);
 
-        const quint64 d = Hv::Module::Utility::Video::RecordingFormat::FrameDuration(Rate);
+        const quint64 d = FrameDuration();
         const auto push = [d](GstElement* source, const QByteArray& bytes, int k)
         {
             GstBuffer* buffer = gst_buffer_new_allocate(nullptr, gsize(bytes.size()), nullptr);

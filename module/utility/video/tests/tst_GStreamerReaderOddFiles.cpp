@@ -187,6 +187,28 @@ private slots:
         QCOMPARE(quint64(first.Time), odd.Time(0));
     }
 
+    // The decoder drops a damaged picture and prerolls the next frame's: the
+    // damaged frame comes back with its capture time and no picture, and its
+    // neighbours whole.
+    void damagedPicture()
+    {
+        Fixture::OddRecording odd;
+        odd.DamagedFrame = 4;
+        const QString path = Write(odd, QStringLiteral("damaged"));
+        QVERIFY(!path.isEmpty());
+        GStreamerPlayer player;
+        player.OpenVideoFile(path);
+        const DeviceFrame damaged = player.SeekVideoFrameByIndex(odd.DamagedFrame);
+        QCOMPARE(damaged.Size, 0);
+        QCOMPARE(damaged.Timestamps, QList<quint64>{odd.Time(odd.DamagedFrame)});
+        for (int k : {odd.DamagedFrame - 1, odd.DamagedFrame + 1})
+            QCOMPARE(FrameProblem(player.SeekVideoFrameByIndex(k), odd, k, Fixture::PlaybackMetadata()),
+                     QString());
+        QCOMPARE(player.StepOneFrameBackwards().Size, 0);
+        QCOMPARE(FrameProblem(player.StepOneFrameBackwards(), odd, 3, Fixture::PlaybackMetadata()),
+                 QString());
+    }
+
     // Older files store milliseconds in 16 digits: every time reads ×1000 and
     // each frame's own time still finds that frame.
     void legacyTiming()
