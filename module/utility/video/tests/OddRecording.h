@@ -29,8 +29,14 @@ struct OddRecording
     bool ContentTrack = true;
     bool MetadataTrack = true;
     bool ContentOnLastFrame = true;
+    // The last frame's descriptor has a field that is not a number.
+    bool GarbageOnLastFrame = false;
     bool Legacy = false;
     bool BadTiming = false;
+    // 16 digits whose milliseconds overflow as microseconds.
+    bool LegacyOverflow = false;
+    // The first segment's frames claim to begin where the second one does.
+    bool SegmentsOverlap = false;
     // A frame whose JPEG is replaced by bytes no decoder accepts; -1 for none.
     int DamagedFrame = -1;
 
@@ -47,6 +53,8 @@ struct OddRecording
     {
         if (BadTiming)
             return QByteArray("0005AF3107A4G1C0XYZ0");
+        if (LegacyOverflow)
+            return QByteArray("FFFFFFFFFFFFFFFF");
         if (Legacy)
             return QByteArray::number(Time(k) / 1000, 16).toUpper().rightJustified(16, '0');
         return Hv::Module::Utility::Video::RecordingFormat::TimingText(Time(k));
@@ -54,8 +62,10 @@ struct OddRecording
 
     QByteArray ContentText(int k) const
     {
+        if (GarbageOnLastFrame && k == Frames - 1)
+            return QByteArray("2;x7;12;");
         const int segment = k >= SecondSegment ? 2 : 1;
-        const int first = k >= SecondSegment ? SecondSegment : 0;
+        const int first = k >= SecondSegment || SegmentsOverlap ? SecondSegment : 0;
         const quint64 start = Time(first) / (Legacy ? 1000 : 1);
         return Hv::Module::Utility::Video::RecordingFormat::ContentText(quint64(segment), quint64(first),
                                                                         start);

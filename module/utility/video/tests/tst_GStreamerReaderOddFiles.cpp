@@ -100,6 +100,11 @@ private slots:
         QTest::newRow("frame rate 0") << QStringLiteral("rate") << 4109 << QStringLiteral("framerate");
         QTest::newRow("timing not hexadecimal")
             << QStringLiteral("timing") << 4006 << QStringLiteral("wrong time of the frame");
+        QTest::newRow("millisecond timing beyond 64 bits")
+            << QStringLiteral("overflow") << 4006 << QStringLiteral("wrong time of the frame");
+        // The segment walk ends rather than going round.
+        QTest::newRow("segments not in order")
+            << QStringLiteral("overlap") << 4003 << QStringLiteral("Empty content track");
     }
 
     // The player fails to open, the inspector to open or describe; both then
@@ -116,6 +121,8 @@ private slots:
         odd.MetadataTrack = odd.ContentTrack;
         odd.CapsRate = kind == QLatin1String("rate") ? 0 : odd.Rate;
         odd.BadTiming = kind == QLatin1String("timing");
+        odd.LegacyOverflow = kind == QLatin1String("overflow");
+        odd.SegmentsOverlap = kind == QLatin1String("overlap");
         const QString path = Write(odd, kind);
         QVERIFY(!path.isEmpty());
 
@@ -167,11 +174,20 @@ private slots:
     }
 
     // "EndTime" and the last segment come from the frame before the last.
+    void noContentOnLastFrame_data()
+    {
+        QTest::addColumn<bool>("garbage");
+        QTest::newRow("no descriptor") << false;
+        QTest::newRow("descriptor not a number") << true;
+    }
+
     void noContentOnLastFrame()
     {
+        QFETCH(bool, garbage);
         Fixture::OddRecording odd;
-        odd.ContentOnLastFrame = false;
-        const QString path = Write(odd, QStringLiteral("last"));
+        odd.ContentOnLastFrame = garbage;
+        odd.GarbageOnLastFrame = garbage;
+        const QString path = Write(odd, QStringLiteral("last%1").arg(garbage));
         QVERIFY(!path.isEmpty());
         GStreamerInspector inspector;
         inspector.OpenVideoFile(path);
