@@ -26,44 +26,6 @@ const char* const LinkTexts[] = {"Video",        "subtitles track", "time track"
 const char* const MissingTexts[] = {"No video track", "No subtitles track", "No time track",
                                     "No timing track", "No content track"};
 
-// The demuxer hands plain UTF-8 text tracks out as Pango markup (escaped as
-// g_markup_escape_text does); the file holds the plain bytes.
-QByteArray Unescape(const QByteArray& markup)
-{
-    if (!markup.contains('&'))
-        return markup;
-    QByteArray text;
-    text.reserve(markup.size());
-    for (int i = 0; i < markup.size(); ++i)
-    {
-        const int end = markup.at(i) == '&' ? markup.indexOf(';', i) : -1;
-        if (end < 0)
-        {
-            text.append(markup.at(i));
-            continue;
-        }
-        const QByteArray entity = markup.mid(i + 1, end - i - 1);
-        if (entity == "quot")
-            text.append('"');
-        else if (entity == "amp")
-            text.append('&');
-        else if (entity == "lt")
-            text.append('<');
-        else if (entity == "gt")
-            text.append('>');
-        else if (entity == "apos")
-            text.append('\'');
-        else if (entity.startsWith("#x"))
-            text.append(char(entity.mid(2).toInt(nullptr, 16)));
-        else if (entity.startsWith('#'))
-            text.append(char(entity.mid(1).toInt()));
-        else
-            text.append(markup.mid(i, end - i + 1));
-        i = end;
-    }
-    return text;
-}
-
 QString PadName(GstPad* pad)
 {
     gchar* name = gst_pad_get_name(pad);
@@ -298,7 +260,7 @@ SinkBuffer GStreamerReader::PullBuffer(GstElement* sink)
     gst_sample_unref(sample);
     if (sink != _sinks[VideoTrack] && result.size > 0)
     {
-        result.data = Unescape(result.data);
+        result.data = RecordingFormat::TextFromMarkup(result.data);
         result.size = result.data.size();
     }
     return result;

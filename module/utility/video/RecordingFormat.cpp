@@ -204,4 +204,40 @@ QString RecordingFormat::MakeRecordingPath(const QString& baseDir, const QString
     return QString();
 }
 
+QByteArray RecordingFormat::TextFromMarkup(const QByteArray& markup)
+{
+    if (!markup.contains('&'))
+        return markup;
+    QByteArray text;
+    text.reserve(markup.size());
+    for (int i = 0; i < markup.size(); ++i)
+    {
+        const int end = markup.at(i) == '&' ? markup.indexOf(';', i) : -1;
+        if (end < 0)
+        {
+            text.append(markup.at(i));
+            continue;
+        }
+        const QByteArray entity = markup.mid(i + 1, end - i - 1);
+        if (entity == "quot")
+            text.append('"');
+        else if (entity == "amp")
+            text.append('&');
+        else if (entity == "lt")
+            text.append('<');
+        else if (entity == "gt")
+            text.append('>');
+        else if (entity == "apos")
+            text.append('\'');
+        else if (entity.startsWith("#x"))
+            text.append(char(entity.mid(2).toInt(nullptr, 16)));
+        else if (entity.startsWith('#'))
+            text.append(char(entity.mid(1).toInt()));
+        else
+            text.append(markup.mid(i, end - i + 1));
+        i = end;
+    }
+    return text;
+}
+
 } // namespace Hv::Module::Utility::Video

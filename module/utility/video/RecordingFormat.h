@@ -48,6 +48,11 @@ public:
     // The same with the two clock readings given (day folder, start text).
     static QString MakeRecordingPath(const QString& baseDir, const QString& extension,
                                      const QDateTime& dayMoment, const QDateTime& startMoment);
+
+    // The demuxer hands the text tracks out as Pango markup (escaped the way
+    // g_markup_escape_text does), while the file holds the plain bytes: this gives
+    // them back.
+    static QByteArray TextFromMarkup(const QByteArray& markup);
 };
 
 } // namespace Hv::Module::Utility::Video

@@ -6,7 +6,11 @@
 
 #include "RecorderFixture.h"
 #include "entity/Bucket.h"
+#include "exception/ErrorHandler.h"
 #include "setting/VideoFileParameters.h"
+
+#include <QPair>
+#include <QString>
 
 #include <QFile>
 #include <QList>
@@ -14,6 +18,21 @@
 
 namespace Fixture
 {
+
+// The code and text an operation fails with; code -1 when it does not fail.
+template <typename Call> QPair<int, QString> Failure(Call call)
+{
+    try
+    {
+        call();
+    }
+    catch (const Hv::Exception::ErrorHandler& error)
+    {
+        return {error.Code, error.Text};
+    }
+    return {-1, QString()};
+}
+
 
 constexpr int PlaybackWidth = 64;
 constexpr int PlaybackHeight = 48;

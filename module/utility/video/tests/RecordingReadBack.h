@@ -5,6 +5,8 @@
 // pulled. The video track is also decoded (jpegdec) to packed RGB so a test can
 // tell which picture each sample holds and that it is whole.
 
+#include "RecordingFormat.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
@@ -41,40 +43,6 @@ struct Recording
 
 namespace Detail
 {
-// The demuxer hands plain UTF-8 text tracks out as Pango markup, escaped the
-// way g_markup_escape_text does; the file itself holds the plain bytes.
-inline QByteArray Unescape(const QByteArray& markup)
-{
-    QByteArray text;
-    text.reserve(markup.size());
-    for (int i = 0; i < markup.size(); ++i)
-    {
-        if (markup.at(i) != '&')
-        {
-            text.append(markup.at(i));
-            continue;
-        }
-        const int end = markup.indexOf(';', i);
-        const QByteArray entity = markup.mid(i + 1, end - i - 1);
-        if (entity == "quot")
-            text.append('"');
-        else if (entity == "amp")
-            text.append('&');
-        else if (entity == "lt")
-            text.append('<');
-        else if (entity == "gt")
-            text.append('>');
-        else if (entity == "apos")
-            text.append('\'');
-        else if (entity.startsWith("#x"))
-            text.append(char(entity.mid(2).toInt(nullptr, 16)));
-        else if (entity.startsWith('#'))
-            text.append(char(entity.mid(1).toInt()));
-        i = end;
-    }
-    return text;
-}
-
 struct Context
 {
     GstElement* Pipeline = nullptr;
@@ -108,7 +76,7 @@ inline GstFlowReturn OnSample(GstAppSink* sink, gpointer data)
         Track& track = sinkData->Owner->Result.Tracks[sinkData->Pad];
         track.Times.append(GST_BUFFER_PTS(buffer));
         track.Durations.append(GST_BUFFER_DURATION(buffer));
-        track.Samples.append(text ? Unescape(bytes) : bytes);
+        track.Samples.append(text ? Hv::Module::Utility::Video::RecordingFormat::TextFromMarkup(bytes) : bytes);
     }
     gst_sample_unref(sample);
     return GST_FLOW_OK;

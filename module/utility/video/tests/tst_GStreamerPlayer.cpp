@@ -47,18 +47,7 @@ QString FrameProblem(const DeviceFrame& frame, const Fixture::PlaybackFile& file
 }
 
 // The code and text an operation fails with; code -1 when it does not fail.
-template <typename Call> QPair<int, QString> Failure(Call call)
-{
-    try
-    {
-        call();
-    }
-    catch (const ErrorHandler& error)
-    {
-        return {error.Code, error.Text};
-    }
-    return {-1, QString()};
-}
+using Fixture::Failure;
 
 QList<SegmentParameters> Segments(VideoFileParameters& description)
 {

@@ -33,18 +33,7 @@ public:
     QList<MessageHandler> Warnings() const { return GetWarnings(); }
 };
 
-template <typename Call> QPair<int, QString> Failure(Call call)
-{
-    try
-    {
-        call();
-    }
-    catch (const ErrorHandler& error)
-    {
-        return {error.Code, error.Text};
-    }
-    return {-1, QString()};
-}
+using Fixture::Failure;
 
 // Empty when the frame is frame k of the odd file, with the given metadata.
 QString FrameProblem(const DeviceFrame& frame, const Fixture::OddRecording& file, int k,
