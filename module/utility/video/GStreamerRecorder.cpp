@@ -187,13 +187,15 @@ Setting::VideoFileParameters GStreamerRecorder::GetVideoSettings()
     Entity::Bucket content = settings.GetContent();
     for (int item = 0; item < _segments.size(); ++item)
     {
-        const Setting::SegmentParameters& source = _segments.at(_segments.size() - 1 - item);
+        Setting::SegmentParameters source = _segments.at(_segments.size() - 1 - item);
         Setting::SegmentParameters segment;
         segment.Healty = bool(source.Healty);
         segment.Index = int(source.Index);
         segment.Lenght = quint64(source.Lenght);
         segment.FirstFrame = quint64(source.FirstFrame);
         segment.Time = quint64(source.Time);
+        // As a reader describes the file: each segment with the metadata it was recorded with.
+        segment.AddCategory(QStringLiteral("Metadata"), source.GetCategory(QStringLiteral("Metadata")));
         content.AddCategory(QStringLiteral("Item ") + QString::number(item), segment);
     }
     return settings;

@@ -163,8 +163,10 @@ private slots:
                 for (const char* key : {"Healty", "Index", "Lenght", "FirstFrame", "Time"})
                     QCOMPARE(readSegments[item].GetString(QLatin1String(key)),
                              writtenSegments[item].GetString(QLatin1String(key)));
-                // Each segment also carries the metadata of its last frame.
+                // Each segment also carries its metadata, in the writer's description as in the reader's.
                 QCOMPARE(readSegments[item].GetCategory(QStringLiteral("Metadata")).ToJSON(),
+                         Fixture::PlaybackMetadata().ToJSON());
+                QCOMPARE(writtenSegments[item].GetCategory(QStringLiteral("Metadata")).ToJSON(),
                          Fixture::PlaybackMetadata().ToJSON());
             }
         }
