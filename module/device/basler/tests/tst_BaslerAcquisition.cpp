@@ -138,13 +138,9 @@ void BaslerAcquisitionTest::captureTimesAreExact()
     QTRY_VERIFY_WITH_TIMEOUT(recorder.Pictures.size() >= 4, FrameTimeoutMs);
     camera->Stop();
 
-    // The latch read T0 + m frames; frame n (id n + 1) was taken at T0 + n frames,
-    // so it is stamped exactly (n − m) seconds after the reference.
-    const DeviceFrame& first = recorder.Pictures.first();
-    const qint64 sentBeforeLatch = (first.Id - 1) - qint64(first.Timestamps.first() - reference) / 1000000;
-    QVERIFY2(sentBeforeLatch >= 0 && sentBeforeLatch <= 3, qPrintable(QString::number(sentBeforeLatch)));
-    for (const DeviceFrame& frame : recorder.Pictures)
-        QCOMPARE(frame.Timestamps.first(), reference + quint64(frame.Id - 1 - sentBeforeLatch) * 1000000);
+    // One frame a second.
+    const QString mismatch = LatchedTimesMismatch(recorder.Pictures, reference, 1000000);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void BaslerAcquisitionTest::droppedPacketGivesOneCorruptedFrame()

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QPair>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -171,6 +172,44 @@ inline QString ReadTrace(const QString& channel)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return QString();
     return QString::fromUtf8(file.readAll());
+}
+
+// Checks capture times stamped from a latched camera clock. The latch at Start
+// read T0 + m frame periods, m being the frames already sent by then, and stands
+// for the reference; frame n (id n + 1) was taken at T0 + n periods, so it is
+// stamped (n − m) periods after the reference. Gives what is wrong, or nothing.
+inline QString LatchedTimesMismatch(const QList<QPair<qint64, quint64>>& idsAndTimes, quint64 reference,
+                                    quint64 period)
+{
+    if (idsAndTimes.isEmpty())
+        return QStringLiteral("no frames");
+    const auto& first = idsAndTimes.first();
+    const qint64 sentBeforeLatch = (first.first - 1) - qint64(first.second - reference) / qint64(period);
+    if (sentBeforeLatch < 0 || sentBeforeLatch > 3)
+        return QStringLiteral("%1 frames sent before the latch").arg(sentBeforeLatch);
+    for (const auto& frame : idsAndTimes)
+    {
+        const quint64 expected = reference + quint64(frame.first - 1 - sentBeforeLatch) * period;
+        if (frame.second != expected)
+            return QStringLiteral("frame %1 stamped %2 instead of %3").arg(frame.first).arg(frame.second).arg(expected);
+    }
+    return QString();
+}
+
+inline QString LatchedTimesMismatch(const QList<FrameRecord>& frames, quint64 reference, quint64 period)
+{
+    QList<QPair<qint64, quint64>> idsAndTimes;
+    for (const FrameRecord& frame : frames)
+        idsAndTimes.append({frame.Id, frame.Timestamp});
+    return LatchedTimesMismatch(idsAndTimes, reference, period);
+}
+
+inline QString LatchedTimesMismatch(const QList<Hv::Entity::DeviceFrame>& frames, quint64 reference, quint64 period)
+{
+    QList<QPair<qint64, quint64>> idsAndTimes;
+    for (const Hv::Entity::DeviceFrame& frame : frames)
+        idsAndTimes.append({frame.Id, frame.Timestamps.value(0)});
+    return LatchedTimesMismatch(idsAndTimes, reference, period);
 }
 
 } // namespace Test

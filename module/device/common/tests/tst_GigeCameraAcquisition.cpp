@@ -168,20 +168,13 @@ void GigeCameraAcquisitionTest::captureTimesFollowTheCameraClock()
     QCOMPARE(camera->GetNanosecondsPerTick(), quint64(1000000000) / frequency);
     CameraRecorder recorder(*camera);
 
-    // Frame n of the acquisition (id n + 1) is stamped T0 + n ticks-per-frame; the
-    // latch at Start reads T0 + m ticks-per-frame, m being the frames already sent
-    // by then, and stands for the reference.
     _camera->SetNextBlockId(1);
     camera->Start();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 5, FrameTimeoutMs);
     camera->Stop();
 
-    const FrameRecord& first = recorder.Frames.first();
-    const qint64 period = qint64(microsecondsPerFrame);
-    const qint64 sentBeforeLatch = (first.Id - 1) - qint64(first.Timestamp - reference) / period;
-    QVERIFY2(sentBeforeLatch >= 0 && sentBeforeLatch <= 3, qPrintable(QString::number(sentBeforeLatch)));
-    for (const FrameRecord& frame : recorder.Frames)
-        QCOMPARE(frame.Timestamp, reference + quint64(frame.Id - 1 - sentBeforeLatch) * microsecondsPerFrame);
+    const QString mismatch = LatchedTimesMismatch(recorder.Frames, reference, microsecondsPerFrame);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void GigeCameraAcquisitionTest::captureTimesWithoutReferenceFollowThePcClock()

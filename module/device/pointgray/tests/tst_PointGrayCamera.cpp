@@ -761,13 +761,8 @@ void PointGrayCameraTest::captureTimes()
     QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 5, FrameTimeoutMs);
     camera->Stop();
 
-    // Frame n (id n + 1) is stamped T0 + n frames; the latch read T0 + m frames.
-    const FrameRecord& first = recorder.Frames.first();
-    const qint64 period = qint64(microsecondsPerFrame);
-    const qint64 sentBeforeLatch = (first.Id - 1) - qint64(first.Timestamp - reference) / period;
-    QVERIFY2(sentBeforeLatch >= 0 && sentBeforeLatch <= 3, qPrintable(QString::number(sentBeforeLatch)));
-    for (const FrameRecord& frame : recorder.Frames)
-        QCOMPARE(frame.Timestamp, reference + quint64(frame.Id - 1 - sentBeforeLatch) * microsecondsPerFrame);
+    const QString mismatch = LatchedTimesMismatch(recorder.Frames, reference, microsecondsPerFrame);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void PointGrayCameraTest::droppedPacketGivesOneCorruptedFrame()

@@ -1,6 +1,7 @@
 // The simulated camera as a GigE Vision client sees it: raw GVCP over UDP and
 // the Aravis library itself, never the camera layer.
 
+#include "AravisTest.h"
 #include "GigeTypes.h"
 #include "SimulatedScene.h"
 #include "SimulatedSegment.h"
@@ -34,45 +35,7 @@ constexpr quint16 GvcpPort = 3956;
 constexpr quint32 Rgb8 = 0x02180014;
 constexpr quint32 Bayer8 = 0x01080009;
 
-struct GObjectUnref
-{
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-using DevicePtr = std::unique_ptr<ArvDevice, GObjectUnref>;
-using StreamPtr = std::unique_ptr<ArvStream, GObjectUnref>;
-
-struct GErrorHolder
-{
-    GError* Error = nullptr;
-    ~GErrorHolder() { g_clear_error(&Error); }
-    GError** operator&() { return &Error; }
-    explicit operator bool() const { return Error != nullptr; }
-    int Code() const { return Error ? Error->code : 0; }
-    QString Text() const { return Error ? QString::fromUtf8(Error->message) : QString(); }
-};
-
-GInetAddress* InetAddress(quint32 address)
-{
-    return g_inet_address_new_from_string(Ipv4Text(address).toLatin1().constData());
-}
-
-DevicePtr OpenDevice(quint32 host, quint32 camera)
-{
-    GInetAddress* hostAddress = InetAddress(host);
-    GInetAddress* cameraAddress = InetAddress(camera);
-    GErrorHolder error;
-    ArvDevice* device = arv_gv_device_new(hostAddress, cameraAddress, &error);
-    g_object_unref(hostAddress);
-    g_object_unref(cameraAddress);
-    if (!device)
-        qWarning("arv_gv_device_new: %s", qPrintable(error.Text()));
-    else
-    {
-        arv_device_set_range_check_policy(device, ARV_RANGE_CHECK_POLICY_ENABLE);
-        arv_device_set_access_check_policy(device, ARV_ACCESS_CHECK_POLICY_ENABLE);
-    }
-    return DevicePtr(device);
-}
+using namespace AravisTest;
 
 // One GVCP command as it goes on the wire.
 QByteArray Command(quint16 command, quint16 id, const QByteArray& body = {}, quint8 flags = 0x01)

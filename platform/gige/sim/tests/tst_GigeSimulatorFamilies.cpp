@@ -1,6 +1,7 @@
 // The Basler and Point Grey simulated cameras through the Aravis library: their
 // node sets, the switches that take nodes away, and what their own nodes do.
 
+#include "AravisTest.h"
 #include "GigeTypes.h"
 #include "SimulatedScene.h"
 #include "SimulatedSegment.h"
@@ -30,39 +31,7 @@ namespace
 
 constexpr quint32 Bayer8 = 0x01080009;
 
-struct GObjectUnref
-{
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-using DevicePtr = std::unique_ptr<ArvDevice, GObjectUnref>;
-using StreamPtr = std::unique_ptr<ArvStream, GObjectUnref>;
-
-struct GErrorHolder
-{
-    GError* Error = nullptr;
-    ~GErrorHolder() { g_clear_error(&Error); }
-    GError** operator&() { return &Error; }
-    explicit operator bool() const { return Error != nullptr; }
-    QString Text() const { return Error ? QString::fromUtf8(Error->message) : QString(); }
-};
-
-DevicePtr OpenDevice(quint32 host, quint32 camera)
-{
-    GInetAddress* hostAddress = g_inet_address_new_from_string(Ipv4Text(host).toLatin1().constData());
-    GInetAddress* cameraAddress = g_inet_address_new_from_string(Ipv4Text(camera).toLatin1().constData());
-    GErrorHolder error;
-    ArvDevice* device = arv_gv_device_new(hostAddress, cameraAddress, &error);
-    g_object_unref(hostAddress);
-    g_object_unref(cameraAddress);
-    if (!device)
-        qWarning("arv_gv_device_new: %s", qPrintable(error.Text()));
-    else
-    {
-        arv_device_set_range_check_policy(device, ARV_RANGE_CHECK_POLICY_ENABLE);
-        arv_device_set_access_check_policy(device, ARV_ACCESS_CHECK_POLICY_ENABLE);
-    }
-    return DevicePtr(device);
-}
+using namespace AravisTest;
 
 CameraSetup SetupFor(Family family, const QString& serial)
 {

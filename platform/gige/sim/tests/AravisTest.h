@@ -1,0 +1,63 @@
+#pragma once
+
+// Raw Aravis for the simulator tests: owned devices and streams, a GError that
+// frees itself, and a device opened on one simulated camera by address.
+
+#include "GigeTypes.h"
+
+#include <QString>
+#include <QtGlobal>
+
+// GLib's headers name a member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <arv.h>
+#pragma pop_macro("signals")
+
+#include <memory>
+
+namespace AravisTest
+{
+
+struct GObjectUnref
+{
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+using DevicePtr = std::unique_ptr<ArvDevice, GObjectUnref>;
+using StreamPtr = std::unique_ptr<ArvStream, GObjectUnref>;
+
+struct GErrorHolder
+{
+    GError* Error = nullptr;
+    ~GErrorHolder() { g_clear_error(&Error); }
+    GError** operator&() { return &Error; }
+    explicit operator bool() const { return Error != nullptr; }
+    int Code() const { return Error ? Error->code : 0; }
+    QString Text() const { return Error ? QString::fromUtf8(Error->message) : QString(); }
+};
+
+inline GInetAddress* InetAddress(quint32 address)
+{
+    return g_inet_address_new_from_string(Hv::Gige::Ipv4Text(address).toLatin1().constData());
+}
+
+// With range and access checks on, as a careful client works.
+inline DevicePtr OpenDevice(quint32 host, quint32 camera)
+{
+    GInetAddress* hostAddress = InetAddress(host);
+    GInetAddress* cameraAddress = InetAddress(camera);
+    GErrorHolder error;
+    ArvDevice* device = arv_gv_device_new(hostAddress, cameraAddress, &error);
+    g_object_unref(hostAddress);
+    g_object_unref(cameraAddress);
+    if (!device)
+        qWarning("arv_gv_device_new: %s", qPrintable(error.Text()));
+    else
+    {
+        arv_device_set_range_check_policy(device, ARV_RANGE_CHECK_POLICY_ENABLE);
+        arv_device_set_access_check_policy(device, ARV_ACCESS_CHECK_POLICY_ENABLE);
+    }
+    return DevicePtr(device);
+}
+
+} // namespace AravisTest
