@@ -51,6 +51,9 @@ public:
     void AttachHeader(DeviceFrameHeader* header);
 
     uchar* GetPixels() const { return _pixels.data(); }
+    // Bytes really allocated behind GetPixels(), which Size need not match: a
+    // reader checks its width x height x 3 against this before reading.
+    int GetBufferLength() const { return _capacity; }
 
     int Kind = 0;
     int Size = 0;
