@@ -1,0 +1,141 @@
+// The pictures the widget library carries: every path the window and the
+// widgets use is there, in the kind its extension promises, and loads.
+
+#include "TimeTable.h"
+
+#include <QDirIterator>
+#include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QMovie>
+#include <QStandardPaths>
+#include <QtTest>
+
+class tst_Resources : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void IconFolderHoldsExactlyTheNamedFiles();
+    void EveryPathLoadsInItsKind_data();
+    void EveryPathLoadsInItsKind();
+    void AnimationsHaveSeveralFrames_data();
+    void AnimationsHaveSeveralFrames();
+    void UnheldPathsGiveEmptyPictures();
+};
+
+namespace
+{
+const QStringList iconNames = {
+    "Arrival.bmp",      "AutoWhiteBalance.png", "BlackLevel.png",       "Brightness.png",     "Calibrate.png",
+    "ClearBoard.png",   "Communicate.png",      "Connected.png",        "Connecting.gif",     "ConnectionError.png",
+    "Contrast.png",     "ControlledRecording.png", "Corvisk.ico",       "Disconnected.png",   "Duration.png",
+    "Exposure.png",     "FileName.png",         "FirstFrame.png",       "Framerate.png",      "Gain.png",
+    "GainBlue.png",     "GainRed.png",          "Gamma.png",            "GoToFrame.png",      "Height.png",
+    "Idle.bmp",         "LastFrame.png",        "Logo.jpg",             "NotCommunicate.png", "Offline.png",
+    "Offset.png",       "OneFrameBackward.png", "OneFrameForward.png",  "OnlineGood.png",     "OnlineMedium.png",
+    "OnlinePoor.png",   "OpenFile.png",         "OpenFolder.png",       "Pause.png",          "PlayBackward.png",
+    "PlayForward.png",  "PreviewOff.png",       "PreviewOn.png",        "Ready.bmp",          "Record.png",
+    "Running.bmp",      "scoreboard.png",       "Stop.png",             "Width.png",
+};
+} // namespace
+
+void tst_Resources::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    // Using the library loads it, and loading it registers the collections.
+    Hv::Widget::TimeTable table;
+    QCOMPARE(iconNames.size(), 49);
+}
+
+void tst_Resources::IconFolderHoldsExactlyTheNamedFiles()
+{
+    QStringList found;
+    QDirIterator it(QStringLiteral(":/Icons/Resources"), QDir::Files);
+    while (it.hasNext())
+    {
+        it.next();
+        found.append(it.fileName());
+    }
+    found.sort(Qt::CaseSensitive);
+    QStringList expected = iconNames;
+    expected.sort(Qt::CaseSensitive);
+    QCOMPARE(found, expected);
+}
+
+void tst_Resources::EveryPathLoadsInItsKind_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("format");
+
+    for (const QString& name : iconNames)
+    {
+        QByteArray format = name.section(QLatin1Char('.'), -1).toLatin1();
+        if (format == "jpg")
+            format = "jpeg";
+        const QString path = QStringLiteral(":/Icons/Resources/") + name;
+        QTest::newRow(qPrintable(path)) << path << format;
+    }
+    for (const char* code : {"be", "en", "es", "fr", "nl", "ru"})
+    {
+        const QString path = QStringLiteral(":/flags/") + QLatin1String(code);
+        QTest::newRow(qPrintable(path)) << path << QByteArray("png");
+    }
+    QTest::newRow(":/Icons/idle") << QStringLiteral(":/Icons/idle") << QByteArray("png");
+    QTest::newRow(":/Icons/armed") << QStringLiteral(":/Icons/armed") << QByteArray("png");
+    QTest::newRow("spinner") << QStringLiteral(":/HvWidget/Resources/Spinner.gif") << QByteArray("gif");
+}
+
+void tst_Resources::EveryPathLoadsInItsKind()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, format);
+
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    // The content decides the kind, not the name.
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    QCOMPARE(reader.format(), format);
+    const QImage image = reader.read();
+    QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+    QVERIFY(image.width() >= 16 && image.height() >= 16);
+    QVERIFY(!QIcon(path).isNull());
+}
+
+void tst_Resources::AnimationsHaveSeveralFrames_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("connecting") << QStringLiteral(":/Icons/Resources/Connecting.gif");
+    QTest::newRow("spinner") << QStringLiteral(":/HvWidget/Resources/Spinner.gif");
+}
+
+void tst_Resources::AnimationsHaveSeveralFrames()
+{
+    QFETCH(QString, path);
+    QMovie movie(path);
+    QVERIFY(movie.isValid());
+    QVERIFY(movie.frameCount() > 1);
+    // The frames differ: the animation really moves.
+    QVERIFY(movie.jumpToFrame(0));
+    const QImage first = movie.currentImage();
+    QVERIFY(movie.jumpToFrame(1));
+    QVERIFY(movie.currentImage() != first);
+}
+
+void tst_Resources::UnheldPathsGiveEmptyPictures()
+{
+    // The drop-down widget's path is held by no collection.
+    QVERIFY(!QFile::exists(QStringLiteral(":/Trakkel/Resources/Corvisk.ico")));
+    QVERIFY(QIcon(QStringLiteral(":/Trakkel/Resources/Corvisk.ico")).pixmap(16, 16).isNull());
+    QVERIFY(!QFile::exists(QStringLiteral(":/Trakkel")));
+    // The other collections hold nothing beyond their paths.
+    QCOMPARE(QDir(QStringLiteral(":/flags")).entryList(QDir::Files).size(), 6);
+    QCOMPARE(QDir(QStringLiteral(":/Icons")).entryList(QDir::Files).size(), 2);
+    QCOMPARE(QDir(QStringLiteral(":/HvWidget/Resources")).entryList(QDir::Files),
+             QStringList{QStringLiteral("Spinner.gif")});
+}
+
+QTEST_MAIN(tst_Resources)
+#include "tst_Resources.moc"
