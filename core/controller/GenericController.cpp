@@ -141,6 +141,24 @@ QString GenericController::ProcessModuleSelection(Hv::Exception::SelectionHandle
     return _initializer ? _initializer->ProcessModuleSelection(selection) : QString();
 }
 
+void GenericController::StopRecording(ControlFrame command)
+{
+    if (_recordingSection)
+        _recordingSection->StopRecording(command);
+}
+
+void GenericController::PauseStreamRecording(ControlFrame command)
+{
+    if (_recordingSection)
+        _recordingSection->PauseRecording(command);
+}
+
+void GenericController::ResumeStreamRecording(ControlFrame command)
+{
+    if (_recordingSection)
+        _recordingSection->ResumeRecording(command);
+}
+
 void GenericController::SetCameraScanMode(Hv::Setting::DeviceScanMode mode)
 {
     if (_cameraSection)

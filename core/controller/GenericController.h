@@ -81,6 +81,12 @@ public:
     Hv::Enum::ModuleStatus InitializeModule(Hv::Interface::HvModule* module, Hv::Entity::Bucket parameters);
     QString ProcessModuleSelection(Hv::Exception::SelectionHandler selection);
 
+    // The timing master's recording commands, handed on to the recording section
+    // (what the recorder throws goes on to the caller).
+    void StopRecording(Hv::Entity::ControlFrame command);
+    void PauseStreamRecording(Hv::Entity::ControlFrame command);
+    void ResumeStreamRecording(Hv::Entity::ControlFrame command);
+
     // Hooks the application fills in.
     virtual void PrepareParameters() = 0;
     virtual void CreateModules() = 0;
@@ -149,6 +155,7 @@ protected:
     virtual void SetCameraScanMode(Hv::Setting::DeviceScanMode mode);
 
     Hv::Enum::ApplicationMode Initialize();
+    void StopStreamRecording(Hv::Entity::ControlFrame command) { StopRecording(command); }
     Hv::Enum::ApplicationMode InitializeEnvironment();
     Hv::Enum::ApplicationMode CheckRunMode();
     Hv::Enum::ApplicationMode InitializeApplication();

@@ -2,7 +2,11 @@
 
 #include "hvcore_export.h"
 
+#include "entity/ControlFrame.h"
+#include "enum/ControlStatus.h"
 #include "enum/ModuleStatus.h"
+#include "exception/ErrorHandler.h"
+#include "tool/Decoder.h"
 
 #include <QObject>
 
@@ -11,6 +15,11 @@ namespace Hv::Interface
 class ControlInterface;
 class ProcessorInterface;
 } // namespace Hv::Interface
+
+namespace Test
+{
+class ControllingSectionProbe;
+}
 
 namespace Hv::Controller
 {
@@ -21,23 +30,78 @@ namespace Section
 
 // The controller's section that follows a timing master through the two network
 // control modules. Lives on the controller thread.
+//
+// Broadcast frames (type 2) come from Corvisk timing systems as key/value records,
+// multicast frames (type 3) from Orbek systems as JSON objects; the readers below
+// turn them into the master's status, the master's time and playback times, and
+// remember what they need of the previous messages.
 class HVCORE_EXPORT ControllingSection : public QObject
 {
     Q_OBJECT
 
 public:
+    // The status code no Corvisk message carries: marks an arrival whose own message was lost.
+    static constexpr qint32 MissingArrivalCode = 999999999;
+
     ControllingSection(GenericController* controller, Hv::Interface::ControlInterface* broadcast,
                        Hv::Interface::ControlInterface* multicast, Hv::Interface::ProcessorInterface* recorder,
                        Hv::Interface::ProcessorInterface* player, Hv::Interface::ProcessorInterface* inspector);
     ~ControllingSection() override = default;
 
+signals:
+    void MasterStatusChanged(Hv::Enum::ControlStatus status);
+    // The master's race time in milliseconds.
+    void MasterTimeChanged(qulonglong Time);
+    void ErrorOccurred(Hv::Exception::ErrorHandler error);
+
 private:
+    friend class ::Test::ControllingSectionProbe;
+
+    Hv::Enum::ControlStatus GetMasterStatus() const { return _masterStatus; }
+    // Stores the status and announces it; returns whether it changed.
+    bool SetMasterStatus(Hv::Enum::ControlStatus status);
+
+    bool IsCorviskCommand(Hv::Entity::ControlFrame frame);
+    bool IsOrbekCommand(Hv::Entity::ControlFrame frame);
+    bool IsOrbekMouseMoveCommand(Hv::Entity::ControlFrame frame);
+    bool IsOrbekStatusCommand(Hv::Entity::ControlFrame frame);
+    bool IsMouseMoveCommand(Hv::Entity::ControlFrame frame);
+    bool IsStatusCommand(Hv::Entity::ControlFrame frame);
+    Hv::Enum::ControlStatus ProcessStatusUpdate(Hv::Entity::ControlFrame frame);
+    Hv::Enum::ControlStatus ProcessCorviskStatusUpdate(Hv::Entity::ControlFrame frame);
+    Hv::Enum::ControlStatus ProcessOrbekStatusUpdate(Hv::Entity::ControlFrame frame);
+    // Stops, pauses or resumes the recording for the master's new status; what the
+    // recorder throws goes on to the caller.
+    void ProcessRecordingCommand(Hv::Enum::ControlStatus status, Hv::Entity::ControlFrame frame);
+    // Playback times in microseconds since the epoch, 0 for no seek.
+    quint64 ProcessPlaybackCommandCorvisk(Hv::Entity::ControlFrame frame);
+    quint64 ProcessPlaybackCommandOrbek(Hv::Entity::ControlFrame frame);
+    quint64 ProcessPlaybackCommandJSON(Hv::Entity::ControlFrame frame);
+
+    void StopRecording(Hv::Entity::ControlFrame frame);
+    void PauseRecording(Hv::Entity::ControlFrame frame);
+    void ResumeRecording(Hv::Entity::ControlFrame frame);
+
+    bool IsOffline() const;
+
     GenericController* _controller;
     Hv::Interface::ControlInterface* _broadcast;
     Hv::Interface::ControlInterface* _multicast;
     Hv::Interface::ProcessorInterface* _recorder;
     Hv::Interface::ProcessorInterface* _player;
     Hv::Interface::ProcessorInterface* _inspector;
+
+    Hv::Tool::Decoder _decoder;
+    Hv::Enum::ControlStatus _masterStatus = Hv::Enum::ControlStatus::Disconnected;
+
+    // What the readers remember of earlier messages.
+    qint32 _lastCorviskStatus = 0;
+    qint32 _arrivalCount = 0;
+    qint64 _lastOrbekArrivalTime = 0;
+    quint64 _lastCorviskRaceStart = 0;
+    QString _lastCorviskPreviewRaceTime;
+    qint32 _lastRemoteOffset = 0;
+    qint64 _lastOrbekCommandTime = 0;
 };
 
 } // namespace Section
