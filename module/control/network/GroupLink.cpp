@@ -1,0 +1,117 @@
+#include "GroupLink.h"
+
+#include "setting/ControlNetworkSettings.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QNetworkInterface>
+#include <QUdpSocket>
+
+namespace Hv::Module::Control::Network
+{
+
+using Hv::Entity::ControlFrame;
+using Hv::Entity::ControlFrameType;
+using Hv::Exception::ErrorHandler;
+using Hv::Setting::ControlNetworkSettings;
+
+HV_NETWORK_LINK_DEFINITIONS(GroupLink)
+
+QHostAddress GroupLink::GetGroup()
+{
+    return QHostAddress(QStringLiteral("239.255.23.02"));
+}
+
+GroupLink::GroupLink() : NetworkControlModule(QStringLiteral("GroupLink"), Port) {}
+
+GroupLink::~GroupLink()
+{
+    Shutdown();
+}
+
+QString GroupLink::FindSerial(const QJsonObject& document)
+{
+    // "cameras" decides even when it names no camera.
+    if (document.contains(QLatin1String("cameras")))
+    {
+        const QStringList names = document.value(QLatin1String("cameras")).toObject().keys();
+        return names.isEmpty() ? QString() : names.first();
+    }
+    if (document.contains(QLatin1String("mousemove")))
+        return document.value(QLatin1String("mousemove")).toObject().value(QLatin1String("camera")).toString();
+    return QString();
+}
+
+QUdpSocket* GroupLink::CreateSocket()
+{
+    auto* socket = new QUdpSocket();
+    if (!socket->bind(QHostAddress(QHostAddress::AnyIPv4), Port,
+                      QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
+    {
+        delete socket;
+        throw ErrorHandler(this, 4200, Port, true);
+    }
+    const QHostAddress group = GetGroup();
+    for (const QNetworkInterface& adapter : ControlNetworkSettings::GetEligibleInterfaces())
+    {
+        if (!socket->joinMulticastGroup(group, adapter))
+        {
+            const QString name = adapter.name();
+            delete socket;
+            throw ErrorHandler(this, 4204, name, true);
+        }
+    }
+    return socket;
+}
+
+ControlFrame GroupLink::ReadDatagram(QUdpSocket* socket)
+{
+    ControlFrame frame;
+    frame.Marker = 1;
+    frame.Type = ControlFrameType::MulticastMessage;
+    const QNetworkDatagram datagram = ReceiveOne(socket);
+    frame.Time = Now();
+
+    // A socket bound to the port hears other groups on it, and unicasts, as well.
+    if (!datagram.isValid() || datagram.destinationAddress() != GetGroup())
+    {
+        frame.Type = ControlFrameType::None;
+        return frame;
+    }
+
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(datagram.data(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+    {
+        frame.Type = ControlFrameType::None;
+        return frame;
+    }
+
+    frame.Data.SetJson(document);
+    const QString serial = FindSerial(document.object());
+    if (serial.isEmpty())
+        frame.Type = ControlFrameType::None;
+    else
+        frame.Name = serial;
+    frame.Data.Add(QStringLiteral("SenderIP"), ToIpv4Text(datagram.senderAddress()));
+    return frame;
+}
+
+void GroupLink::SendDatagram(QUdpSocket* socket, const QByteArray& bytes)
+{
+    const QHostAddress group = GetGroup();
+    for (const QNetworkInterface& adapter : ControlNetworkSettings::GetEligibleInterfaces())
+    {
+        socket->setMulticastInterface(adapter);
+        socket->writeDatagram(bytes, group, Port);
+    }
+}
+
+void GroupLink::ReleaseSocket(QUdpSocket* socket)
+{
+    const QHostAddress group = GetGroup();
+    for (const QNetworkInterface& adapter : ControlNetworkSettings::GetEligibleInterfaces())
+        socket->leaveMulticastGroup(group, adapter);
+}
+
+} // namespace Hv::Module::Control::Network
