@@ -1,0 +1,217 @@
+#include "NetworkTestSupport.h"
+#include "support/ControllingSectionProbe.h"
+#include "support/SectionController.h"
+
+#include "GroupLink.h"
+#include "tool/Initializer.h"
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <memory>
+
+using namespace NetTest;
+using Hv::Entity::ControlFrame;
+using Hv::Entity::ControlFrameType;
+using Hv::Enum::ControlStatus;
+using Hv::Module::Control::Network::GroupLink;
+
+namespace
+{
+const QString Group = QStringLiteral("239.255.23.2");
+const QByteArray Marker = R"({"cameras":{"marker":{}}})";
+} // namespace
+
+class GroupLinkTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void groupAddress();
+    void findsTheSerial_data();
+    void findsTheSerial();
+    void readsDatagrams_data();
+    void readsDatagrams();
+    void ignoresOtherDestinations_data();
+    void ignoresOtherDestinations();
+    void receiveBufferGrowsAndIsReused();
+    void twoInstancesBothReceive();
+    void orbekDocumentEndToEnd();
+};
+
+void GroupLinkTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    Hv::Tool::Initializer::RegisterTypes();
+    UseLoopback();
+}
+
+void GroupLinkTest::groupAddress()
+{
+    QCOMPARE(GroupLink::GetGroup(), QHostAddress(Group));
+    QCOMPARE(GroupLink::Port, quint16(45454));
+}
+
+void GroupLinkTest::findsTheSerial_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("serial");
+
+    QTest::newRow("first camera in ascending order") << QByteArray(R"({"cameras":{"B12":{},"A07":{}}})") << "A07";
+    QTest::newRow("cameras before mousemove")
+        << QByteArray(R"({"mousemove":{"camera":"M1"},"cameras":{"C3":1}})") << "C3";
+    QTest::newRow("empty cameras wins over mousemove")
+        << QByteArray(R"({"cameras":{},"mousemove":{"camera":"M1"}})") << "";
+    QTest::newRow("cameras not an object") << QByteArray(R"({"cameras":["X"]})") << "";
+    QTest::newRow("mousemove camera") << QByteArray(R"({"mousemove":{"camera":"M1","computer":5}})") << "M1";
+    QTest::newRow("mousemove camera is a number") << QByteArray(R"({"mousemove":{"camera":12}})") << "";
+    QTest::newRow("mousemove without camera") << QByteArray(R"({"mousemove":{}})") << "";
+    QTest::newRow("neither") << QByteArray(R"({"camera":"X"})") << "";
+}
+
+void GroupLinkTest::findsTheSerial()
+{
+    QFETCH(QByteArray, json);
+    QTEST(GroupLink::FindSerial(QJsonDocument::fromJson(json).object()), "serial");
+}
+
+void GroupLinkTest::readsDatagrams_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::addColumn<QString>("serial");
+
+    QTest::newRow("status document") << QByteArray(R"({"cameras":{"B12":{},"A07":{}},"races":[]})") << "A07";
+    QTest::newRow("mouse move") << QByteArray(R"({"mousemove":{"camera":"M1","computer":5}})") << "M1";
+    QTest::newRow("number as camera") << QByteArray(R"({"mousemove":{"camera":12}})") << "";
+    QTest::newRow("array") << QByteArray(R"([{"cameras":{"A":1}}])") << "";
+    QTest::newRow("not JSON") << QByteArray("Serial\tA1\nwindtype\t2\n") << "";
+    QTest::newRow("brace text") << QByteArray(R"({"Serial":"A1";"windtype":"2";})") << "";
+    QTest::newRow("cut document") << QByteArray(R"({"cameras":{"A07":)") << "";
+    QTest::newRow("empty") << QByteArray() << "";
+    QTest::newRow("own name") << QByteArray(R"({"cameras":{"Timing master":1}})") << "";
+}
+
+void GroupLinkTest::readsDatagrams()
+{
+    QFETCH(QByteArray, datagram);
+    QFETCH(QString, serial);
+    Running<GroupLink> link;
+    link.Initialize(0);
+    Sender sender;
+    QCOMPARE(sender.Send(datagram, Group, GroupLink::Port), qint64(datagram.size()));
+    sender.Send(Marker, Group, GroupLink::Port);
+    QVERIFY(WaitFor([&] { return link.Names().contains("marker"); }));
+    QCOMPARE(link.frames.size(), serial.isEmpty() ? 1 : 2);
+    if (serial.isEmpty())
+        return;
+    const ControlFrame frame = link.frames.first();
+    QCOMPARE(frame.Type, ControlFrameType::MulticastMessage);
+    QCOMPARE(frame.Marker, 1);
+    QCOMPARE(frame.Name, serial);
+    QCOMPARE(frame.Data.GetString("SenderIP"), QString("127.0.0.1"));
+    // The document itself travels in the data's JSON mirror.
+    QJsonObject expected = QJsonDocument::fromJson(datagram).object();
+    expected.insert("SenderIP", "127.0.0.1");
+    QCOMPARE(frame.Data.GetJsonObject(), expected);
+}
+
+void GroupLinkTest::ignoresOtherDestinations_data()
+{
+    QTest::addColumn<QString>("destination");
+    QTest::newRow("another group") << "239.255.23.3";
+    QTest::newRow("unicast") << "127.0.0.1";
+}
+
+void GroupLinkTest::ignoresOtherDestinations()
+{
+    QFETCH(QString, destination);
+    Running<GroupLink> link;
+    link.Initialize(0);
+    // Linux hands a socket bound to the port the traffic of every group joined on the
+    // host: someone else is in the other group.
+    std::unique_ptr<Listener> other;
+    if (destination != "127.0.0.1")
+        other = std::make_unique<Listener>(GroupLink::Port, "239.255.23.3");
+    Sender sender;
+    sender.Send(R"({"cameras":{"A07":{}}})", destination, GroupLink::Port);
+    sender.Send(Marker, Group, GroupLink::Port);
+    QVERIFY(WaitFor([&] { return link.Names().contains("marker"); }));
+    QCOMPARE(link.Names(), QStringList{"marker"});
+    QVERIFY(link.module->GetSenders().size() == 1);
+}
+
+void GroupLinkTest::receiveBufferGrowsAndIsReused()
+{
+    Running<GroupLink> link;
+    link.Initialize(0);
+    Sender sender;
+    QByteArray large = R"({"cameras":{"BIG":{}},"padding":")";
+    large += QByteArray(60000, 'x');
+    large += "\"}";
+    sender.Send(large, Group, GroupLink::Port);
+    QVERIFY(WaitFor([&] { return link.frames.size() == 1; }));
+    QCOMPARE(link.frames.at(0).Name, QString("BIG"));
+    QCOMPARE(link.frames.at(0).Data.GetJsonObject().value("padding").toString().size(), 60000);
+    const int capacity = link.module->GetReceiveBufferCapacity();
+    QCOMPARE(capacity, large.size());
+
+    // A smaller one after it: read whole, with nothing of the larger one left in it.
+    sender.Send(R"({"cameras":{"SMALL":{}}})", Group, GroupLink::Port);
+    QVERIFY(WaitFor([&] { return link.frames.size() == 2; }));
+    QCOMPARE(link.frames.at(1).Name, QString("SMALL"));
+    QVERIFY(!link.frames.at(1).Data.GetJsonObject().contains("padding"));
+    QCOMPARE(link.module->GetReceiveBufferCapacity(), capacity);
+}
+
+void GroupLinkTest::twoInstancesBothReceive()
+{
+    Running<GroupLink> first;
+    Running<GroupLink> second;
+    first.Initialize(0);
+    second.Initialize(0);
+    Sender sender("127.0.0.2");
+    sender.Send(R"({"cameras":{"A07":{}}})", Group, GroupLink::Port);
+    QVERIFY(WaitFor([&] { return first.frames.size() == 1 && second.frames.size() == 1; }));
+    QCOMPARE(first.frames.at(0).Data.GetString("SenderIP"), QString("127.0.0.2"));
+    QCOMPARE(second.frames.at(0).Name, QString("A07"));
+}
+
+void GroupLinkTest::orbekDocumentEndToEnd()
+{
+    Running<GroupLink> link;
+    link.Initialize(0);
+    link.Start();
+    Sender sender;
+    sender.Send(R"({"cameras":{"OB-3":{"fps":1000}},"computertime":1700000000123456,)"
+                R"("races":[{"toscoreboard":true,"status":4,"arrivalspending":false,"racetime":9876543,)"
+                R"("lastarrivaltime":1700000000000000}],"ActionType":1,"ActionTime":1700000000000})",
+                Group, GroupLink::Port);
+    sender.Send(R"({"mousemove":{"camera":"OB-3","computer":1700000000222333,"remotetrakkeloffset":4}})", Group,
+                GroupLink::Port);
+    QVERIFY(WaitFor([&] { return link.frames.size() == 2; }));
+
+    Test::SectionController controller;
+    Hv::Controller::Section::ControllingSection section(&controller, nullptr, link.module, nullptr, nullptr, nullptr);
+    Test::ControllingSectionProbe probe(&section);
+    QSignalSpy times(&section, &Hv::Controller::Section::ControllingSection::MasterTimeChanged);
+    const ControlFrame status = link.frames.at(0);
+    QVERIFY(probe.IsStatusCommand(status));
+    QVERIFY(!probe.IsMouseMoveCommand(status));
+    QCOMPARE(probe.ProcessStatusUpdate(status), ControlStatus::Arrival);
+    QCOMPARE(times.at(0).at(0).toULongLong(), 9876ULL);
+    QCOMPARE(status.Data.GetString("CurrentTime"), QString("1700000000123"));
+    QCOMPARE(probe.ProcessPlaybackCommandOrbek(status), quint64(0));
+    QCOMPARE(probe.ProcessPlaybackCommandJSON(status), quint64(1700000000000000ULL));
+
+    const ControlFrame move = link.frames.at(1);
+    QCOMPARE(move.Name, QString("OB-3"));
+    QVERIFY(probe.IsMouseMoveCommand(move));
+    QCOMPARE(probe.ProcessPlaybackCommandOrbek(move), quint64(1700000000222333ULL));
+    QCOMPARE(probe.LastRemoteOffset(), 4);
+}
+
+QTEST_GUILESS_MAIN(GroupLinkTest)
+#include "tst_GroupLink.moc"
