@@ -10,6 +10,11 @@ namespace Hv::Widget
 
 DraggableLabel::DraggableLabel(QWidget* parent, int index) : QLabel(parent), _index(index)
 {
+    // The marker is 16 pixels high and 155 wide: a text of 11 pixels keeps
+    // "   Event 12 : 59:59.999" whole inside the tag.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
     _line = new QFrame(parent);
     _line->setObjectName(QStringLiteral("line"));
     _line->setFrameShape(QFrame::VLine);

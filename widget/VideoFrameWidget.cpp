@@ -190,12 +190,15 @@ void VideoFrameWidget::ActivateMouseTracking()
 {
     _tracking = true;
     setMouseTracking(true);
+    // Moves over the picture reach its viewport, not this widget.
+    _imageView->viewport()->setMouseTracking(true);
 }
 
 void VideoFrameWidget::DeactivateMouseTracking()
 {
     _tracking = false;
     setMouseTracking(false);
+    _imageView->viewport()->setMouseTracking(false);
 }
 
 void VideoFrameWidget::ActivateDropEvents(QString extension)
