@@ -18,6 +18,7 @@ packages=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
     libaravis-dev aravis-tools libusb-1.0-0-dev
     xvfb xauth socat
+    fonts-dejavu-core
 )
 
 install_missing() {
