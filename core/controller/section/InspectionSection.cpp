@@ -1,6 +1,7 @@
 #include "controller/section/InspectionSection.h"
 
 #include "controller/GenericController.h"
+#include "enum/ControlFrameType.h"
 #include "interface/ProcessorInterface.h"
 
 namespace Hv::Controller::Section
@@ -19,6 +20,27 @@ void InspectionSection::StartInspection()
     parameters.Add(QStringLiteral("Extension"), _controller->GetVideoFileExtension());
     _inspector->SetParameters(parameters);
     _inspector->StartAsync(Hv::Entity::ControlFrame());
+}
+
+Hv::Setting::VideoFileParameters InspectionSection::GetVideoFileInfo(QString path)
+{
+    Hv::Entity::ControlFrame command;
+    command.Type = Hv::Entity::ControlFrameType::OpenFile;
+    command.Name = path;
+    return Hv::Setting::VideoFileParameters(_inspector->SeakFrame(command));
+}
+
+Hv::Setting::VideoFileParameters InspectionSection::GetVideoFileInfo(qulonglong time)
+{
+    Hv::Entity::ControlFrame command;
+    command.Type = Hv::Entity::ControlFrameType::SeekByTime;
+    command.Time = qint64(time);
+    return Hv::Setting::VideoFileParameters(_inspector->SeakFrame(command));
+}
+
+Hv::Setting::VideoProcessorSettings InspectionSection::GetParameters()
+{
+    return Hv::Setting::VideoProcessorSettings(_inspector->GetParameters());
 }
 
 ModuleStatus InspectionSection::GetStatus() const

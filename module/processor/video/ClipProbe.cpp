@@ -1,0 +1,703 @@
+#include "ClipProbe.h"
+
+#include "GStreamerInspector.h"
+#include "enum/ControlFrameType.h"
+#include "tool/Logger.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <QMutexLocker>
+#include <QTextStream>
+#include <QThread>
+
+#include <algorithm>
+#include <exception>
+
+namespace Hv::Module::Processor::Video
+{
+
+using Hv::Entity::Bucket;
+using Hv::Entity::ControlFrame;
+using Hv::Entity::ControlFrameType;
+using Hv::Entity::DeviceFrame;
+using Hv::Enum::ModuleStatus;
+using Hv::Exception::ErrorHandler;
+using Hv::Module::Utility::Video::GStreamerInspector;
+using Hv::Setting::VideoFileParameters;
+using Hv::Setting::VideoProcessorSettings;
+using Hv::Tool::Logger;
+
+namespace
+{
+// Day folders go one level below the base directory; deeper trees are listed, but
+// a link loop or a runaway tree must not exhaust the stack.
+constexpr int MaxDepth = 32;
+// Steps of a time-range search over a gap between files, in µs.
+constexpr quint64 GapStep = 1000;
+
+QString Clean(const QString& path)
+{
+    return QDir::cleanPath(path);
+}
+
+// The folder part of a path: the text before its last "/".
+QString FolderOf(const QString& path)
+{
+    const QString cleaned = Clean(path);
+    const int slash = cleaned.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? (slash == 0 ? QStringLiteral("/") : QString()) : cleaned.left(slash);
+}
+
+quint64 Millis(const QDateTime& moment)
+{
+    return moment.isValid() ? quint64(qMax<qint64>(0, moment.toMSecsSinceEpoch())) : 0;
+}
+} // namespace
+
+ClipProbe::ClipProbe() : _inspector(std::make_unique<GStreamerInspector>())
+{
+    SetName(QString::fromLatin1(metaObject()->className()));
+    SetStatus(ModuleStatus::Idle);
+    // A child, so that it moves with the module to its thread.
+    _watcher = new QFileSystemWatcher(this);
+    connect(_watcher, &QFileSystemWatcher::directoryChanged, this, &ClipProbe::BaseDirContentChanged);
+    connect(_watcher, &QFileSystemWatcher::fileChanged, this, &ClipProbe::FileChanged);
+}
+
+ClipProbe::~ClipProbe()
+{
+    _stop = true;
+    while (_busy.load())
+        QThread::usleep(10);
+    QMutexLocker lock(&_inspectorLock);
+    // The inspector's destructor closes a pipeline still open.
+    _inspector.reset();
+}
+
+// ---- parameters ----------------------------------------------------------
+
+void ClipProbe::SetParameters(Bucket parameters)
+{
+    {
+        QMutexLocker lock(&_lock);
+        // Shares the caller's data; the views' clamping is not written back.
+        static_cast<Bucket&>(_settings) = parameters;
+        const QString extension = _settings.GetString(QStringLiteral("Extension"), QString());
+        _extension = extension.isEmpty() ? QStringLiteral("mkv") : extension;
+    }
+    // The caller may be the controller thread: the pass, and the watcher's reset to
+    // the new base directory that comes with it, happen on the module's thread.
+    RequestPass(false);
+}
+
+void ClipProbe::SetParameters(const VideoProcessorSettings& settings)
+{
+    SetParameters(static_cast<const Bucket&>(settings));
+}
+
+Bucket ClipProbe::GetParameters()
+{
+    QMutexLocker lock(&_lock);
+    return _settings;
+}
+
+void ClipProbe::Initialize(Bucket parameters)
+{
+    // Idle before the pass is asked for: a pass that ends at once leaves Ready, not Idle.
+    SetStatus(ModuleStatus::Idle);
+    SetParameters(parameters);
+}
+
+QString ClipProbe::BaseDirectory() const
+{
+    QMutexLocker lock(&_lock);
+    return QString(_settings.BaseDir);
+}
+
+QString ClipProbe::Extension() const
+{
+    QMutexLocker lock(&_lock);
+    return _extension;
+}
+
+QStringList ClipProbe::GetWatchedFolders() const
+{
+    QMutexLocker lock(&_lock);
+    return _watchedFolders;
+}
+
+// ---- commands ------------------------------------------------------------
+
+void ClipProbe::Start(ControlFrame)
+{
+    if (GetStatus() != ModuleStatus::Running)
+        RequestPass(true);
+}
+
+void ClipProbe::Resume(ControlFrame command)
+{
+    Start(command);
+}
+
+void ClipProbe::Stop(ControlFrame)
+{
+    StopInspecting();
+}
+
+void ClipProbe::Pause(ControlFrame)
+{
+    StopInspecting();
+}
+
+void ClipProbe::Close(ControlFrame)
+{
+    _stop = true;
+}
+
+void ClipProbe::StopInspecting()
+{
+    if (GetStatus() == ModuleStatus::Running)
+        _stop = true;
+}
+
+void ClipProbe::StartInspecting(const QString&)
+{
+    if (GetStatus() != ModuleStatus::Running)
+        RequestPass(true);
+}
+
+void ClipProbe::OnStatusChanged(ModuleStatus)
+{
+    // Called directly from the controller thread when a recording has ended. The pass is
+    // asked for now, not when a queued Start would run: a request made during a pass
+    // then merges into the one further pass.
+    RequestPass(false);
+}
+
+void ClipProbe::OnNewFrame(DeviceFrame) {}
+
+void ClipProbe::OnParametersChanged(Bucket) {}
+
+void ClipProbe::BaseDirContentChanged(QString folder)
+{
+    // Only a change in what the index lists asks for a pass: the statistics file,
+    // or anything else written beside the recordings, does not.
+    const QString cleaned = Clean(folder);
+    const QStringList now = FolderSignature(cleaned, Extension());
+    {
+        QMutexLocker lock(&_lock);
+        if (_signatures.contains(cleaned) && _signatures.value(cleaned) == now)
+            return;
+    }
+    RequestPass(false);
+}
+
+void ClipProbe::FileChanged(QString)
+{
+    // Only folders are watched; a changed file shows at the next pass by its size and time.
+}
+
+// ---- passes --------------------------------------------------------------
+
+void ClipProbe::RequestPass(bool runHere)
+{
+    _pending = false;
+    if (runHere && QThread::currentThread() == thread())
+        RunRequestedPass();
+    else
+        QMetaObject::invokeMethod(this, &ClipProbe::RunRequestedPass, Qt::QueuedConnection);
+}
+
+void ClipProbe::RunRequestedPass()
+{
+    // A pass that started after the request has served it.
+    if (_pending.load())
+        return;
+    try
+    {
+        SetDirWatcher(BaseDirectory());
+    }
+    catch (...)
+    {
+        // Runs from the event loop: nothing may escape.
+        HvModule::ToError(this, std::current_exception());
+    }
+}
+
+void ClipProbe::SetDirWatcher(const QString& baseDirectory)
+{
+    SyncWatcher(baseDirectory);
+    InspectVideoFiles(baseDirectory, Extension());
+}
+
+void ClipProbe::SyncWatcher(const QString& baseDirectory)
+{
+    QStringList wanted;
+    if (!baseDirectory.isEmpty())
+    {
+        const QString base = Clean(QDir(baseDirectory).absolutePath());
+        if (QFileInfo(base).isDir())
+        {
+            wanted.append(base);
+            const QFileInfoList folders =
+                QDir(base).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Time);
+            for (const QFileInfo& folder : folders)
+                wanted.append(Clean(folder.absoluteFilePath()));
+        }
+        else
+        {
+            // Until the base directory exists, its nearest existing parent tells when it appears.
+            QString parent = FolderOf(base);
+            while (!parent.isEmpty() && !QFileInfo(parent).isDir())
+                parent = FolderOf(parent);
+            if (!parent.isEmpty())
+                wanted.append(parent);
+        }
+    }
+    // The watcher itself drops a folder that was removed, so its own list is the one to compare.
+    QStringList held = _watcher->directories();
+    QStringList sortedWanted = wanted;
+    held.sort();
+    sortedWanted.sort();
+    if (held == sortedWanted)
+    {
+        QMutexLocker lock(&_lock);
+        _watchedFolders = wanted;
+        return;
+    }
+    if (!held.isEmpty())
+        _watcher->removePaths(held);
+    QStringList added;
+    if (!wanted.isEmpty())
+    {
+        const QStringList failed = _watcher->addPaths(wanted);
+        for (const QString& folder : wanted)
+        {
+            if (!failed.contains(folder))
+                added.append(folder);
+        }
+    }
+    QMutexLocker lock(&_lock);
+    _watchedFolders = added;
+}
+
+QStringList ClipProbe::FolderSignature(const QString& folder, const QString& extension) const
+{
+    const QDir dir(folder);
+    QStringList names = dir.entryList({QStringLiteral("*.") + extension}, QDir::Files | QDir::NoSymLinks);
+    for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        names.append(sub + QLatin1Char('/'));
+    names.sort();
+    return names;
+}
+
+void ClipProbe::InspectVideoFiles(const QString& baseDirectory, const QString& extension)
+{
+    if (_pending.load())
+        return;
+    // A pass already running (only possible from a nested call) keeps the request:
+    // pending is clear, so that pass runs once more at its end.
+    if (_busy.exchange(true))
+        return;
+    _pending = true;
+    PassStarted();
+    QElapsedTimer clock;
+    clock.start();
+    try
+    {
+        // What each watched folder holds, taken before the listing: a change from here on
+        // differs from it, so the watcher's report of it asks for another pass.
+        QStringList watched;
+        {
+            QMutexLocker lock(&_lock);
+            watched = _watchedFolders;
+        }
+        QMap<QString, QStringList> signatures;
+        for (const QString& folder : watched)
+            signatures.insert(folder, FolderSignature(folder, extension));
+        {
+            QMutexLocker lock(&_lock);
+            _signatures = signatures;
+        }
+        FileList files;
+        if (!baseDirectory.isEmpty())
+            files = GetFilesList(Clean(QDir(baseDirectory).absolutePath()), extension);
+        Records old;
+        {
+            QMutexLocker lock(&_lock);
+            old = _cache;
+        }
+        Records fresh = GetVideoFilesList(old, files);
+        std::stable_sort(fresh.begin(), fresh.end(), [](const VideoFileParameters& a, const VideoFileParameters& b) {
+            return quint64(a.CreationTime) > quint64(b.CreationTime);
+        });
+        {
+            QMutexLocker lock(&_lock);
+            _cache = fresh;
+            // The last answer may name a file that is gone or has changed.
+            _answer = VideoFileParameters();
+        }
+        UpdateRecordsParameters(fresh);
+        Records done;
+        {
+            QMutexLocker lock(&_lock);
+            done = _cache;
+        }
+        RecordStatistics(files, done, clock.elapsed());
+    }
+    catch (const ErrorHandler& error)
+    {
+        Logger::Trace(QStringLiteral("throw"), error.GetMessage());
+    }
+    catch (const std::exception& error)
+    {
+        Logger::Trace(QStringLiteral("throw"), QString::fromLocal8Bit(error.what()));
+    }
+    catch (...)
+    {
+        Logger::Trace(QStringLiteral("throw"), QStringLiteral("ClipProbe: indexing pass failed"));
+    }
+    ++_passes;
+    _busy = false;
+    PassFinished();
+    // A request came during the pass: one more, with the folders as they are now.
+    if (!_pending.load())
+        StartInspecting(extension);
+    SetStatus(ModuleStatus::Ready);
+}
+
+ClipProbe::FileList ClipProbe::GetFilesList(const QString& directory, const QString& extension, int depth) const
+{
+    FileList files;
+    if (_stop.load() || depth > MaxDepth)
+        return files;
+    const QDir dir(directory);
+    files = dir.entryInfoList({QStringLiteral("*.") + extension}, QDir::Files | QDir::NoSymLinks,
+                              QDir::Time | QDir::Reversed);
+    const QFileInfoList folders =
+        dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Time | QDir::Reversed);
+    for (const QFileInfo& folder : folders)
+    {
+        if (_stop.load())
+            return FileList();
+        files.append(GetFilesList(folder.absoluteFilePath(), extension, depth + 1));
+    }
+    return files;
+}
+
+ClipProbe::Records ClipProbe::GetVideoFilesList(const Records& cache, const FileList& files) const
+{
+    Records list;
+    for (const QFileInfo& file : files)
+    {
+        if (_stop.load())
+            return Records();
+        if (file.isFile())
+            list.append(GetVideoFile(cache, file));
+    }
+    return list;
+}
+
+VideoFileParameters ClipProbe::GetVideoFile(const Records& cache, const QFileInfo& file) const
+{
+    const QString path = Clean(file.absoluteFilePath());
+    for (const VideoFileParameters& entry : cache)
+    {
+        if (QString(entry.Path) != path)
+            continue;
+        if (quint64(entry.Size) == quint64(file.size()) &&
+            quint64(entry.ModificationTime) == Millis(file.lastModified()))
+            return entry;
+        // Changed since it was inspected: a new record, so that a lookup holding the old
+        // one never sees it change.
+        VideoFileParameters changed = Copy(entry);
+        changed.Size = quint64(file.size());
+        changed.CreationTime = FileRecord(file).CreationTime;
+        changed.ModificationTime = Millis(file.lastModified());
+        changed.Inspected = false;
+        return changed;
+    }
+    return FileRecord(file);
+}
+
+VideoFileParameters ClipProbe::FileRecord(const QFileInfo& file)
+{
+    VideoFileParameters record;
+    record.Path = Clean(file.absoluteFilePath());
+    record.Size = quint64(qMax<qint64>(0, file.size()));
+    // Not every file system keeps a birth time; the last status change stands in.
+    const QDateTime birth = file.birthTime();
+    record.CreationTime = Millis(birth.isValid() ? birth : file.metadataChangeTime());
+    record.ModificationTime = Millis(file.lastModified());
+    return record;
+}
+
+void ClipProbe::UpdateRecordsParameters(const Records& cache)
+{
+    for (const VideoFileParameters& entry : cache)
+    {
+        if (_stop.load())
+            return;
+        if (bool(entry.Inspected))
+            continue;
+        VideoFileParameters inspected = Copy(entry);
+        UpdateRecordParameters(inspected);
+        // Swapped in whole: lookups may hold the record that was there.
+        QMutexLocker lock(&_lock);
+        for (VideoFileParameters& cached : _cache)
+        {
+            if (QString(cached.Path) == QString(inspected.Path))
+            {
+                static_cast<Bucket&>(cached) = inspected;
+                break;
+            }
+        }
+    }
+}
+
+void ClipProbe::UpdateRecordParameters(VideoFileParameters& entry)
+{
+    entry.Inspected = true;
+    QMutexLocker inspecting(&_inspectorLock);
+    if (!_inspector)
+        return;
+    try
+    {
+        _inspector->OpenVideoFile(QString(entry.Path));
+        const VideoFileParameters description = Copy(_inspector->GetVideoSettings());
+        entry.Width = int(description.Width);
+        entry.Height = int(description.Height);
+        entry.Framerate = int(description.Framerate);
+        entry.Frames = int(description.Frames);
+        entry.StartTime = quint64(description.StartTime);
+        entry.EndTime = quint64(description.EndTime);
+        Bucket content = entry.GetContent();
+        content.ClearCategories();
+        content.Add(description.GetContent());
+        entry.Healty = true;
+        entry.Error = -1;
+        QMutexLocker lock(&_lock);
+        _latestEnd = qMax(_latestEnd, quint64(entry.EndTime));
+        _earliestStart = _hasEarliest ? qMin(_earliestStart, quint64(entry.StartTime)) : quint64(entry.StartTime);
+        _hasEarliest = true;
+    }
+    catch (const ErrorHandler& error)
+    {
+        entry.Healty = false;
+        entry.Error = error.Code;
+        Logger::Trace(QStringLiteral("ClipProbe"), QString(entry.Path) + QStringLiteral(": ") + error.GetMessage());
+    }
+    catch (...)
+    {
+        entry.Healty = false;
+        entry.Error = HvModule::ToError(this, std::current_exception()).Code;
+    }
+    try
+    {
+        _inspector->CloseVideoFile();
+    }
+    catch (...)
+    {
+        HvModule::ToError(this, std::current_exception());
+    }
+}
+
+void ClipProbe::RecordStatistics(const FileList& files, const Records& cache, qint64 elapsed) const
+{
+    quint64 sectors = 0;
+    quint64 time = 0;
+    quint64 frames = 0;
+    for (const VideoFileParameters& entry : cache)
+    {
+        Bucket content = entry.GetContent();
+        sectors += quint64(content.GetCategoriesCount());
+        const quint64 start = entry.StartTime;
+        const quint64 end = entry.EndTime;
+        time += end > start ? end - start : 0;
+        frames += quint64(qMax(0, int(entry.Frames)));
+    }
+    QFile report(QStringLiteral("report.txt"));
+    if (!report.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return;
+    QTextStream out(&report);
+    out << "Files :" << files.size() << '\n';
+    out << "Video files :" << cache.size() << '\n';
+    out << "Sectors :" << sectors << '\n';
+    out << "Time :" << time << '\n';
+    out << "Frames :" << frames << '\n';
+    out << "indexing time :" << elapsed << '\n';
+}
+
+// ---- answers -------------------------------------------------------------
+
+VideoFileParameters ClipProbe::Copy(const Bucket& record)
+{
+    Bucket copy;
+    copy.Add(record);
+    return VideoFileParameters(copy);
+}
+
+bool ClipProbe::Covers(const VideoFileParameters& record, quint64 time)
+{
+    return bool(record.Inspected) && bool(record.Healty) && quint64(record.StartTime) <= time &&
+           time <= quint64(record.EndTime);
+}
+
+void ClipProbe::SetAnswer(const VideoFileParameters& answer)
+{
+    QMutexLocker lock(&_lock);
+    _answer = Copy(answer);
+}
+
+VideoFileParameters ClipProbe::SeakFrameByTime(quint64 time) const
+{
+    QMutexLocker lock(&_lock);
+    if (Covers(_answer, time))
+        return Copy(_answer);
+    for (const VideoFileParameters& entry : _cache)
+    {
+        if (Covers(entry, time))
+            return Copy(entry);
+    }
+    return VideoFileParameters();
+}
+
+VideoFileParameters ClipProbe::SeakFrameByName(const QString& path)
+{
+    const QString cleaned = Clean(path);
+    {
+        QMutexLocker lock(&_lock);
+        if (bool(_answer.Healty) && QString(_answer.Path) == cleaned)
+            return Copy(_answer);
+        for (const VideoFileParameters& entry : _cache)
+        {
+            if (bool(entry.Inspected) && QString(entry.Path) == cleaned)
+                return Copy(entry);
+        }
+    }
+    const QFileInfo file(cleaned);
+    const bool watched = GetWatchedFolders().contains(FolderOf(cleaned));
+    if (!cleaned.isEmpty() && !watched && file.isFile())
+    {
+        VideoFileParameters record = FileRecord(file);
+        UpdateRecordParameters(record);
+        return record;
+    }
+    VideoFileParameters bare;
+    bare.Path = path;
+    return bare;
+}
+
+Bucket ClipProbe::SeakSegmentsByTime(const ControlFrame& command) const
+{
+    Bucket data = command.Data;
+    const quint64 start = data.GetULongLong(QStringLiteral("SegmentStartTime"), 0);
+    const quint64 end = data.GetULongLong(QStringLiteral("SegmentEndTime"), 0);
+    Bucket result;
+    quint64 earliest = 0;
+    quint64 latest = 0;
+    {
+        QMutexLocker lock(&_lock);
+        if (!_hasEarliest)
+            return result;
+        earliest = _earliestStart;
+        latest = _latestEnd;
+    }
+    if (end < earliest || start > latest)
+        return result;
+    quint64 t = start;
+    int i = 0;
+    while (t < end)
+    {
+        const VideoFileParameters p = SeakFrameByTime(t);
+        if (bool(p.Healty))
+        {
+            result.AddCategory(QStringLiteral("Segment") + QString::number(i), p);
+            ++i;
+            const quint64 next = quint64(p.EndTime) + 1;
+            if (next <= t)
+                break;
+            t = next;
+            continue;
+        }
+        // A gap: go straight to the 1000 µs step at which the next file would be met.
+        quint64 nextStart = 0;
+        bool found = false;
+        {
+            QMutexLocker lock(&_lock);
+            auto consider = [&](const VideoFileParameters& record) {
+                if (bool(record.Inspected) && bool(record.Healty) && quint64(record.StartTime) > t &&
+                    (!found || quint64(record.StartTime) < nextStart))
+                {
+                    nextStart = record.StartTime;
+                    found = true;
+                }
+            };
+            consider(_answer);
+            for (const VideoFileParameters& entry : _cache)
+                consider(entry);
+        }
+        if (!found)
+            break;
+        const quint64 steps = (nextStart - t + GapStep - 1) / GapStep;
+        if (steps > (~quint64(0) - t) / GapStep)
+            break;
+        t += steps * GapStep;
+    }
+    return result;
+}
+
+Bucket ClipProbe::SeakFrame(ControlFrame command)
+{
+    switch (command.Type)
+    {
+    case ControlFrameType::SeekByTime:
+    {
+        const VideoFileParameters p =
+            command.Time < 0 ? VideoFileParameters() : SeakFrameByTime(quint64(command.Time));
+        SetAnswer(p);
+        return Copy(p);
+    }
+    case ControlFrameType::SegmentsByTime:
+        return SeakSegmentsByTime(command);
+    case ControlFrameType::OpenFile:
+    case ControlFrameType::SeekByIndex:
+    {
+        const VideoFileParameters p = SeakFrameByName(command.Name);
+        SetAnswer(p);
+        return Copy(p);
+    }
+    case ControlFrameType::SeekByTimeAndOffset:
+    {
+        const VideoFileParameters p =
+            command.Time < 0 ? VideoFileParameters() : SeakFrameByTime(quint64(command.Time));
+        qint64 offset = 0;
+        if (bool(p.Healty))
+        {
+            // A text that is no number counts as 0 frames.
+            const qint64 frames = command.Data.GetLongLong(QStringLiteral("RemoteFrameOffset"), 0);
+            const qint64 interval = 1000000 / qMax(1, int(p.Framerate));
+            const qint64 bound = Q_INT64_C(4611686018427387903) / qMax<qint64>(1, interval);
+            offset = qBound(-bound, frames, bound) * interval;
+        }
+        const qint64 target = command.Time + offset;
+        VideoFileParameters answer = command.Time < 0 || target < 0 || (offset > 0 && target < command.Time)
+                                         ? VideoFileParameters()
+                                         : SeakFrameByTime(quint64(target));
+        // Written into this answer's own copy, never into a cached record.
+        answer.Add(QStringLiteral("RemoteFrameOffsetTime"), offset);
+        SetAnswer(answer);
+        return Copy(answer);
+    }
+    default:
+    {
+        QMutexLocker lock(&_lock);
+        return Copy(_answer);
+    }
+    }
+}
+
+} // namespace Hv::Module::Processor::Video
