@@ -13,7 +13,6 @@ using Hv::Entity::DeviceFrame;
 using Hv::Entity::VideoRotation;
 using Hv::Tool::Diafilmer;
 
-
 namespace
 {
 using Times = QList<quint64>;
@@ -107,7 +106,8 @@ void DiafilmerTest::strip_data()
     // follow one another from left to right. The width and height handed to
     // SetParameters never shape the strip.
     QTest::newRow("in order, first time only") << QList<int>{1, 2} << false << 0 << 0 << Times{100};
-    QTest::newRow("in order, every line's time") << QList<int>{1, 2} << true << 0 << 0 << Times{100, 101, 200, 201};
+    QTest::newRow("in order, every line's time")
+        << QList<int>{1, 2} << true << 0 << 0 << Times{100, 101, 200, 201};
     QTest::newRow("out of order") << QList<int>{2, 1} << true << 0 << 0 << Times{100, 101, 200, 201};
     QTest::newRow("set-up size ignored") << QList<int>{2, 1} << false << 7 << 9 << Times{100};
 }
@@ -181,12 +181,15 @@ void DiafilmerTest::cap_data()
     // First time of the oldest frame kept; frame k starts at k x 10000.
     QTest::addColumn<quint64>("oldest");
 
-    QTest::newRow("three 1000-line frames keep two") << QList<int>{1000, 1000, 1000} << 2000 << quint64(10000);
+    QTest::newRow("three 1000-line frames keep two")
+        << QList<int>{1000, 1000, 1000} << 2000 << quint64(10000);
     QTest::newRow("exactly at the cap") << QList<int>{1000, 1000, 500} << 2500 << quint64(0);
     QTest::newRow("one over the cap") << QList<int>{1000, 1000, 501} << 1501 << quint64(10000);
     QTest::newRow("the frame just added is evicted") << QList<int>{2600} << 0 << quint64(0);
-    QTest::newRow("a large frame sweeps the older ones") << QList<int>{100, 100, 2500} << 2500 << quint64(20000);
-    QTest::newRow("frames without a timestamp are not counted") << QList<int>{0, 1000, 0} << 1000 << quint64(10000);
+    QTest::newRow("a large frame sweeps the older ones")
+        << QList<int>{100, 100, 2500} << 2500 << quint64(20000);
+    QTest::newRow("frames without a timestamp are not counted")
+        << QList<int>{0, 1000, 0} << 1000 << quint64(10000);
 }
 
 void DiafilmerTest::cap()
@@ -364,11 +367,13 @@ void DiafilmerTest::addWhileReading()
     Diafilmer diafilmer;
     diafilmer.SetParameters(VideoRotation::CounterClockwise90, 0, 0, true);
     std::atomic<bool> done{false};
-    std::unique_ptr<QThread> feeder(QThread::create([&] {
-        for (int k = 0; k < frames; ++k)
-            diafilmer.AddFrame(LineFrame(width, lines, quint64(k) * 1000, k));
-        done = true;
-    }));
+    std::unique_ptr<QThread> feeder(QThread::create(
+        [&]
+        {
+            for (int k = 0; k < frames; ++k)
+                diafilmer.AddFrame(LineFrame(width, lines, quint64(k) * 1000, k));
+            done = true;
+        }));
     feeder->start();
 
     int strips = 0;
@@ -380,9 +385,12 @@ void DiafilmerTest::addWhileReading()
         if (strip.Kind == 0)
             continue;
         // One consistent state: the shape, the times and the pixels of one set of frames.
-        if (strip.Height != width || strip.Width > Diafilmer::LineCap || strip.Width != strip.Timestamps.size()
-            || strip.Size != strip.Width * width * 3)
-            fault = QStringLiteral("strip %1x%2 with %3 times").arg(strip.Width).arg(strip.Height).arg(strip.Timestamps.size());
+        if (strip.Height != width || strip.Width > Diafilmer::LineCap ||
+            strip.Width != strip.Timestamps.size() || strip.Size != strip.Width * width * 3)
+            fault = QStringLiteral("strip %1x%2 with %3 times")
+                        .arg(strip.Width)
+                        .arg(strip.Height)
+                        .arg(strip.Timestamps.size());
         for (int column = 1; fault.isEmpty() && column < strip.Timestamps.size(); ++column)
         {
             if (strip.Timestamps.at(column) <= strip.Timestamps.at(column - 1))

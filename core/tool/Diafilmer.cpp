@@ -88,7 +88,8 @@ bool Diafilmer::AppendFrame(const DeviceFrame& frame)
 void Diafilmer::FillSlides(DeviceFrame& diafilm, QList<DeviceFrame>& frames)
 {
     const int rotation = static_cast<int>(_rotation);
-    if (rotation < static_cast<int>(VideoRotation::NoRotation) || rotation > static_cast<int>(VideoRotation::Mirror))
+    if (rotation < static_cast<int>(VideoRotation::NoRotation) ||
+        rotation > static_cast<int>(VideoRotation::Mirror))
         throw 1;
 
     // Every frame is checked before the strip is even allocated: the rotation writes
@@ -100,9 +101,9 @@ void Diafilmer::FillSlides(DeviceFrame& diafilm, QList<DeviceFrame>& frames)
         throw 1;
     for (const DeviceFrame& frame : frames)
     {
-        if (frame.Width != width || frame.Height != frame.Timestamps.size()
-            || qint64(frame.Size) != qint64(frame.Width) * frame.Height * _bytesPerPixel
-            || frame.GetPixels() == nullptr)
+        if (frame.Width != width || frame.Height != frame.Timestamps.size() ||
+            qint64(frame.Size) != qint64(frame.Width) * frame.Height * _bytesPerPixel ||
+            frame.GetPixels() == nullptr)
             throw 1;
     }
     const qint64 size = qint64(width) * _lineCount * _bytesPerPixel;
@@ -136,15 +137,14 @@ void Diafilmer::FillSlidesCounterClockwise90(DeviceFrame& diafilm, QList<DeviceF
     qsizetype position = 0;
     for (const DeviceFrame& frame : frames)
     {
-        Converter::RotateFrameCounterClockwise90(diafilm.GetPixels() + position, diafilm.Width, diafilm.Height,
-                                                 frame.GetPixels(), frame.Width, frame.Height);
+        Converter::RotateFrameCounterClockwise90(diafilm.GetPixels() + position, diafilm.Width,
+                                                 diafilm.Height, frame.GetPixels(), frame.Width,
+                                                 frame.Height);
         position += qsizetype(frame.Timestamps.size()) * _bytesPerPixel;
     }
 }
 
-void Diafilmer::FillSlidesMirror(DeviceFrame&, QList<DeviceFrame>&)
-{
-}
+void Diafilmer::FillSlidesMirror(DeviceFrame&, QList<DeviceFrame>&) {}
 
 void Diafilmer::FillTiming(DeviceFrame& diafilm, QList<DeviceFrame>& frames)
 {

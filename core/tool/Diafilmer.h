@@ -55,7 +55,8 @@ private:
     // Ordered insertion; returns whether the frame was added.
     bool AppendFrame(const Hv::Entity::DeviceFrame& frame);
     void FillSlides(Hv::Entity::DeviceFrame& diafilm, QList<Hv::Entity::DeviceFrame>& frames);
-    void FillSlidesCounterClockwise90(Hv::Entity::DeviceFrame& diafilm, QList<Hv::Entity::DeviceFrame>& frames);
+    void FillSlidesCounterClockwise90(Hv::Entity::DeviceFrame& diafilm,
+                                      QList<Hv::Entity::DeviceFrame>& frames);
     void FillSlidesMirror(Hv::Entity::DeviceFrame& diafilm, QList<Hv::Entity::DeviceFrame>& frames);
     void FillTiming(Hv::Entity::DeviceFrame& diafilm, QList<Hv::Entity::DeviceFrame>& frames);
 
