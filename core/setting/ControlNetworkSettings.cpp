@@ -72,10 +72,12 @@ QHostAddress ControlNetworkSettings::GetBroadcastTarget()
     return QHostAddress(QHostAddress::Broadcast);
 }
 
-bool ControlNetworkSettings::IsEligible(QNetworkInterface::InterfaceType type, QNetworkInterface::InterfaceFlags flags)
+bool ControlNetworkSettings::IsEligible(QNetworkInterface::InterfaceType type,
+                                        QNetworkInterface::InterfaceFlags flags)
 {
     const bool networkKind = type == QNetworkInterface::Ethernet || type == QNetworkInterface::Wifi;
-    return networkKind && flags.testFlag(QNetworkInterface::IsRunning) && flags.testFlag(QNetworkInterface::CanMulticast);
+    return networkKind && flags.testFlag(QNetworkInterface::IsRunning) &&
+           flags.testFlag(QNetworkInterface::CanMulticast);
 }
 
 QList<QNetworkInterface> ControlNetworkSettings::GetEligibleInterfaces()

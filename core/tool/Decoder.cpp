@@ -79,7 +79,8 @@ quint64 Decoder::DecodeCK4RaceTime(QString text) const
     qint64 total = 0;
     if (__builtin_mul_overflow(hours, qint64(60), &total) || __builtin_add_overflow(total, minutes, &total) ||
         __builtin_mul_overflow(total, qint64(60), &total) || __builtin_add_overflow(total, seconds, &total) ||
-        __builtin_mul_overflow(total, qint64(1000), &total) || __builtin_add_overflow(total, fractionMs, &total))
+        __builtin_mul_overflow(total, qint64(1000), &total) ||
+        __builtin_add_overflow(total, fractionMs, &total))
         return 0;
     return total < 0 ? 0 : static_cast<quint64>(total);
 }

@@ -51,13 +51,14 @@ qint32 AddSaturated(qint32 count, qint64 more)
 }
 } // namespace
 
-ControllingSection::ControllingSection(GenericController* controller, Hv::Interface::ControlInterface* broadcast,
+ControllingSection::ControllingSection(GenericController* controller,
+                                       Hv::Interface::ControlInterface* broadcast,
                                        Hv::Interface::ControlInterface* multicast,
                                        Hv::Interface::ProcessorInterface* recorder,
                                        Hv::Interface::ProcessorInterface* player,
                                        Hv::Interface::ProcessorInterface* inspector)
-    : _controller(controller), _broadcast(broadcast), _multicast(multicast), _recorder(recorder), _player(player),
-      _inspector(inspector)
+    : _controller(controller), _broadcast(broadcast), _multicast(multicast), _recorder(recorder),
+      _player(player), _inspector(inspector)
 {
 }
 
@@ -274,7 +275,8 @@ quint64 ControllingSection::ProcessPlaybackCommandCorvisk(ControlFrame frame)
         return 0;
     const qint32 offset = frame.Data.GetInt(QStringLiteral("RemoteTrakkelOffset"));
 
-    if (start == _lastCorviskRaceStart && preview == _lastCorviskPreviewRaceTime && offset == _lastRemoteOffset)
+    if (start == _lastCorviskRaceStart && preview == _lastCorviskPreviewRaceTime &&
+        offset == _lastRemoteOffset)
         return 0;
     _lastCorviskRaceStart = start;
     _lastCorviskPreviewRaceTime = preview;

@@ -44,8 +44,9 @@ public:
     static constexpr qint32 MissingArrivalCode = 999999999;
 
     ControllingSection(GenericController* controller, Hv::Interface::ControlInterface* broadcast,
-                       Hv::Interface::ControlInterface* multicast, Hv::Interface::ProcessorInterface* recorder,
-                       Hv::Interface::ProcessorInterface* player, Hv::Interface::ProcessorInterface* inspector);
+                       Hv::Interface::ControlInterface* multicast,
+                       Hv::Interface::ProcessorInterface* recorder, Hv::Interface::ProcessorInterface* player,
+                       Hv::Interface::ProcessorInterface* inspector);
     ~ControllingSection() override = default;
 
 signals:

@@ -27,7 +27,6 @@ using Hv::Enum::ControlStatus;
 using Hv::Enum::ModuleStatus;
 using Hv::Exception::ErrorHandler;
 
-
 namespace
 {
 
@@ -72,8 +71,8 @@ QStringList TraceMessages(const QString& channel)
 struct Bench
 {
     explicit Bench(ApplicationMode mode = ApplicationMode::Online)
-        : controller(mode), section(&controller, nullptr, nullptr, nullptr, nullptr, nullptr), probe(&section),
-          times(&section, &ControllingSection::MasterTimeChanged),
+        : controller(mode), section(&controller, nullptr, nullptr, nullptr, nullptr, nullptr),
+          probe(&section), times(&section, &ControllingSection::MasterTimeChanged),
           errors(&section, &ControllingSection::ErrorOccurred)
     {
     }
@@ -139,7 +138,8 @@ void ControllingReadersTest::initTestCase()
     QCoreApplication::setApplicationName("KelvaroControllingReadersTest");
     Hv::Tool::Initializer::RegisterTypes();
     qRegisterMetaType<ControlStatus>("Hv::Enum::ControlStatus");
-    QThreadPool::globalInstance()->setMaxThreadCount(qMax(16, QThreadPool::globalInstance()->maxThreadCount()));
+    QThreadPool::globalInstance()->setMaxThreadCount(
+        qMax(16, QThreadPool::globalInstance()->maxThreadCount()));
 }
 
 void ControllingReadersTest::init()
@@ -161,12 +161,13 @@ void ControllingReadersTest::classifiesFrames_data()
 
     QTest::newRow("Corvisk: both") << 2 << QByteArray() << true << false << true << true;
     QTest::newRow("Orbek status") << 3 << QByteArray(R"({"cameras":{}})") << false << true << true << false;
-    QTest::newRow("Orbek mouse move") << 3 << QByteArray(R"({"mousemove":{}})") << false << true << false << true;
-    QTest::newRow("Orbek with both") << 3 << QByteArray(R"({"cameras":{},"mousemove":1})") << false << true << true
-                                     << true;
+    QTest::newRow("Orbek mouse move")
+        << 3 << QByteArray(R"({"mousemove":{}})") << false << true << false << true;
+    QTest::newRow("Orbek with both") << 3 << QByteArray(R"({"cameras":{},"mousemove":1})") << false << true
+                                     << true << true;
     QTest::newRow("Orbek with neither") << 3 << QByteArray(R"({"x":1})") << false << true << false << false;
-    QTest::newRow("other type with a status document") << 6 << QByteArray(R"({"cameras":{}})") << false << false
-                                                       << false << false;
+    QTest::newRow("other type with a status document")
+        << 6 << QByteArray(R"({"cameras":{}})") << false << false << false << false;
     QTest::newRow("no type") << 0 << QByteArray() << false << false << false << false;
 }
 
@@ -220,18 +221,18 @@ void ControllingReadersTest::corviskStatus_data()
     QTest::newRow("repeated ready with a new count")
         << QStringList{"Status=1024,Arrivals=0", "Status=1024,Arrivals=5"} << QList<int>{3, 3}
         << QList<qulonglong>{0, 0} << 0 << 0;
-    QTest::newRow("idle resets the count")
-        << QStringList{"Status=6144,Arrivals=4", "Status=512,Arrivals=4"} << QList<int>{5, 2}
-        << QList<qulonglong>{0, 0} << 0 << 0;
+    QTest::newRow("idle resets the count") << QStringList{"Status=6144,Arrivals=4", "Status=512,Arrivals=4"}
+                                           << QList<int>{5, 2} << QList<qulonglong>{0, 0} << 0 << 0;
     QTest::newRow("a 40-minute race") << QStringList{"Status=2048,RaceTime=2400000000"} << QList<int>{4}
                                       << QList<qulonglong>{2400000} << 0 << 0;
     QTest::newRow("running time when the race time is 0")
-        << QStringList{"Status=2048,RaceTime=0,runningtime=7000"} << QList<int>{4} << QList<qulonglong>{7} << 0
-        << 0;
+        << QStringList{"Status=2048,RaceTime=0,runningtime=7000"} << QList<int>{4} << QList<qulonglong>{7}
+        << 0 << 0;
     QTest::newRow("nothing readable") << QStringList{"Status=abc,Arrivals=x,RaceTime=-5"} << QList<int>{0}
                                       << QList<qulonglong>{0} << 0 << 0;
     QTest::newRow("numbers beyond 64 bits")
-        << QStringList{"Status=99999999999999999999,Arrivals=99999999999999999999,RaceTime=99999999999999999999"}
+        << QStringList{"Status=99999999999999999999,Arrivals=99999999999999999999,RaceTime="
+                       "99999999999999999999"}
         << QList<int>{0} << QList<qulonglong>{0} << 0 << 0;
 }
 
@@ -279,37 +280,43 @@ void ControllingReadersTest::orbekStatus_data()
     QTest::addColumn<int>("arrivals");
 
     QTest::newRow("no race on the scoreboard")
-        << QByteArray(R"({"cameras":{"A":1},"computertime":1700000000123456,"races":[{"status":4,"racetime":9000000}]})")
+        << QByteArray(
+               R"({"cameras":{"A":1},"computertime":1700000000123456,"races":[{"status":4,"racetime":9000000}]})")
         << 3 << 3 << qulonglong(0) << "1700000000123" << 0;
     QTest::newRow("scoreboard flag must be true, not a text")
         << QByteArray(R"({"computertime":5000,"races":[{"toscoreboard":"true","status":1}]})") << 4 << 4
         << qulonglong(0) << "5" << 0;
-    QTest::newRow("idle") << QByteArray(R"({"races":[{"toscoreboard":true,"status":2,"racetime":1500}]})") << 4 << 2
-                          << qulonglong(1) << "0" << 0;
+    QTest::newRow("idle") << QByteArray(R"({"races":[{"toscoreboard":true,"status":2,"racetime":1500}]})")
+                          << 4 << 2 << qulonglong(1) << "0" << 0;
     QTest::newRow("ready") << QByteArray(R"({"races":[{"toscoreboard":true,"status":3}]})") << 2 << 3
                            << qulonglong(0) << "0" << 0;
     QTest::newRow("running, no arrival")
-        << QByteArray(R"({"races":[{"toscoreboard":true,"status":4,"racetime":61000000.6,"lastarrivaltime":0}]})")
+        << QByteArray(
+               R"({"races":[{"toscoreboard":true,"status":4,"racetime":61000000.6,"lastarrivaltime":0}]})")
         << 3 << 4 << qulonglong(61000) << "0" << 0;
     QTest::newRow("running with arrivals pending")
         << QByteArray(R"({"races":[{"toscoreboard":true,"status":4,"arrivalspending":true}]})") << 4 << 5
         << qulonglong(0) << "0" << 0;
-    QTest::newRow("a new arrival time") << QByteArray(R"({"races":[{"toscoreboard":true,"status":4,"lastarrivaltime":77}]})")
-                                        << 4 << 5 << qulonglong(0) << "0" << 1;
-    QTest::newRow("status 6 is running") << QByteArray(R"({"races":[{"toscoreboard":true,"status":6}]})") << 2 << 4
-                                         << qulonglong(0) << "0" << 0;
+    QTest::newRow("a new arrival time")
+        << QByteArray(R"({"races":[{"toscoreboard":true,"status":4,"lastarrivaltime":77}]})") << 4 << 5
+        << qulonglong(0) << "0" << 1;
+    QTest::newRow("status 6 is running") << QByteArray(R"({"races":[{"toscoreboard":true,"status":6}]})") << 2
+                                         << 4 << qulonglong(0) << "0" << 0;
     QTest::newRow("unknown race status keeps the master's")
-        << QByteArray(R"({"races":[{"toscoreboard":true,"status":9}]})") << 3 << 3 << qulonglong(0) << "0" << 0;
+        << QByteArray(R"({"races":[{"toscoreboard":true,"status":9}]})") << 3 << 3 << qulonglong(0) << "0"
+        << 0;
     QTest::newRow("the last flagged race decides")
-        << QByteArray(R"({"races":[{"toscoreboard":true,"status":4,"lastarrivaltime":5,"racetime":3000},)"
-                      R"({"toscoreboard":false,"status":1},{"toscoreboard":true,"status":5,"racetime":8000}]})")
+        << QByteArray(
+               R"({"races":[{"toscoreboard":true,"status":4,"lastarrivaltime":5,"racetime":3000},)"
+               R"({"toscoreboard":false,"status":1},{"toscoreboard":true,"status":5,"racetime":8000}]})")
         << 2 << 4 << qulonglong(8) << "0" << 1;
     QTest::newRow("negative computer time truncates toward zero")
         << QByteArray(R"({"computertime":-1999,"races":[]})") << 2 << 2 << qulonglong(0) << "-1" << 0;
     QTest::newRow("numbers beyond 64 bits read 0")
-        << QByteArray(R"({"computertime":1e30,"races":[{"toscoreboard":true,"status":4,"racetime":1e300}]})") << 2
-        << 4 << qulonglong(0) << "0" << 0;
-    QTest::newRow("wrong types") << QByteArray(R"({"computertime":"5","races":{"toscoreboard":true,"status":3}})")
+        << QByteArray(R"({"computertime":1e30,"races":[{"toscoreboard":true,"status":4,"racetime":1e300}]})")
+        << 2 << 4 << qulonglong(0) << "0" << 0;
+    QTest::newRow("wrong types") << QByteArray(
+                                        R"({"computertime":"5","races":{"toscoreboard":true,"status":3}})")
                                  << 4 << 4 << qulonglong(0) << "0" << 0;
 }
 
@@ -331,8 +338,10 @@ void ControllingReadersTest::orbekStatus()
 void ControllingReadersTest::orbekArrivalsAreCountedOnce()
 {
     Bench bench;
-    const QByteArray arrival = R"({"cameras":{},"races":[{"toscoreboard":true,"status":4,"lastarrivaltime":100}]})";
-    const QByteArray next = R"({"cameras":{},"races":[{"toscoreboard":true,"status":4,"lastarrivaltime":250}]})";
+    const QByteArray arrival =
+        R"({"cameras":{},"races":[{"toscoreboard":true,"status":4,"lastarrivaltime":100}]})";
+    const QByteArray next =
+        R"({"cameras":{},"races":[{"toscoreboard":true,"status":4,"lastarrivaltime":250}]})";
     QCOMPARE(bench.Status(Orbek(arrival)), ControlStatus::Arrival);
     QCOMPARE(bench.probe.ArrivalCount(), 1);
     // The same arrival time again: the race is running.
@@ -353,7 +362,8 @@ void ControllingReadersTest::offlineStatusChangesNothing()
     bench.probe.SetMasterStatus(ControlStatus::Ready);
     const ControlFrame orbek = Orbek(R"({"computertime":5000,"races":[{"toscoreboard":true,"status":4}]})");
     QCOMPARE(bench.probe.ProcessStatusUpdate(orbek), ControlStatus::Ready);
-    QCOMPARE(bench.probe.ProcessStatusUpdate(Corvisk("Status=2048,Arrivals=7,RaceTime=5000")), ControlStatus::Ready);
+    QCOMPARE(bench.probe.ProcessStatusUpdate(Corvisk("Status=2048,Arrivals=7,RaceTime=5000")),
+             ControlStatus::Ready);
     QCOMPARE(bench.times.count(), 0);
     QVERIFY(!orbek.Data.IsExist("CurrentTime"));
     QCOMPARE(bench.probe.ArrivalCount(), 0);
@@ -378,23 +388,28 @@ void ControllingReadersTest::corviskPlayback()
                  command("RaceStartTime=1700000000000,PreviewRaceTime=83450,RemoteTrakkelOffset=3")),
              (start + 83450) * 1000);
     // A CK4 text seeks to the same time as its milliseconds.
-    QCOMPARE(bench.probe.ProcessPlaybackCommandCorvisk(command("RaceStartTime=1700000000000,PreviewRaceTime=1:23.45")),
+    QCOMPARE(bench.probe.ProcessPlaybackCommandCorvisk(
+                 command("RaceStartTime=1700000000000,PreviewRaceTime=1:23.45")),
              (start + 83450) * 1000);
-    QCOMPARE(bench.probe.ProcessPlaybackCommandCorvisk(command("RaceStartTime=0,PreviewRaceTime=12")), quint64(0));
+    QCOMPARE(bench.probe.ProcessPlaybackCommandCorvisk(command("RaceStartTime=0,PreviewRaceTime=12")),
+             quint64(0));
     QCOMPARE(bench.probe.ProcessPlaybackCommandCorvisk(command("RaceStartTime=5")), quint64(0));
     QCOMPARE(bench.probe.ProcessPlaybackCommandCorvisk(command("RaceStartTime=5,PreviewRaceTime=NO GPS")),
              quint64(5000));
-    QCOMPARE(bench.probe.ProcessPlaybackCommandCorvisk(command("RaceStartTime=abc,PreviewRaceTime=1.0")), quint64(0));
+    QCOMPARE(bench.probe.ProcessPlaybackCommandCorvisk(command("RaceStartTime=abc,PreviewRaceTime=1.0")),
+             quint64(0));
 }
 
 void ControllingReadersTest::orbekPlayback()
 {
     Bench bench;
     const auto move = [](const QByteArray& inside) { return Orbek("{\"mousemove\":" + inside + "}"); };
-    QCOMPARE(bench.probe.ProcessPlaybackCommandOrbek(move(R"({"computer":1700000000123456,"remotetrakkeloffset":2})")),
+    QCOMPARE(bench.probe.ProcessPlaybackCommandOrbek(
+                 move(R"({"computer":1700000000123456,"remotetrakkeloffset":2})")),
              quint64(1700000000123456ULL));
     QCOMPARE(bench.probe.LastRemoteOffset(), 2);
-    QCOMPARE(bench.probe.ProcessPlaybackCommandOrbek(move(R"({"computer":1700000000123456,"remotetrakkeloffset":2})")),
+    QCOMPARE(bench.probe.ProcessPlaybackCommandOrbek(
+                 move(R"({"computer":1700000000123456,"remotetrakkeloffset":2})")),
              quint64(0));
     QCOMPARE(bench.probe.ProcessPlaybackCommandOrbek(move(R"({"computer":1700000000123456})")),
              quint64(1700000000123456ULL));
@@ -415,10 +430,11 @@ void ControllingReadersTest::jsonAction_data()
     QTest::addColumn<QString>("content");
     QTest::addColumn<quint64>("time");
 
-    QTest::newRow("Corvisk action") << 2 << "ActionType=1,ActionTime=1700000000000" << quint64(1700000000000000ULL);
+    QTest::newRow("Corvisk action") << 2 << "ActionType=1,ActionTime=1700000000000"
+                                    << quint64(1700000000000000ULL);
     QTest::newRow("Corvisk no action") << 2 << "ActionType=0,ActionTime=5" << quint64(0);
-    QTest::newRow("Corvisk action type beyond 32 bits, cut to 0") << 2 << "ActionType=4294967296,ActionTime=5"
-                                                                   << quint64(0);
+    QTest::newRow("Corvisk action type beyond 32 bits, cut to 0")
+        << 2 << "ActionType=4294967296,ActionTime=5" << quint64(0);
     QTest::newRow("Corvisk action without time") << 2 << "ActionType=3" << quint64(0);
     QTest::newRow("Orbek action") << 3 << R"({"ActionType":1,"ActionTime":1700000000000})"
                                   << quint64(1700000000000000ULL);
@@ -488,16 +504,50 @@ void ControllingReadersTest::randomFramesNeverFail()
 {
     // Frames of both families with random keys, types and values: nothing may crash or
     // overflow, and every reader answers something.
-    const QStringList keys{"Status",        "Arrivals",   "RaceTime",           "runningtime", "RaceStartTime",
-                           "PreviewRaceTime", "RemoteTrakkelOffset", "ActionType", "ActionTime"};
+    const QStringList keys{"Status",
+                           "Arrivals",
+                           "RaceTime",
+                           "runningtime",
+                           "RaceStartTime",
+                           "PreviewRaceTime",
+                           "RemoteTrakkelOffset",
+                           "ActionType",
+                           "ActionTime"};
     const QStringList jsonKeys{"cameras", "computertime", "races", "mousemove", "ActionType", "ActionTime"};
-    const QStringList values{"0",    "-1",  "512",       "1024", "2048",    "6144",          "22528", "18432",
-                             "1.5",  "x",   "1:23.45",   "",     "1e400",   "99999999999999999999",
-                             "-9223372036854775808", "2147483647", "4294967295", "NO GPS", "-M0:05.1234"};
-    const QStringList jsonValues{"0", "-1", "1e300", "-1e300", "true", "\"t\"", "null", "[]", "{}",
-                                 R"([{"toscoreboard":true,"status":4,"lastarrivaltime":1e20,"racetime":-1e19}])",
-                                 R"({"computer":9.3e18,"remotetrakkeloffset":1e12})", R"({"B":1,"A":2})",
-                                 "2147483647", "9.2e18"};
+    const QStringList values{"0",
+                             "-1",
+                             "512",
+                             "1024",
+                             "2048",
+                             "6144",
+                             "22528",
+                             "18432",
+                             "1.5",
+                             "x",
+                             "1:23.45",
+                             "",
+                             "1e400",
+                             "99999999999999999999",
+                             "-9223372036854775808",
+                             "2147483647",
+                             "4294967295",
+                             "NO GPS",
+                             "-M0:05.1234"};
+    const QStringList jsonValues{
+        "0",
+        "-1",
+        "1e300",
+        "-1e300",
+        "true",
+        "\"t\"",
+        "null",
+        "[]",
+        "{}",
+        R"([{"toscoreboard":true,"status":4,"lastarrivaltime":1e20,"racetime":-1e19}])",
+        R"({"computer":9.3e18,"remotetrakkeloffset":1e12})",
+        R"({"B":1,"A":2})",
+        "2147483647",
+        "9.2e18"};
     QRandomGenerator random(4203);
     Bench bench;
     for (int i = 0; i < 3000; ++i)
@@ -507,7 +557,8 @@ void ControllingReadersTest::randomFramesNeverFail()
         {
             frame.Type = ControlFrameType::BroadcastMessage;
             for (int k = random.bounded(6); k > 0; --k)
-                frame.Data.Add(keys.at(random.bounded(keys.size())), values.at(random.bounded(values.size())));
+                frame.Data.Add(keys.at(random.bounded(keys.size())),
+                               values.at(random.bounded(values.size())));
         }
         else
         {
@@ -517,8 +568,8 @@ void ControllingReadersTest::randomFramesNeverFail()
             {
                 if (json.size() > 1)
                     json += ",";
-                json += "\"" + jsonKeys.at(random.bounded(jsonKeys.size())).toUtf8() + "\":" +
-                        jsonValues.at(random.bounded(jsonValues.size())).toUtf8();
+                json += "\"" + jsonKeys.at(random.bounded(jsonKeys.size())).toUtf8() +
+                        "\":" + jsonValues.at(random.bounded(jsonValues.size())).toUtf8();
             }
             json += "}";
             frame.Data.SetJson(QJsonDocument::fromJson(json));

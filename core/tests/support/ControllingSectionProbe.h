@@ -26,8 +26,14 @@ public:
     Status ProcessStatusUpdate(const Frame& f) { return _section->ProcessStatusUpdate(f); }
     Status ProcessCorviskStatusUpdate(const Frame& f) { return _section->ProcessCorviskStatusUpdate(f); }
     Status ProcessOrbekStatusUpdate(const Frame& f) { return _section->ProcessOrbekStatusUpdate(f); }
-    void ProcessRecordingCommand(Status status, const Frame& f) { _section->ProcessRecordingCommand(status, f); }
-    quint64 ProcessPlaybackCommandCorvisk(const Frame& f) { return _section->ProcessPlaybackCommandCorvisk(f); }
+    void ProcessRecordingCommand(Status status, const Frame& f)
+    {
+        _section->ProcessRecordingCommand(status, f);
+    }
+    quint64 ProcessPlaybackCommandCorvisk(const Frame& f)
+    {
+        return _section->ProcessPlaybackCommandCorvisk(f);
+    }
     quint64 ProcessPlaybackCommandOrbek(const Frame& f) { return _section->ProcessPlaybackCommandOrbek(f); }
     quint64 ProcessPlaybackCommandJSON(const Frame& f) { return _section->ProcessPlaybackCommandJSON(f); }
 

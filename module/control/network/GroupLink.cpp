@@ -38,7 +38,10 @@ QString GroupLink::FindSerial(const QJsonObject& document)
         return names.isEmpty() ? QString() : names.first();
     }
     if (document.contains(QLatin1String("mousemove")))
-        return document.value(QLatin1String("mousemove")).toObject().value(QLatin1String("camera")).toString();
+        return document.value(QLatin1String("mousemove"))
+            .toObject()
+            .value(QLatin1String("camera"))
+            .toString();
     return QString();
 }
 

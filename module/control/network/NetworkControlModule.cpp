@@ -64,8 +64,9 @@ template <typename Operation> void NetworkControlModule::Guarded(const char* wha
     catch (...)
     {
         const ErrorHandler error = ToError(this, std::current_exception());
-        Hv::Tool::Logger::Trace(QStringLiteral("throw"),
-                                QStringLiteral("%1 %2: %3").arg(GetName(), QLatin1String(what), error.GetMessage()));
+        Hv::Tool::Logger::Trace(
+            QStringLiteral("throw"),
+            QStringLiteral("%1 %2: %3").arg(GetName(), QLatin1String(what), error.GetMessage()));
     }
 }
 
@@ -383,7 +384,8 @@ void NetworkControlModule::TransmitFunction()
                     QMutexLocker lock(&_stateMutex);
                     if (_content == 1)
                     {
-                        _statusDatagram.Add(QStringLiteral("CurrentTime"), static_cast<quint64>(qMax<qint64>(0, nowMs)));
+                        _statusDatagram.Add(QStringLiteral("CurrentTime"),
+                                            static_cast<quint64>(qMax<qint64>(0, nowMs)));
                         _statusDatagram.Add(QStringLiteral("ActionType"), QStringLiteral("1"));
                         _statusDatagram.Add(QStringLiteral("ActionTime"), _interval);
                     }

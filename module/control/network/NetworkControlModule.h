@@ -41,10 +41,10 @@ public:
     // Microseconds since the Unix epoch.
     using Clock = std::function<qint64()>;
 
-    static constexpr qint64 SenderTimeout = 20000;   // ms
-    static constexpr int CleanUpInterval = 5000;     // ms
+    static constexpr qint64 SenderTimeout = 20000; // ms
+    static constexpr int CleanUpInterval = 5000;   // ms
     static constexpr int MaximumSenders = 64;
-    static constexpr qint64 DefaultInterval = 1000;  // ms
+    static constexpr qint64 DefaultInterval = 1000; // ms
     static constexpr int ListenType = 0;
     static constexpr int TransmitType = 1;
     static constexpr int BothType = 2;
@@ -146,21 +146,63 @@ private:
 } // namespace Hv::Module::Control::Network
 
 // The module's own definitions of the shared public operations (in its source file).
-#define HV_NETWORK_LINK_DEFINITIONS(Module)                                                                            \
-    void Module::SetParameters(Hv::Entity::Bucket parameters) { NetworkControlModule::SetParameters(parameters); }   \
-    Hv::Entity::Bucket Module::GetParameters() { return NetworkControlModule::GetParameters(); }                     \
-    void Module::Initialize(Hv::Entity::Bucket parameters) { NetworkControlModule::Initialize(parameters); }         \
-    void Module::Start(Hv::Entity::ControlFrame command) { NetworkControlModule::Start(command); }                   \
-    void Module::Stop(Hv::Entity::ControlFrame command) { NetworkControlModule::Stop(command); }                      \
-    void Module::Close(Hv::Entity::ControlFrame command) { NetworkControlModule::Close(command); }                    \
-    QList<Hv::Entity::Sender> Module::GetSenders() const { return NetworkControlModule::GetSenders(); }              \
-    void Module::SetClock(Clock clock) { NetworkControlModule::SetClock(std::move(clock)); }                         \
-    qint64 Module::GetInterval() const { return NetworkControlModule::GetInterval(); }                               \
-    int Module::GetReceiveBufferCapacity() const { return NetworkControlModule::GetReceiveBufferCapacity(); }        \
-    Hv::Entity::Bucket Module::GetStatusDatagram() const { return NetworkControlModule::GetStatusDatagram(); }       \
-    void Module::OnNewFrame(Hv::Entity::ControlFrame) {}                                                             \
-    void Module::OnParametersChanged(Hv::Entity::Bucket) {}                                                          \
-    void Module::OnStatusChanged(Hv::Enum::ModuleStatus) {}                                                          \
-    void Module::ProcessPendingDatagrams() { NetworkControlModule::ProcessPendingDatagrams(); }                      \
-    void Module::TimeoutFinction() { NetworkControlModule::TimeoutFinction(); }                                      \
-    void Module::TransmitFunction() { NetworkControlModule::TransmitFunction(); }
+#define HV_NETWORK_LINK_DEFINITIONS(Module)                                                                  \
+    void Module::SetParameters(Hv::Entity::Bucket parameters)                                                \
+    {                                                                                                        \
+        NetworkControlModule::SetParameters(parameters);                                                     \
+    }                                                                                                        \
+    Hv::Entity::Bucket Module::GetParameters()                                                               \
+    {                                                                                                        \
+        return NetworkControlModule::GetParameters();                                                        \
+    }                                                                                                        \
+    void Module::Initialize(Hv::Entity::Bucket parameters)                                                   \
+    {                                                                                                        \
+        NetworkControlModule::Initialize(parameters);                                                        \
+    }                                                                                                        \
+    void Module::Start(Hv::Entity::ControlFrame command)                                                     \
+    {                                                                                                        \
+        NetworkControlModule::Start(command);                                                                \
+    }                                                                                                        \
+    void Module::Stop(Hv::Entity::ControlFrame command)                                                      \
+    {                                                                                                        \
+        NetworkControlModule::Stop(command);                                                                 \
+    }                                                                                                        \
+    void Module::Close(Hv::Entity::ControlFrame command)                                                     \
+    {                                                                                                        \
+        NetworkControlModule::Close(command);                                                                \
+    }                                                                                                        \
+    QList<Hv::Entity::Sender> Module::GetSenders() const                                                     \
+    {                                                                                                        \
+        return NetworkControlModule::GetSenders();                                                           \
+    }                                                                                                        \
+    void Module::SetClock(Clock clock)                                                                       \
+    {                                                                                                        \
+        NetworkControlModule::SetClock(std::move(clock));                                                    \
+    }                                                                                                        \
+    qint64 Module::GetInterval() const                                                                       \
+    {                                                                                                        \
+        return NetworkControlModule::GetInterval();                                                          \
+    }                                                                                                        \
+    int Module::GetReceiveBufferCapacity() const                                                             \
+    {                                                                                                        \
+        return NetworkControlModule::GetReceiveBufferCapacity();                                             \
+    }                                                                                                        \
+    Hv::Entity::Bucket Module::GetStatusDatagram() const                                                     \
+    {                                                                                                        \
+        return NetworkControlModule::GetStatusDatagram();                                                    \
+    }                                                                                                        \
+    void Module::OnNewFrame(Hv::Entity::ControlFrame) {}                                                     \
+    void Module::OnParametersChanged(Hv::Entity::Bucket) {}                                                  \
+    void Module::OnStatusChanged(Hv::Enum::ModuleStatus) {}                                                  \
+    void Module::ProcessPendingDatagrams()                                                                   \
+    {                                                                                                        \
+        NetworkControlModule::ProcessPendingDatagrams();                                                     \
+    }                                                                                                        \
+    void Module::TimeoutFinction()                                                                           \
+    {                                                                                                        \
+        NetworkControlModule::TimeoutFinction();                                                             \
+    }                                                                                                        \
+    void Module::TransmitFunction()                                                                          \
+    {                                                                                                        \
+        NetworkControlModule::TransmitFunction();                                                            \
+    }

@@ -33,7 +33,8 @@ qint8 SubnetLink::CalculateCRC(const char* bytes, int count)
 QUdpSocket* SubnetLink::CreateSocket()
 {
     auto* socket = new QUdpSocket();
-    if (!socket->bind(QHostAddress(QHostAddress::Any), Port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
+    if (!socket->bind(QHostAddress(QHostAddress::Any), Port,
+                      QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
     {
         delete socket;
         throw ErrorHandler(this, 4200, Port, true);

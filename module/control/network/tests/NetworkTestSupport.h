@@ -146,7 +146,8 @@ public:
         _socket.bind(QHostAddress(QHostAddress::AnyIPv4), port,
                      QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
         if (!group.isEmpty())
-            _socket.joinMulticastGroup(QHostAddress(group), QNetworkInterface::interfaceFromName(QStringLiteral("lo")));
+            _socket.joinMulticastGroup(QHostAddress(group),
+                                       QNetworkInterface::interfaceFromName(QStringLiteral("lo")));
     }
     // Everything received so far, oldest first.
     QList<QByteArray> Received()

@@ -60,7 +60,8 @@ void GroupLinkTest::findsTheSerial_data()
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("serial");
 
-    QTest::newRow("first camera in ascending order") << QByteArray(R"({"cameras":{"B12":{},"A07":{}}})") << "A07";
+    QTest::newRow("first camera in ascending order")
+        << QByteArray(R"({"cameras":{"B12":{},"A07":{}}})") << "A07";
     QTest::newRow("cameras before mousemove")
         << QByteArray(R"({"mousemove":{"camera":"M1"},"cameras":{"C3":1}})") << "C3";
     QTest::newRow("empty cameras wins over mousemove")
@@ -189,12 +190,13 @@ void GroupLinkTest::orbekDocumentEndToEnd()
                 R"("races":[{"toscoreboard":true,"status":4,"arrivalspending":false,"racetime":9876543,)"
                 R"("lastarrivaltime":1700000000000000}],"ActionType":1,"ActionTime":1700000000000})",
                 Group, GroupLink::Port);
-    sender.Send(R"({"mousemove":{"camera":"OB-3","computer":1700000000222333,"remotetrakkeloffset":4}})", Group,
-                GroupLink::Port);
+    sender.Send(R"({"mousemove":{"camera":"OB-3","computer":1700000000222333,"remotetrakkeloffset":4}})",
+                Group, GroupLink::Port);
     QVERIFY(WaitFor([&] { return link.frames.size() == 2; }));
 
     Test::SectionController controller;
-    Hv::Controller::Section::ControllingSection section(&controller, nullptr, link.module, nullptr, nullptr, nullptr);
+    Hv::Controller::Section::ControllingSection section(&controller, nullptr, link.module, nullptr, nullptr,
+                                                        nullptr);
     Test::ControllingSectionProbe probe(&section);
     QSignalSpy times(&section, &Hv::Controller::Section::ControllingSection::MasterTimeChanged);
     const ControlFrame status = link.frames.at(0);

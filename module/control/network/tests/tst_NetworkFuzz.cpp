@@ -47,12 +47,12 @@ public:
         case 6:
             return _json ? QByteArray(R"({"cameras":{"M":)") : QByteArray(R"({"Serial":"M";"windtype":)");
         case 7:
-            return _json ? QByteArray(R"({"mousemove":{"camera":7}})") : QByteArray("Serial M windtype 2 CRC 0");
+            return _json ? QByteArray(R"({"mousemove":{"camera":7}})")
+                         : QByteArray("Serial M windtype 2 CRC 0");
         case 8:
             return _json ? QByteArray("\"M\"") : QByteArray("Serial\tM\r\nwindtype\t2\r\nCRC\t5\r\n");
         case 9:
-            return _json ? QByteArray("12345")
-                         : Valid("M") + "CRC\t" + QByteArray(40, '9') + "\n";
+            return _json ? QByteArray("12345") : Valid("M") + "CRC\t" + QByteArray(40, '9') + "\n";
         case 10:
             return Cut(Valid("M"));
         default:

@@ -86,13 +86,14 @@ void NetworkLinkTest::eligibleInterfaces_data()
     const int running = QNetworkInterface::IsRunning;
     const int multicast = QNetworkInterface::CanMulticast;
     const int broadcast = QNetworkInterface::CanBroadcast;
-    QTest::newRow("Ethernet running, multicast") << int(QNetworkInterface::Ethernet) << (up | running | multicast)
-                                                 << true;
-    QTest::newRow("Wi-Fi running, multicast") << int(QNetworkInterface::Wifi) << (running | multicast | broadcast)
-                                              << true;
-    QTest::newRow("Ethernet up, not running") << int(QNetworkInterface::Ethernet) << (up | multicast) << false;
-    QTest::newRow("Ethernet without multicast") << int(QNetworkInterface::Ethernet) << (up | running | broadcast)
-                                                << false;
+    QTest::newRow("Ethernet running, multicast")
+        << int(QNetworkInterface::Ethernet) << (up | running | multicast) << true;
+    QTest::newRow("Wi-Fi running, multicast")
+        << int(QNetworkInterface::Wifi) << (running | multicast | broadcast) << true;
+    QTest::newRow("Ethernet up, not running")
+        << int(QNetworkInterface::Ethernet) << (up | multicast) << false;
+    QTest::newRow("Ethernet without multicast")
+        << int(QNetworkInterface::Ethernet) << (up | running | broadcast) << false;
     QTest::newRow("loopback") << int(QNetworkInterface::Loopback)
                               << (up | running | multicast | int(QNetworkInterface::IsLoopBack)) << false;
     QTest::newRow("virtual") << int(QNetworkInterface::Virtual) << (up | running | multicast) << false;

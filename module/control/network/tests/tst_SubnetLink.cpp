@@ -75,37 +75,62 @@ void SubnetLinkTest::readsDatagrams_data()
     QTest::addColumn<QString>("windtype");
 
     const QByteArray example("Serial\tA1\nwindtype\t2\n");
-    QTest::newRow("lines without CRC") << QByteArray("Serial\tA1\nwindtype\t2\nStatus\t2048") << true << "A1" << "2";
-    QTest::newRow("lines with their signed sum") << WithCrc("Serial\tB7\nwindtype\t0.3\nRaceTime\t123\n") << true
-                                                 << "B7" << "0.3";
-    QTest::newRow("example with -98") << example + "CRC\t-98\n" << true << "A1" << "2";
-    QTest::newRow("example with 158") << example + "CRC\t158\n" << false << "" << "";
-    QTest::newRow("example with -354") << example + "CRC\t-354\n" << false << "" << "";
-    QTest::newRow("CRC not a number reads 0") << example + "CRC\tabc\n" << false << "" << "";
-    QTest::newRow("40-digit CRC") << example + "CRC\t1234567890123456789012345678901234567890\n" << false << ""
-                                  << "";
-    QTest::newRow("CRC found only as written: sum 0") << QByteArray("CRC\t0\nSerial\tC1\nwindtype\t1\n") << true
-                                                      << "C1" << "1";
-    QTest::newRow("windtype missing") << QByteArray("Serial\tA1\nStatus\t512\n") << false << "" << "";
-    QTest::newRow("windtype empty") << QByteArray("Serial\tA1\nwindtype\t\n") << false << "" << "";
-    QTest::newRow("line without TAB") << QByteArray("Serial\tA1\nwindtype\n") << false << "" << "";
-    QTest::newRow("brace text") << QByteArray(R"({"Serial":"D4";"windtype":"2";})") << true << "D4" << "2";
-    QTest::newRow("brace text with CRC 0") << QByteArray(R"({"CRC":"0";"Serial":"D4";"windtype":"2";})") << true
-                                           << "D4" << "2";
-    QTest::newRow("brace text with another CRC") << QByteArray(R"({"CRC":"-98";"Serial":"D4";"windtype":"2";})")
-                                                 << false << "" << "";
-    QTest::newRow("broken brace text") << QByteArray(R"({"Serial":"D4";"windtype")") << false << "" << "";
-    QTest::newRow("bytes after a zero byte are ignored") << QByteArray("Serial\tE5\nwindtype\t2\n\0CRC\t55\n", 29)
-                                                         << true << "E5" << "2";
-    QTest::newRow("leading zero byte") << QByteArray("\0Serial\tE5\nwindtype\t2\n", 22) << false << "" << "";
-    QTest::newRow("CRLF lines keep their carriage returns") << QByteArray("Serial\tF6\r\nwindtype\t2\r\n") << true
-                                                            << "F6\r" << "2\r";
-    QTest::newRow("CRLF check sum is no number") << QByteArray("Serial\tF6\r\nwindtype\t2\r\nCRC\t0\r\n") << false
-                                                 << "" << "";
-    QTest::newRow("own status datagram") << QByteArray(R"({"Serial":"Timing master";"Status":"1";})") << false
-                                         << "" << "";
-    QTest::newRow("own name with a windtype") << QByteArray("Serial\tTiming master\nwindtype\t2\n") << false << ""
+    QTest::newRow("lines without CRC") << QByteArray("Serial\tA1\nwindtype\t2\nStatus\t2048") << true << "A1"
+                                       << "2";
+    QTest::newRow("lines with their signed sum")
+        << WithCrc("Serial\tB7\nwindtype\t0.3\nRaceTime\t123\n") << true << "B7"
+        << "0.3";
+    QTest::newRow("example with -98") << example + "CRC\t-98\n"
+                                      << true << "A1"
+                                      << "2";
+    QTest::newRow("example with 158") << example + "CRC\t158\n"
+                                      << false << ""
+                                      << "";
+    QTest::newRow("example with -354") << example + "CRC\t-354\n"
+                                       << false << ""
+                                       << "";
+    QTest::newRow("CRC not a number reads 0") << example + "CRC\tabc\n"
+                                              << false << ""
                                               << "";
+    QTest::newRow("40-digit CRC") << example + "CRC\t1234567890123456789012345678901234567890\n"
+                                  << false << ""
+                                  << "";
+    QTest::newRow("CRC found only as written: sum 0")
+        << QByteArray("CRC\t0\nSerial\tC1\nwindtype\t1\n") << true << "C1"
+        << "1";
+    QTest::newRow("windtype missing") << QByteArray("Serial\tA1\nStatus\t512\n") << false << ""
+                                      << "";
+    QTest::newRow("windtype empty") << QByteArray("Serial\tA1\nwindtype\t\n") << false << ""
+                                    << "";
+    QTest::newRow("line without TAB") << QByteArray("Serial\tA1\nwindtype\n") << false << ""
+                                      << "";
+    QTest::newRow("brace text") << QByteArray(R"({"Serial":"D4";"windtype":"2";})") << true << "D4"
+                                << "2";
+    QTest::newRow("brace text with CRC 0")
+        << QByteArray(R"({"CRC":"0";"Serial":"D4";"windtype":"2";})") << true << "D4"
+        << "2";
+    QTest::newRow("brace text with another CRC")
+        << QByteArray(R"({"CRC":"-98";"Serial":"D4";"windtype":"2";})") << false << ""
+        << "";
+    QTest::newRow("broken brace text") << QByteArray(R"({"Serial":"D4";"windtype")") << false << ""
+                                       << "";
+    QTest::newRow("bytes after a zero byte are ignored")
+        << QByteArray("Serial\tE5\nwindtype\t2\n\0CRC\t55\n", 29) << true << "E5"
+        << "2";
+    QTest::newRow("leading zero byte") << QByteArray("\0Serial\tE5\nwindtype\t2\n", 22) << false << ""
+                                       << "";
+    QTest::newRow("CRLF lines keep their carriage returns")
+        << QByteArray("Serial\tF6\r\nwindtype\t2\r\n") << true << "F6\r"
+        << "2\r";
+    QTest::newRow("CRLF check sum is no number")
+        << QByteArray("Serial\tF6\r\nwindtype\t2\r\nCRC\t0\r\n") << false << ""
+        << "";
+    QTest::newRow("own status datagram")
+        << QByteArray(R"({"Serial":"Timing master";"Status":"1";})") << false << ""
+        << "";
+    QTest::newRow("own name with a windtype")
+        << QByteArray("Serial\tTiming master\nwindtype\t2\n") << false << ""
+        << "";
 }
 
 void SubnetLinkTest::readsDatagrams()
@@ -171,7 +196,8 @@ void SubnetLinkTest::corviskMessageEndToEnd()
     QVERIFY(WaitFor([&] { return link.frames.size() == 1; }));
 
     Test::SectionController controller;
-    Hv::Controller::Section::ControllingSection section(&controller, link.module, nullptr, nullptr, nullptr, nullptr);
+    Hv::Controller::Section::ControllingSection section(&controller, link.module, nullptr, nullptr, nullptr,
+                                                        nullptr);
     Test::ControllingSectionProbe probe(&section);
     QSignalSpy times(&section, &Hv::Controller::Section::ControllingSection::MasterTimeChanged);
     const ControlFrame frame = link.frames.at(0);
