@@ -65,7 +65,8 @@ bool Stretch(const VideoFileParameters& file, const ImageSegment& segment, Image
 
 ImagePlaybackSection::ImagePlaybackSection(GenericController* controller, ProcessorInterface* player,
                                            ProcessorInterface* index, ProcessorInterface* recorder)
-    : _controller(controller), _player(player), _index(index), _recorder(recorder)
+    : _controller(controller), _player(player), _index(index), _recorder(recorder), _recordingWaitTimer(this),
+      _retryTimer(this)
 {
     connect(player, &ProcessorInterface::NewFrame, this, &ImagePlaybackSection::OnNewFrame);
     connect(player, &ProcessorInterface::ParametersChanged, this, &ImagePlaybackSection::OnParametersChanged);

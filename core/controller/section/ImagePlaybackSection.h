@@ -24,8 +24,8 @@ namespace Section
 
 // A playback section that shows, for each event time it is given, a strip of
 // images cut from the recordings around that time: each event becomes a segment
-// of MarginBefore before and MarginAfter after it, overlapping segments are
-// joined, the recordings index (and, for the file still being written, the
+// from half a second before it to half a second after it, overlapping segments
+// are joined, the recordings index (and, for the file still being written, the
 // recorder) tells which stretches of which files cover them, and the image player
 // gets one command per stretch (type 7) and then the request for the strip (type
 // 5), which comes back as a frame.
@@ -33,11 +33,12 @@ namespace Section
 // The first event is shown at once; later ones wait in the list until the viewer
 // seeks them by index, except one that arrives right after the newest shown.
 //
-// Lives on its creator's thread and never blocks it: where the recording has not
-// yet reached the event, or a strip came back with the segment's end still being
-// recorded, the section asks again from a single-shot timer. The index and the
-// recorder are called directly, the player through its queued seeks. Nothing it
-// calls may throw past it: failures become ErrorOccurred or a "throw" trace.
+// Lives on its creator's thread (its timers move with it) and never blocks it:
+// where the recording has not yet reached the event, or a strip came back with
+// the segment's end still being recorded, the section asks again from a
+// single-shot timer. The index and the recorder are called directly, the player
+// through its queued seeks. Nothing it calls may throw past it: failures become
+// ErrorOccurred or a "throw" trace.
 class HVCORE_EXPORT ImagePlaybackSection : public Hv::Interface::PlaybackSectionInterface
 {
     Q_OBJECT
