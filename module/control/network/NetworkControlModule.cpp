@@ -131,7 +131,7 @@ qint64 NetworkControlModule::Now() const
 
 int NetworkControlModule::GetReceiveBufferCapacity() const
 {
-    return _buffer.size();
+    return _bufferCapacity.load();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -222,7 +222,10 @@ QNetworkDatagram NetworkControlModule::ReceiveOne(QUdpSocket* socket)
 {
     const qint64 size = socket->pendingDatagramSize();
     if (size > _buffer.size())
+    {
         _buffer.resize(static_cast<int>(size));
+        _bufferCapacity = _buffer.size();
+    }
     _buffer.fill('\0');
     QNetworkDatagram datagram = socket->receiveDatagram(_buffer.size());
     const QByteArray data = datagram.data();

@@ -123,6 +123,8 @@ private:
     QTimer* _transmitTimer = nullptr;
     QTimer* _timeoutTimer = nullptr;
     QByteArray _buffer;
+    // The buffer's size, for readers on other threads.
+    std::atomic<int> _bufferCapacity{0};
     std::atomic<bool> _listening{false};
 
     // Settings, status datagram and what SetParameters derives from them.
