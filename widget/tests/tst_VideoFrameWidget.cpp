@@ -9,7 +9,9 @@
 
 #include "entity/DeviceMetaLine.h"
 
+#include <QClipboard>
 #include <QGraphicsPixmapItem>
+#include <QMenu>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QMimeData>
@@ -150,6 +152,7 @@ private slots:
     void DragEnter_data();
     void DragEnter();
     void DropGivesLocalPath();
+    void CopyToClipboardFromContextMenu();
 
     void RulerForLineScanFrames_data();
     void RulerForLineScanFrames();
@@ -159,6 +162,7 @@ private slots:
     void MarkerDraggedMovesItsEvent();
     void MarkerDroppedBesideCentredPicture();
     void DropEditsTheShownFrame();
+    void StampsOutOfOrder();
 
     void Screenshots();
 
@@ -709,6 +713,36 @@ void tst_VideoFrameWidget::DropGivesLocalPath()
     QVERIFY(drop.isAccepted());
 }
 
+void tst_VideoFrameWidget::CopyToClipboardFromContextMenu()
+{
+    Host(402, 302);
+    QGuiApplication::clipboard()->clear();
+    const DeviceFrame frame = Plain(800, 600, 100, 100, 100);
+    Show(frame);
+    _view->Zoom(0, 0);
+    _view->SetMeta(Calibration(100, 300, 0, 599), 0);
+    _view->SetParameters(WithLevels(30, 100));
+
+    _view->OnShowContextMenu(QPoint(20, 20));
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = _view->findChild<QMenu*>()) != nullptr && menu->isVisible());
+    QCOMPARE(menu->title(), QStringLiteral("Context menu"));
+    QCOMPARE(menu->actions().size(), 1);
+    QCOMPARE(menu->actions().first()->text(), QStringLiteral("Copy to clipboard"));
+    menu->actions().first()->trigger();
+    menu->close();
+
+    // The frame as it is, with its levels: not zoomed, no lines.
+    QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), QSize(800, 600));
+    QVERIFY(IsColour(copied.pixel(100, 300), 130, 130, 130));
+    QVERIFY(IsColour(copied.pixel(799, 599), 130, 130, 130));
+
+    // A copy of its own: later pictures leave it as it was.
+    Show(Plain(800, 600, 7, 7, 7));
+    QVERIFY(IsColour(QGuiApplication::clipboard()->image().pixel(5, 5), 130, 130, 130));
+}
+
 void tst_VideoFrameWidget::RulerForLineScanFrames_data()
 {
     QTest::addColumn<int>("stamps");
@@ -906,6 +940,27 @@ void tst_VideoFrameWidget::DropEditsTheShownFrame()
     Show(area);
     _view->OnMoved(0, 500);
     QCOMPARE(areaEvents.GetString(QStringLiteral("0")), QStringLiteral("7"));
+}
+
+void tst_VideoFrameWidget::StampsOutOfOrder()
+{
+    Host(600, 400);
+    DeviceFrame frame = Plain(500, 100, 0, 0, 0);
+    QList<quint64> stamps = Lines(500);
+    std::reverse(stamps.begin(), stamps.end());
+    std::swap(stamps[100], stamps[400]);
+    frame.Timestamps = stamps;
+    auto events = frame.Metadata.GetCategory(QStringLiteral("Events"));
+    for (int i = 0; i < 50; ++i)
+        events.Add(QString::number(i), stamps.at(i * 10));
+    events.Add(QStringLiteral("x"), QStringLiteral("12"));
+    Show(frame);
+    // Drawn without a fault; the first stamp after the last, so no event lies within.
+    QVERIFY(!HeaderView()->isHidden());
+    QVERIFY(Markers().isEmpty());
+    // A drop still takes the line under it (x 300 less the centring of 50).
+    _view->OnMoved(0, 300);
+    QCOMPARE(events.GetULongLong(QStringLiteral("0")), stamps.at(250));
 }
 
 void tst_VideoFrameWidget::Screenshots()
