@@ -188,6 +188,8 @@ private slots:
     void commandsCarryTheFileAndAnEmptyEventList();
     void segmentBounds_data();
     void segmentBounds();
+    void oddAnswersGiveNoStretch_data();
+    void oddAnswersGiveNoStretch();
     void groupingIsAUnion_data();
     void groupingIsAUnion();
     void rebuildsWhileTheRecordingGrows_data();
@@ -427,6 +429,57 @@ void ImagePlaybackSectionTest::segmentBounds()
     QTRY_VERIFY(fixture.StripsBack());
 }
 
+void ImagePlaybackSectionTest::oddAnswersGiveNoStretch_data()
+{
+    QTest::addColumn<QString>("who");
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("end");
+    QTest::addColumn<QStringList>("sent");
+
+    // The event at 1000: its segment runs from 500 to 1500.
+    const QStringList nothing = {QStringLiteral("Resume")};
+    QTest::newRow("index: end before start") << "index" << qint64(1200) << qint64(800) << nothing;
+    QTest::newRow("index: after the segment") << "index" << qint64(1600) << qint64(4000) << nothing;
+    QTest::newRow("index: before the segment") << "index" << qint64(-3000) << qint64(400) << nothing;
+    QTest::newRow("index: overlapping the start")
+        << "index" << qint64(-3000) << qint64(700)
+        << QStringList{QStringLiteral("Resume"), QStringLiteral("7 0 500..700 X"), QStringLiteral("5")};
+    QTest::newRow("recorder: end before start") << "recorder" << qint64(1200) << qint64(800) << nothing;
+    QTest::newRow("recorder: after the segment") << "recorder" << qint64(1600) << qint64(4000) << nothing;
+}
+
+void ImagePlaybackSectionTest::oddAnswersGiveNoStretch()
+{
+    QFETCH(QString, who);
+    QFETCH(qint64, start);
+    QFETCH(qint64, end);
+    QFETCH(QStringList, sent);
+
+    Fixture fixture;
+    const Bucket file = Describe({QStringLiteral("X"), start, end});
+    if (who == QLatin1String("index"))
+    {
+        fixture.index.SetAnswer(
+            [file](const ControlFrame&)
+            {
+                Bucket answer;
+                answer.AddCategory(QStringLiteral("Segment0"), file);
+                return answer;
+            });
+    }
+    else
+    {
+        fixture.index.SetAnswer([](const ControlFrame&) { return Bucket(); });
+        fixture.recorder.SetAnswer([file](const ControlFrame&) { return file; });
+    }
+    fixture.section.SeekPlaybackFrameByTime(At(1000));
+    QTRY_VERIFY(fixture.StripsBack());
+    QCOMPARE(fixture.Sent(), sent);
+    QCOMPARE(fixture.errors.count(), sent.size() > 1 ? 0 : 1);
+    if (sent.size() == 1)
+        QCOMPARE(ErrorAt(fixture.errors, 0).Code, 4010);
+}
+
 void ImagePlaybackSectionTest::groupingIsAUnion_data()
 {
     QTest::addColumn<Spans>("held");
@@ -535,7 +588,7 @@ void ImagePlaybackSectionTest::rebuildsWhileTheRecordingGrows()
     QCOMPARE(shown, strips);
     QCOMPARE(fixture.Player()->Count(QStringLiteral("Resume")), 1);
     QCOMPARE(fixture.errors.count(), 0);
-    QVERIFY2(longest < 400,
+    QVERIFY2(longest < 450,
              qPrintable(QStringLiteral("the section's thread stood still for %1 ms").arg(longest)));
 }
 

@@ -78,6 +78,8 @@ ImagePlaybackSection::ImagePlaybackSection(GenericController* controller, Proces
 
     _retryTimer.setSingleShot(true);
     _recordingWaitTimer.setSingleShot(true);
+    // Never early: the recording is given at least the time it needs to reach the event.
+    _recordingWaitTimer.setTimerType(Qt::PreciseTimer);
     connect(&_retryTimer, &QTimer::timeout, this, [this] { emit AddSegmentByTimeRetry(_retryEvent); });
     connect(&_recordingWaitTimer, &QTimer::timeout, this, &ImagePlaybackSection::OnRecordingWaitTimeout);
     // An owner may delete the section after its thread has ended, and a timer can only

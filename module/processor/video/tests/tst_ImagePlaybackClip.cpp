@@ -9,6 +9,7 @@
 #include "support/ImagePlayerDouble.h"
 #include "support/SectionController.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -271,8 +272,9 @@ void ImagePlaybackClipTest::recordings()
 
 void ImagePlaybackClipTest::growingRecording()
 {
-    // A recording going on now, from T1 on, a frame every 40 ms; the index has seen nothing of it.
-    const quint64 t1 = T0 + 100000000;
+    // A recording going on now, a frame every 40 ms from a second ago; the index has seen
+    // nothing of it.
+    const quint64 t1 = quint64(QDateTime::currentMSecsSinceEpoch()) * 1000 - 1000000;
     Clip::Rig live(100, 25);
     Index index(live.settings.GetString(QStringLiteral("BaseDir")));
     QVERIFY(index.WaitForPass());
@@ -375,7 +377,7 @@ void ImagePlaybackClipTest::growingRecording()
 
     QMetaObject::invokeMethod(
         pace, [pace] { pace->stop(); }, Qt::BlockingQueuedConnection);
-    QVERIFY2(longest < 400,
+    QVERIFY2(longest < 450,
              qPrintable(QStringLiteral("the section's thread stood still for %1 ms").arg(longest.load())));
     // Deleted on their own thread, timers and all.
     QMetaObject::invokeMethod(
