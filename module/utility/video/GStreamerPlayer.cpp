@@ -136,13 +136,8 @@ Entity::DeviceFrame GStreamerPlayer::GetDeviceFrame()
     frame.Timestamps.append(time);
     if (time == 0)
         return frame;
-    const Entity::VideoFrame picture = GetVideoData();
-    if (picture.size == 0 || !frame.InitializeFrame(picture.size))
-    {
-        frame.Size = 0;
+    if (!ReadVideoData(frame))
         return frame;
-    }
-    frame.FillFrame(reinterpret_cast<const uchar*>(picture.data.constData()));
     frame.Id = qint64(_position / _frameDuration);
     frame.Metadata = Entity::Bucket::FromJSON(GetMetadata());
     return frame;
@@ -176,15 +171,22 @@ quint64 GStreamerPlayer::SearchContent(quint64 time)
     if (!found || quint64(segment.Lenght) == 0)
         return 0;
     // Camera intervals jitter and drift: the first two frames' interval is only
-    // a first guess, corrected from the capture times read on the way. The
-    // frame kept is the last one captured at or before the time.
+    // a first guess; once a later frame's time is known, the guess interpolates
+    // between the two frames read nearest either side. The frame kept is the
+    // last one captured at or before the time.
     quint64 low = quint64(segment.FirstFrame);
     quint64 lowTime = quint64(segment.Time);
     quint64 high = low + quint64(segment.Lenght);
+    quint64 highTime = 0;
     const quint64 interval = qMax<quint64>(1, _interval);
     while (high - low > 1)
     {
-        quint64 guess = low + (time - lowTime) / interval;
+        quint64 guess;
+        if (highTime > lowTime)
+            guess = low + quint64((long double)(time - lowTime) * (long double)(high - low) /
+                                  (long double)(highTime - lowTime));
+        else
+            guess = low + (time - lowTime) / interval;
         guess = qBound(low + 1, guess, high - 1);
         const quint64 guessTime = GetTimingData(guess * _frameDuration);
         if (guessTime != 0 && guessTime <= time)
@@ -195,6 +197,7 @@ quint64 GStreamerPlayer::SearchContent(quint64 time)
         else
         {
             high = guess;
+            highTime = guessTime;
         }
     }
     return low * _frameDuration;

@@ -10,6 +10,9 @@
 
 #include <limits>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace Hv::Module::Utility::Video
 {
 
@@ -25,6 +28,25 @@ const char* const LinkTexts[] = {"Video",        "subtitles track", "time track"
                                  "timing track", "content track",   "metadata track"};
 const char* const MissingTexts[] = {"No video track", "No subtitles track", "No time track",
                                     "No timing track", "No content track"};
+
+// Fresh memory from the allocator faults a page at a time as the copy first
+// touches it, which costs more than the copy itself on some (virtual) machines:
+// the pages are made present in one call instead. Best effort.
+void PrefaultPages(uchar* data, gsize size)
+{
+#ifdef MADV_POPULATE_WRITE
+    const auto page = quintptr(sysconf(_SC_PAGESIZE));
+    if (page == 0 || size < 16 * page)
+        return;
+    const quintptr first = (quintptr(data) + page - 1) / page * page;
+    const quintptr end = (quintptr(data) + size) / page * page;
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
 
 QString PadName(GstPad* pad)
 {
@@ -66,6 +88,11 @@ void GStreamerReader::Initialize(const QString& path)
     _padWidth = 0;
     _padHeight = 0;
     _padRate = 0;
+    _pictureLimit = NoPosition;
+    _pictureDecoded = false;
+    _picturesWanted = true;
+    _videoAsync = true;
+    _pictureHere = false;
 }
 
 void GStreamerReader::InitPipeline(const QString& name, const QString& path, PadConnector padAdded,
@@ -191,6 +218,19 @@ void GStreamerReader::BuildChain(int track, GstPad* pad)
     g_object_set(sink, "emit-signals", TRUE, "sync", FALSE, nullptr);
     g_signal_connect(sink, "new-sample", G_CALLBACK(&GStreamerReader::NewSampleProcessor), this);
     chain << sink;
+    if (track == VideoTrack)
+    {
+        // The demuxer may read only a few pictures ahead of the one prerolled.
+        g_object_set(chain.at(1), "max-size-buffers", guint(4), "max-size-bytes", guint(0), "max-size-time",
+                     guint64(0), nullptr);
+        GstPad* decoderPad = gst_element_get_static_pad(chain.at(2), "sink");
+        gst_pad_add_probe(decoderPad, GstPadProbeType(GST_PAD_PROBE_TYPE_BLOCK | GST_PAD_PROBE_TYPE_BUFFER),
+                          &GStreamerReader::PictureGate, this, nullptr);
+        gst_object_unref(decoderPad);
+        GstPad* decodedPad = gst_element_get_static_pad(chain.at(2), "src");
+        gst_pad_add_probe(decodedPad, GST_PAD_PROBE_TYPE_BUFFER, &GStreamerReader::PictureDecoded, this, nullptr);
+        gst_object_unref(decodedPad);
+    }
     for (GstElement* element : chain)
         gst_bin_add(GST_BIN(_pipeline), element);
     for (int i = 0; i + 1 < chain.size(); ++i)
@@ -235,6 +275,35 @@ GstFlowReturn GStreamerReader::NewSampleProcessor(GstElement* sink, gpointer dat
             reader->_samples[track] = true;
     }
     return GST_FLOW_OK;
+}
+
+GstPadProbeReturn GStreamerReader::PictureGate(GstPad*, GstPadProbeInfo* info, gpointer data)
+{
+    const auto* reader = static_cast<const GStreamerReader*>(data);
+    GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    const quint64 limit = reader->_pictureLimit.load();
+    const bool sought = buffer == nullptr || limit == NoPosition || !GST_BUFFER_PTS_IS_VALID(buffer) ||
+                        GST_BUFFER_PTS(buffer) <= limit;
+    // A text-only seek: the pictures up to the frame go (their cluster may hold
+    // the frame's texts behind them), later ones wait.
+    if (!reader->_picturesWanted.load())
+        return sought ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
+    if (sought || !reader->_pictureDecoded.load())
+        return GST_PAD_PROBE_PASS;
+    // Blocks; the flush of the next seek drops it.
+    return GST_PAD_PROBE_OK;
+}
+
+GstPadProbeReturn GStreamerReader::PictureDecoded(GstPad*, GstPadProbeInfo* info, gpointer data)
+{
+    auto* reader = static_cast<GStreamerReader*>(data);
+    GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    const quint64 limit = reader->_pictureLimit.load();
+    // Pictures of an earlier seek's frame do not count.
+    if (buffer != nullptr && limit != NoPosition && GST_BUFFER_PTS_IS_VALID(buffer) &&
+        GST_BUFFER_PTS(buffer) + reader->_frameDuration >= limit)
+        reader->_pictureDecoded = true;
+    return GST_PAD_PROBE_OK;
 }
 
 SinkBuffer GStreamerReader::PullBuffer(GstElement* sink)
@@ -317,7 +386,7 @@ quint64 GStreamerReader::GetTimingData()
 
 quint64 GStreamerReader::GetTimingData(quint64 position)
 {
-    SeekFrame(position);
+    SeekTextFrame(position);
     return GetTimingData();
 }
 
@@ -354,7 +423,7 @@ Setting::SegmentParameters GStreamerReader::GetContentData()
 
 Setting::SegmentParameters GStreamerReader::GetContentData(quint64 position)
 {
-    SeekFrame(position);
+    SeekTextFrame(position);
     return GetContentData();
 }
 
@@ -365,20 +434,54 @@ QString GStreamerReader::GetMetadata()
     return QString::fromUtf8(PullBuffer(_sinks[MetadataTrack]).data);
 }
 
-Entity::VideoFrame GStreamerReader::GetVideoData()
+bool GStreamerReader::IsCurrentPicture(quint64 time) const
 {
-    Entity::VideoFrame frame;
-    const SinkBuffer buffer = PullBuffer(_sinks[VideoTrack]);
     // A damaged picture is dropped by the decoder, which then prerolls the next
     // frame's: a picture counts only when it is this frame's own. The decoder
     // clips a frame's start to the seek target, the frame's middle.
     const quint64 half = _frameDuration / 2;
-    if (buffer.size == 0 || buffer.time == NoPosition || _position == NoPosition ||
-        buffer.time + half < _position || buffer.time > _position + half)
+    return time != NoPosition && _position != NoPosition && time + half >= _position && time <= _position + half;
+}
+
+Entity::VideoFrame GStreamerReader::GetVideoData()
+{
+    Entity::VideoFrame frame;
+    const SinkBuffer buffer = PullBuffer(_sinks[VideoTrack]);
+    if (buffer.size == 0 || !IsCurrentPicture(buffer.time))
         return frame;
     frame.size = buffer.size;
     frame.data = buffer.data;
     return frame;
+}
+
+bool GStreamerReader::ReadVideoData(Entity::DeviceFrame& frame)
+{
+    frame.Size = 0;
+    GstElement* sink = _sinks[VideoTrack];
+    if (sink == nullptr)
+        return false;
+    GstSample* sample = nullptr;
+    g_object_get(sink, "last-sample", &sample, nullptr);
+    if (sample == nullptr)
+        return false;
+    bool read = false;
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    GstMapInfo map;
+    if (buffer != nullptr && IsCurrentPicture(GST_BUFFER_PTS(buffer)) && gst_buffer_map(buffer, &map, GST_MAP_READ))
+    {
+        // A whole picture is several megabytes: one copy, into memory the frame owns.
+        read = map.size > 0 && map.size <= gsize(INT_MAX) && frame.InitializeFrame(int(map.size));
+        if (read)
+        {
+            PrefaultPages(frame.GetPixels(), map.size);
+            read = frame.FillFrame(map.data);
+        }
+        gst_buffer_unmap(buffer, &map);
+    }
+    gst_sample_unref(sample);
+    if (!read)
+        frame.Size = 0;
+    return read;
 }
 
 void GStreamerReader::ReadVideoFile()
@@ -414,7 +517,7 @@ void GStreamerReader::ReadVideoSettings()
     const quint64 d = _frameDuration;
     if (_pipeline == nullptr || d == 0)
         throw EngineError(4107, QStringLiteral("pipeline not exist"));
-    SeekFrame(0);
+    SeekTextFrame(0);
     _description.StartTime = GetTimingData();
     gint64 duration = 0;
     if (!gst_element_query_duration(_pipeline, GST_FORMAT_TIME, &duration) || duration <= 0)
@@ -427,13 +530,13 @@ void GStreamerReader::ReadVideoSettings()
     _description.Frames = int(frames);
 
     quint64 lastFrame = frames - 1;
-    SeekFrame(lastFrame * d);
+    SeekTextFrame(lastFrame * d);
     _description.EndTime = GetTimingData();
     Setting::SegmentParameters last = ReadSegmentHere();
     if (!bool(last.Healty) && frames >= 2)
     {
         lastFrame = frames - 2;
-        SeekFrame(lastFrame * d);
+        SeekTextFrame(lastFrame * d);
         _description.EndTime = GetTimingData();
         last = ReadSegmentHere();
     }
@@ -450,7 +553,7 @@ void GStreamerReader::ReadVideoSettings()
     {
         if (quint64(added) >= frames)
             throw EngineError(4003, QStringLiteral("Empty content track"));
-        SeekFrame((quint64(last.FirstFrame) - 1) * d);
+        SeekTextFrame((quint64(last.FirstFrame) - 1) * d);
         Setting::SegmentParameters current = ReadSegmentHere();
         // Each segment begins before the next one, or the walk would not end.
         if (!bool(current.Healty) || quint64(current.FirstFrame) >= quint64(last.FirstFrame))
@@ -464,10 +567,21 @@ void GStreamerReader::ReadVideoSettings()
 
 void GStreamerReader::SeekFrame(quint64 position)
 {
+    Seek(position, true);
+}
+
+void GStreamerReader::SeekTextFrame(quint64 position)
+{
+    Seek(position, false);
+}
+
+void GStreamerReader::Seek(quint64 position, bool pictures)
+{
     QMutexLocker seekLocker(&FrameSeekMutex());
     if (_pipeline == nullptr)
         throw EngineError(4107, QStringLiteral("pipeline not exist"));
-    if (position == _position)
+    GstElement* video = _sinks[VideoTrack];
+    if (position == _position && (_pictureHere || !pictures || video == nullptr))
         return;
     ThrowQueuedError();
     {
@@ -478,6 +592,15 @@ void GStreamerReader::SeekFrame(quint64 position)
     // Timecodes are whole milliseconds, so a frame may start up to half a
     // millisecond after its nominal start: aim at the frame's middle.
     const quint64 target = position + _frameDuration / 2;
+    _pictureDecoded = false;
+    _pictureLimit = target;
+    _picturesWanted = pictures;
+    if (video != nullptr && _videoAsync != pictures)
+    {
+        g_object_set(video, "async", gboolean(pictures), nullptr);
+        _videoAsync = pictures;
+    }
+    _pictureHere = false;
     if (!gst_element_seek(_pipeline, 1.0, GST_FORMAT_TIME,
                           GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), GST_SEEK_TYPE_SET,
                           gint64(target), GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE))
@@ -489,6 +612,7 @@ void GStreamerReader::SeekFrame(quint64 position)
     try
     {
         StartWaitgLoop(PipelineMessage::AsyncDone);
+        _pictureHere = pictures && video != nullptr;
     }
     catch (const ErrorHandler&)
     {
@@ -513,6 +637,15 @@ void GStreamerReader::SeekSegment(quint64 start, quint64 stop)
         QMutexLocker locker(&_lock);
         _messages.removeAll(PipelineMessage::AsyncDone);
     }
+    // Played through: every picture of the segment is wanted.
+    _pictureLimit = NoPosition;
+    _picturesWanted = true;
+    if (_sinks[VideoTrack] != nullptr && !_videoAsync)
+    {
+        g_object_set(_sinks[VideoTrack], "async", TRUE, nullptr);
+        _videoAsync = true;
+    }
+    _pictureHere = false;
     if (!gst_element_seek(_pipeline, 1.0, GST_FORMAT_TIME,
                           GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_SEGMENT | GST_SEEK_FLAG_ACCURATE),
                           GST_SEEK_TYPE_SET, gint64(start + _frameDuration / 2), GST_SEEK_TYPE_SET,

@@ -4,6 +4,7 @@
 
 #include "GStreamer.h"
 #include "SinkBuffer.h"
+#include "entity/DeviceFrame.h"
 #include "entity/VideoFrame.h"
 #include "setting/SegmentParameters.h"
 
@@ -73,8 +74,15 @@ protected:
     Setting::SegmentParameters GetContentData(quint64 position);
     QString GetMetadata();
     Entity::VideoFrame GetVideoData();
+    // The decoded picture of the current frame copied once, straight from the
+    // sink's sample into the frame's own buffer (Size set); false, with the
+    // frame left without pixels, when the frame has no picture of its own.
+    bool ReadVideoData(Entity::DeviceFrame& frame);
 
     void SeekFrame(quint64 position);
+    // The same for the text tracks only: the picture is neither decoded nor
+    // waited for (a timing or content read costs about a millisecond).
+    void SeekTextFrame(quint64 position);
     void SeekSegment(quint64 start, quint64 stop);
     void StepFrame(qint64 frames);
     void DeactivatePipeline();
@@ -91,15 +99,36 @@ protected:
 
 private:
     static GstFlowReturn NewSampleProcessor(GstElement* sink, gpointer data);
+    // Lets a picture reach the decoder only up to the frame a seek aims at.
+    static GstPadProbeReturn PictureGate(GstPad* pad, GstPadProbeInfo* info, gpointer data);
+    // Notes that the decoder gave out a picture for the frame sought.
+    static GstPadProbeReturn PictureDecoded(GstPad* pad, GstPadProbeInfo* info, gpointer data);
     void BuildChain(int track, GstPad* pad);
     // The segment descriptor of the current frame with its metadata.
     Setting::SegmentParameters ReadSegmentHere();
+    void Seek(quint64 position, bool pictures);
+    // Whether a video sample of that presentation time is the current frame's.
+    bool IsCurrentPicture(quint64 time) const;
     // Expected characters in a timing sample: 20, or 16 for a legacy file.
     int _timingDigits = 20;
     // What the video pad's caps said, kept until the owner's thread takes them.
     std::atomic<int> _padWidth{0};
     std::atomic<int> _padHeight{0};
     std::atomic<int> _padRate{0};
+    // Pictures presented later than this (ns) wait before the decoder until the
+    // next seek flushes them: a paused pipeline would otherwise decode ahead
+    // into its queues, frames the next seek throws away. NoPosition: no limit.
+    std::atomic<quint64> _pictureLimit{NoPosition};
+    // A picture has left the decoder since the seek. Until then the gate lets
+    // later pictures through: the decoder drops a damaged one, and the sink
+    // then prerolls on the next frame's.
+    std::atomic<bool> _pictureDecoded{false};
+    // False while text-only seeks keep every picture before the decoder.
+    std::atomic<bool> _picturesWanted{true};
+    // Whether the video sink holds up the preroll (it must not while no picture comes).
+    bool _videoAsync = true;
+    // Whether the current position's picture was prerolled with it.
+    bool _pictureHere = false;
 };
 
 } // namespace Hv::Module::Utility::Video

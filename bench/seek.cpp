@@ -1,0 +1,358 @@
+// Seeking a recording frame by frame: what one shown frame costs the player.
+//
+//   seek [frames]
+//
+// The writer records a scene (250 frames of 1920 × 1200 at 25 fps by default: a
+// take-off board with its plasticine strip, a foot moving over it, light sensor
+// noise) into a temporary folder. GStreamerPlayer then does 200 seeks by index
+// in shuffled order and 50 seeks by capture time between two frames; every
+// answer is checked for its frame id and capture time, and timed on its own.
+// The reference is a plain decode of the same file, wall time per frame:
+//
+//   filesrc ! matroskademux ! jpegdec ! videoconvert ! video/x-raw,format=RGB ! fakesink sync=false
+//
+// The program pins itself to one core of those it may use (as `taskset -c 0`
+// would), so decoder threads and the caller share it.
+
+#include "GStreamerPlayer.h"
+#include "GStreamerRecorder.h"
+#include "entity/DeviceFrame.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <gst/gst.h>
+
+#include <sched.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+namespace
+{
+
+using Hv::Entity::DeviceFrame;
+using Hv::Module::Utility::Video::GStreamerPlayer;
+using Hv::Module::Utility::Video::GStreamerRecorder;
+
+constexpr int Width = 1920;
+constexpr int Height = 1200;
+constexpr int Rate = 25;
+constexpr int IndexSeeks = 200;
+constexpr int TimeSeeks = 50;
+constexpr quint64 FirstTime = Q_UINT64_C(1600000000000000);
+
+// One core of the allowed set, for this thread and every thread started later.
+int PinToOneCore()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
+        return -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    {
+        if (CPU_ISSET(cpu, &allowed))
+        {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            return sched_setaffinity(0, sizeof(one), &one) == 0 ? cpu : -1;
+        }
+    }
+    return -1;
+}
+
+// A recording on disk and the capture time of each of its frames.
+struct Recording
+{
+    QString Path;
+    std::vector<quint64> Times;
+};
+
+// Capture time of frame k: 40 ms apart with up to ±0.6 ms of camera jitter.
+quint64 CaptureTime(int index)
+{
+    const qint64 jitter = qint64((index * 7919) % 1201) - 600;
+    return FirstTime + quint64(index) * 40000 + quint64(1000 + jitter);
+}
+
+// The take-off area from the side: sky and track gradients, lane lines, the
+// board with its plasticine strip, a foot crossing over it, and light noise.
+DeviceFrame RenderScene(int index, int count, std::minstd_rand& noise)
+{
+    DeviceFrame frame;
+    frame.Kind = 1;
+    frame.Width = Width;
+    frame.Height = Height;
+    frame.InitializeFrame(Width * Height * 3);
+    uchar* pixels = frame.GetPixels();
+    const int horizon = Height * 2 / 5;
+    const int boardTop = Height * 3 / 4;
+    const int boardLeft = Width * 2 / 5;
+    const int boardRight = boardLeft + Width / 5;
+    const double progress = double(index) / double(std::max(1, count - 1));
+    const double footX = Width * (0.1 + 0.8 * progress);
+    const double footY = boardTop - 40 - 260 * std::fabs(std::sin(progress * 3.14159 * 3));
+    for (int y = 0; y < Height; ++y)
+    {
+        uchar* row = pixels + std::size_t(y) * Width * 3;
+        for (int x = 0; x < Width; ++x)
+        {
+            int r;
+            int g;
+            int b;
+            if (y < horizon)
+            {
+                r = 90 + y * 60 / horizon;
+                g = 140 + y * 60 / horizon;
+                b = 230 - y * 20 / horizon;
+            }
+            else
+            {
+                r = 170 - (y - horizon) * 50 / (Height - horizon);
+                g = 70 - (y - horizon) * 20 / (Height - horizon);
+                b = 55;
+                if ((y - horizon) % 160 < 6)
+                    r = g = b = 235;
+            }
+            if (y >= boardTop && y < boardTop + 40 && x >= boardLeft && x < boardRight)
+            {
+                r = g = b = 245;
+                if (x >= boardRight - 30)
+                {
+                    r = 120;
+                    g = 150;
+                    b = 90;
+                }
+            }
+            const double dx = (x - footX) / 110.0;
+            const double dy = (y - footY) / 45.0;
+            if (dx * dx + dy * dy < 1.0)
+            {
+                r = 30 + int(20 * dy);
+                g = 30;
+                b = 40 + int(30 * dx);
+            }
+            // Sensor noise of a few levels, the same on all three channels.
+            const int n = int(noise() % 7) - 3;
+            row[3 * x] = uchar(std::clamp(r + n, 0, 255));
+            row[3 * x + 1] = uchar(std::clamp(g + n, 0, 255));
+            row[3 * x + 2] = uchar(std::clamp(b + n, 0, 255));
+        }
+    }
+    return frame;
+}
+
+// Records the scene through the writer; an empty path when writing failed.
+Recording RecordScene(const QString& folder, int count)
+{
+    Recording recording;
+    const QString path = folder + QStringLiteral("/scene.mkv");
+    std::minstd_rand noise(20260101);
+    try
+    {
+        GStreamerRecorder recorder;
+        recorder.StartVideoFile(path, Width, Height, Rate);
+        for (int k = 0; k < count; ++k)
+        {
+            recording.Times.push_back(CaptureTime(k));
+            recorder.AttachFrameImage(RenderScene(k, count, noise), recording.Times.back());
+        }
+        recorder.StopVideoFile();
+    }
+    catch (...)
+    {
+        return Recording();
+    }
+    recording.Path = path;
+    return recording;
+}
+
+struct Figures
+{
+    double Mean = 0.0;
+    double P95 = 0.0;
+    double Max = 0.0;
+};
+
+Figures Summarise(std::vector<double> ms)
+{
+    Figures figures;
+    if (ms.empty())
+        return figures;
+    std::sort(ms.begin(), ms.end());
+    double sum = 0.0;
+    for (double value : ms)
+        sum += value;
+    figures.Mean = sum / double(ms.size());
+    figures.P95 = ms[std::min(ms.size() - 1, std::size_t(std::ceil(0.95 * double(ms.size()))) - 1)];
+    figures.Max = ms.back();
+    return figures;
+}
+
+// What the player's seeks cost, and how many answers were not the frame asked for.
+struct SeekResult
+{
+    std::vector<double> IndexMs;
+    std::vector<double> TimeMs;
+    int Wrong = 0;
+    QString Error;
+};
+
+bool IsFrame(const DeviceFrame& frame, int index, const Recording& recording)
+{
+    return frame.Id == index && frame.Timestamps.size() == 1 &&
+           frame.Timestamps.first() == recording.Times[std::size_t(index)] && frame.Size == Width * Height * 3 &&
+           frame.GetPixels() != nullptr;
+}
+
+SeekResult MeasureSeeks(const Recording& recording)
+{
+    SeekResult result;
+    const int count = int(recording.Times.size());
+    std::minstd_rand order(7);
+    std::vector<int> indexes;
+    for (int i = 0; i < IndexSeeks; ++i)
+        indexes.push_back(i % count);
+    std::shuffle(indexes.begin(), indexes.end(), order);
+    std::vector<int> between;
+    for (int i = 0; i < TimeSeeks; ++i)
+        between.push_back(int(order() % quint32(std::max(1, count - 1))));
+    try
+    {
+        GStreamerPlayer player;
+        player.OpenVideoFile(recording.Path);
+        QElapsedTimer elapsed;
+        for (int k : indexes)
+        {
+            elapsed.start();
+            const DeviceFrame frame = player.SeekVideoFrameByIndex(k);
+            result.IndexMs.push_back(elapsed.nsecsElapsed() / 1e6);
+            if (!IsFrame(frame, k, recording))
+                ++result.Wrong;
+        }
+        for (int k : between)
+        {
+            // Halfway to the next frame: the frame captured before is the answer.
+            const quint64 time = recording.Times[std::size_t(k)] +
+                                 (recording.Times[std::size_t(k) + 1] - recording.Times[std::size_t(k)]) / 2;
+            elapsed.start();
+            const DeviceFrame frame = player.SeekVideoFrameByTime(time);
+            result.TimeMs.push_back(elapsed.nsecsElapsed() / 1e6);
+            if (!IsFrame(frame, k, recording))
+                ++result.Wrong;
+        }
+        player.CloseVideoFile();
+    }
+    catch (const Hv::Exception::ErrorHandler& error)
+    {
+        result.Error = error.GetMessage();
+    }
+    catch (...)
+    {
+        result.Error = QStringLiteral("the player failed");
+    }
+    return result;
+}
+
+// The plain decode of the whole file, ms of wall time per frame; -1 on failure.
+double MeasurePlainDecode(const Recording& recording)
+{
+    const QByteArray description = "filesrc location=\"" + recording.Path.toUtf8() +
+                                   "\" ! matroskademux ! jpegdec ! videoconvert ! video/x-raw,format=RGB ! "
+                                   "fakesink sync=false";
+    GError* error = nullptr;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    GstElement* pipeline = gst_parse_launch(description.constData(), &error);
+    if (pipeline == nullptr || error != nullptr)
+    {
+        if (error != nullptr)
+            g_error_free(error);
+        if (pipeline != nullptr)
+            gst_object_unref(pipeline);
+        return -1.0;
+    }
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstBus* bus = gst_element_get_bus(pipeline);
+    GstMessage* message =
+        gst_bus_timed_pop_filtered(bus, 600 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    const bool finished = message != nullptr && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
+    const double ms = elapsed.nsecsElapsed() / 1e6;
+    if (message != nullptr)
+        gst_message_unref(message);
+    gst_object_unref(bus);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return finished ? ms / double(recording.Times.size()) : -1.0;
+}
+
+// Player figures beside the plain decode; false when a seek failed or missed.
+bool ReportSeeks(const SeekResult& seeks, double plain)
+{
+    if (!seeks.Error.isEmpty() || seeks.Wrong != 0 || plain <= 0.0)
+    {
+        std::fprintf(stderr, "seeks failed: %s; %d wrong answers; plain decode %.3f ms\n",
+                     qPrintable(seeks.Error), seeks.Wrong, plain);
+        return false;
+    }
+    std::vector<double> all = seeks.IndexMs;
+    all.insert(all.end(), seeks.TimeMs.begin(), seeks.TimeMs.end());
+    const Figures index = Summarise(seeks.IndexMs);
+    const Figures time = Summarise(seeks.TimeMs);
+    const Figures both = Summarise(all);
+    const auto line = [plain](const char* name, double value, const char* target)
+    {
+        std::printf("%s: %.2f ms (reference: %.2f ms plain decode per frame, ratio %.2f, target %s)\n", name, value,
+                    plain, value / plain, target);
+    };
+    line("seek_mean", both.Mean, "<= 15 ms");
+    line("seek_p95", both.P95, "none");
+    line("seek_max", both.Max, "<= 30 ms");
+    line("seek_by_index_mean", index.Mean, "none");
+    line("seek_by_index_max", index.Max, "none");
+    line("seek_by_time_mean", time.Mean, "none");
+    line("seek_by_time_max", time.Max, "none");
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int cpu = PinToOneCore();
+    QCoreApplication application(argc, argv);
+    QThreadPool::globalInstance()->setMaxThreadCount(qMax(16, QThreadPool::globalInstance()->maxThreadCount()));
+    gst_init(nullptr, nullptr);
+    const int count = argc > 1 ? std::max(2, std::atoi(argv[1])) : 250;
+
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return 1;
+    std::fprintf(stderr, "pinned to core %d; recording %d frames of %d x %d at %d fps\n", cpu, count, Width, Height,
+                 Rate);
+    const Recording recording = RecordScene(folder.path(), count);
+    if (recording.Path.isEmpty())
+    {
+        std::fprintf(stderr, "recording failed\n");
+        return 1;
+    }
+    std::fprintf(stderr, "%s: %lld bytes\n", qPrintable(recording.Path),
+                 static_cast<long long>(QFile(recording.Path).size()));
+
+    // The plain decode first, so both read a file already in the page cache.
+    const double plain = MeasurePlainDecode(recording);
+    const SeekResult seeks = MeasureSeeks(recording);
+    if (!ReportSeeks(seeks, plain))
+        return 1;
+    return 0;
+}
