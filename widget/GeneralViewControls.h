@@ -1,0 +1,47 @@
+#pragma once
+
+// The controls of the main window form that a derived window may reach, by the
+// value GeneralView's control-access operations take. The gaps (20 to 24, 26 to
+// 30, 44) stand for no control: every operation rejects them.
+enum class GeneralViewControls : int
+{
+    RecordingTab = 1,
+    PreviewControlButton = 2,
+    CameraScanModeControlButton = 3,
+    ControlledRecordingControlButton = 4,
+    PreviewFrameWidget = 5,
+    CalibrateCalculatorStreamButton = 6,
+    CommunicationControlStreamButton = 7,
+    MotionDetectionCheckbox = 8,
+    MotionDetectionStatusLabel = 9,
+    MotionSensitivitySlider = 10,
+    MotionSensitivityLabel = 11,
+    MotionSensitivityGraphLabel = 12,
+    MotionThresholdSlider = 13,
+    MotionThresholdLabel = 14,
+    MotionThresholdGraphLabel = 15,
+    MotionAmountSlider = 16,
+    MotionAmountLabel = 17,
+    MotionAmountGraphLabel = 18,
+    btnRecordingArmMotionDetection = 19,
+    RecordingTimeSpacing = 25,
+    PlaybackTab = 31,
+    StreamRecordingControlPlaybackDuplicateButton = 32,
+    PlaybackGetFrameByTimeButton = 33,
+    PlaybackTimeValue = 34,
+    PlaybackTimestampValue = 35,
+    ClearBoardButton = 36,
+    ClearBoardAutoCheckbox = 37,
+    ClearBoardDoubleSpinBox = 38,
+    CalibrateCalculatorPlaybackButton = 39,
+    CommunicationControlPlaybackButton = 40,
+    PlaybackFrameWidget = 41,
+    ControlledPlaybackControlButton = 42,
+    btnPlaybackArmMotionDetection = 43,
+    InformationBar = 45,
+    CalibratioStatusLabel = 46,
+    CalibrationDataLabel = 47,
+    ControllMasterNameButton = 48,
+    ControlMasterStatusButton = 49,
+    ControlMasterTimeButton = 50,
+};

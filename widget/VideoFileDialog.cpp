@@ -1,0 +1,127 @@
+#include "VideoFileDialog.h"
+
+#include "ui_VideoFileDialog.h"
+
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTableWidgetItem>
+
+namespace Hv::Widget
+{
+
+namespace
+{
+QString LocalTime(quint64 microseconds)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(microseconds / 1000), Qt::LocalTime)
+        .toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+} // namespace
+
+VideoFileDialog::VideoFileDialog(QString directory, QString title, QString extension, QWidget* parent)
+    : QDialog(parent), _ui(new Ui::VideoFileDialog())
+{
+    _fileDialog = new QFileDialog(nullptr);
+    _ui->setupUi(this);
+    // Embedded as a plain widget: a native dialog would open a window of its own.
+    _fileDialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    _fileDialog->setWindowFlags(Qt::Widget);
+    _fileDialog->setNameFilters({title + QStringLiteral(" (*.") + extension + QStringLiteral(")"),
+                                 QStringLiteral("Any files (*)")});
+    _fileDialog->setFileMode(QFileDialog::ExistingFile);
+    _fileDialog->setDirectory(directory);
+    setWindowTitle(title);
+    _ui->DialogLayout->insertWidget(0, _fileDialog, 1);
+
+    connect(_fileDialog, &QFileDialog::currentChanged, this, &VideoFileDialog::OnCurrentChanged);
+    connect(_fileDialog, &QFileDialog::fileSelected, this, &VideoFileDialog::OnFileSelected);
+    connect(_fileDialog, &QFileDialog::accepted, this, &QDialog::accept);
+    connect(_fileDialog, &QFileDialog::rejected, this, &QDialog::reject);
+
+    const QStringList captions{QStringLiteral("Start time"), QStringLiteral("End time"), QStringLiteral("Framerate"),
+                               QStringLiteral("Sections")};
+    for (int column = 0; column < captions.size(); ++column)
+        _ui->DetailsTable->setItem(0, column, new QTableWidgetItem(captions[column]));
+}
+
+VideoFileDialog::~VideoFileDialog()
+{
+    delete _ui;
+}
+
+QString VideoFileDialog::GetSelectedFile()
+{
+    return _selectedFile;
+}
+
+void VideoFileDialog::ShowValues(const QString& text)
+{
+    for (int column = 0; column < 4; ++column)
+        _ui->DetailsTable->setItem(1, column, new QTableWidgetItem(text));
+}
+
+void VideoFileDialog::OnCurrentChanged(QString path)
+{
+    _highlighted = path;
+    _ui->VideoFileName->setText(path);
+    ShowValues(QStringLiteral("processing"));
+    emit VideoInfoRequested(path);
+}
+
+void VideoFileDialog::OnVideoInfoReceived(Hv::Setting::VideoFileParameters parameters)
+{
+    // A late answer for a file highlighted before must not show as this one's.
+    const QString path = parameters.GetString(QStringLiteral("Path"));
+    if (!path.isEmpty() && QFileInfo(path) != QFileInfo(_highlighted))
+        return;
+
+    if (!parameters.GetBool(QStringLiteral("Healty"), false))
+    {
+        const bool inspected = parameters.GetBool(QStringLiteral("Inspected"), false);
+        ShowValues(inspected ? QStringLiteral("wrong format") : QStringLiteral("processing"));
+        return;
+    }
+
+    const quint64 start = parameters.GetULongLong(QStringLiteral("StartTime"), 0);
+    const quint64 end = parameters.GetULongLong(QStringLiteral("EndTime"), 0);
+    const int framerate = parameters.GetInt(QStringLiteral("Framerate"), 0);
+    const int sections = parameters.IsCategoryExist(QStringLiteral("Content"))
+                             ? parameters.GetCategory(QStringLiteral("Content")).GetCategoriesCount()
+                             : 0;
+    QTableWidget* table = _ui->DetailsTable;
+    table->setItem(1, 0, new QTableWidgetItem(LocalTime(start)));
+    table->setItem(1, 1, new QTableWidgetItem(LocalTime(end)));
+    table->setItem(1, 2, new QTableWidgetItem(QString::number(framerate)));
+    table->setItem(1, 3, new QTableWidgetItem(QString::number(sections)));
+    table->resizeColumnsToContents();
+}
+
+void VideoFileDialog::OnFileSelected(QString path)
+{
+    _selectedFile = path;
+    accept();
+}
+
+QString VideoFileDialog::OpenVideoFile(QWidget* parent, QString directory, QString title, QString extension)
+{
+    QPointer<VideoFileDialog> dialog = new VideoFileDialog(directory, title, extension, parent);
+    if (parent)
+    {
+        connect(dialog, SIGNAL(VideoInfoRequested(QString)), parent, SLOT(OnVideoInfoRequested(QString)));
+        connect(parent, SIGNAL(VideoInfoReceived(Hv::Setting::VideoFileParameters)), dialog,
+                SLOT(OnVideoInfoReceived(Hv::Setting::VideoFileParameters)));
+    }
+    const int result = dialog->exec();
+    QString path;
+    if (dialog)
+    {
+        if (result == QDialog::Accepted)
+            path = dialog->GetSelectedFile();
+        delete dialog;
+    }
+    return path;
+}
+
+} // namespace Hv::Widget
