@@ -61,6 +61,8 @@ private slots:
     void listenOnlySendsNothing();
     void transmitOnlyHearsNothing_data();
     void transmitOnlyHearsNothing();
+    void bothListensAndSends();
+    void startWithoutInitializeHearsNothing();
     void stopThenStartDoesNotResume();
     void closedBeforeStartStopsSending();
     void bindFailure_data();
@@ -437,6 +439,31 @@ void NetworkLinkTest::transmitOnlyHearsNothing()
         for (const QByteArray& datagram : StatusDatagrams(listener.Received()))
             QCOMPARE(datagram, BareStatus);
     }
+}
+
+void NetworkLinkTest::bothListensAndSends()
+{
+    Listener listener(GroupLink::Port, Group);
+    Running<GroupLink> link;
+    link.Initialize(2, 0, "20");
+    Sender sender("127.0.0.2");
+    sender.Send(R"({"cameras":{"A07":{}}})", Group, GroupLink::Port);
+    QVERIFY(WaitFor([&] { return link.frames.size() == 1; }));
+    QVERIFY(WaitFor([&] { return listener.Received().contains(BareStatus); }));
+    // Its own status datagram comes back over loopback and is dropped.
+    QCOMPARE(link.module->GetSenders().size(), 1);
+}
+
+void NetworkLinkTest::startWithoutInitializeHearsNothing()
+{
+    Running<SubnetLink> link;
+    Running<SubnetLink> witness;
+    witness.Initialize(0);
+    link.Start();
+    Sender sender;
+    sender.Send(Corvisk("A1"), Broadcast, SubnetLink::Port);
+    QVERIFY(WaitFor([&] { return witness.frames.size() == 1; }));
+    QVERIFY(link.frames.isEmpty());
 }
 
 void NetworkLinkTest::stopThenStartDoesNotResume()
