@@ -48,6 +48,11 @@ case "$mode" in
         ;;
     run)
         configure_and_build "$top/build" -DKELVARO_TESTS=OFF
+        # The built-in simulated camera and the timing network stay on loopback here;
+        # set these to real adapters on a competition machine.
+        export KELVARO_GIGE_INTERFACES=${KELVARO_GIGE_INTERFACES:-lo}
+        export KELVARO_CONTROL_INTERFACES=${KELVARO_CONTROL_INTERFACES:-lo}
+        export KELVARO_CONTROL_BROADCAST=${KELVARO_CONTROL_BROADCAST:-127.255.255.255}
         if [ -x "$top/build/bin/Kelvaro" ]; then
             if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
                 exec xvfb-run -a "$top/build/bin/Kelvaro"
