@@ -24,7 +24,9 @@ void DoubleCombinedButton::OnBoxValueChanged(double value)
 
 void DoubleCombinedButton::UpdateBoxValue()
 {
-    _box->setValue(_value);
+    // Rewriting a box that already holds the value would disturb the operator's typing.
+    if (_box->value() != _value)
+        _box->setValue(_value);
 }
 
 } // namespace Hv::Widget

@@ -24,7 +24,9 @@ void IntegerCombinedButton::OnBoxValueChanged(int value)
 
 void IntegerCombinedButton::UpdateBoxValue()
 {
-    _box->setValue(Truncate(_value));
+    // Rewriting a box that already holds the value would disturb the operator's typing.
+    if (_box->value() != Truncate(_value))
+        _box->setValue(Truncate(_value));
 }
 
 } // namespace Hv::Widget
