@@ -320,11 +320,13 @@ void tst_ParameterEditors::EnteredValueKeptAndEmittedOnce_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("slider");
-    // 0.29 x 100 is 28.999...: cut toward zero the slider would send 0.28 back.
-    QTest::newRow("decimal 0.29") << false << QStringLiteral("0.29") << 0.29 << 29;
-    QTest::newRow("decimal 1.15") << false << QStringLiteral("1.15") << 1.15 << 115;
-    QTest::newRow("decimal 4.35") << false << QStringLiteral("4.35") << 4.35 << 435;
-    QTest::newRow("integer 7") << true << QStringLiteral("7") << 7.0 << 7;
+    QTest::addColumn<int>("reports");
+    // One report per keystroke that makes a new number ("0.2", "0.29"). 0.29 x 100
+    // is 28.999...: cut toward zero, the slider would send 0.28 back as one more.
+    QTest::newRow("decimal 0.29") << false << QStringLiteral("0.29") << 0.29 << 29 << 2;
+    QTest::newRow("decimal 1.15") << false << QStringLiteral("1.15") << 1.15 << 115 << 3;
+    QTest::newRow("decimal 4.35") << false << QStringLiteral("4.35") << 4.35 << 435 << 3;
+    QTest::newRow("integer 7") << true << QStringLiteral("7") << 7.0 << 7 << 1;
 }
 
 void tst_ParameterEditors::EnteredValueKeptAndEmittedOnce()
@@ -333,6 +335,7 @@ void tst_ParameterEditors::EnteredValueKeptAndEmittedOnce()
     QFETCH(QString, typed);
     QFETCH(double, value);
     QFETCH(int, slider);
+    QFETCH(int, reports);
 
     CombinedButton* editor = Create(integer, Make(0, 0.01, 0, 10, QString()));
     _host->show();
@@ -343,12 +346,7 @@ void tst_ParameterEditors::EnteredValueKeptAndEmittedOnce()
     QAbstractSpinBox* box = Box(editor);
     box->selectAll();
     QTest::keyClicks(box, typed);
-    // One report per keystroke that makes a new number, the last one the whole entry.
-    QVERIFY(!changed.isEmpty());
-    int reportsOfValue = 0;
-    for (const QList<QVariant>& report : changed)
-        reportsOfValue += qFuzzyCompare(report.at(0).value<Parameter>().GetDouble(QStringLiteral("Value")), value) ? 1 : 0;
-    QCOMPARE(reportsOfValue, 1);
+    QCOMPARE(changed.size(), reports);
     const auto last = changed.constLast().at(0).value<Parameter>();
     QCOMPARE(last.GetDouble(QStringLiteral("Value")), value);
     QCOMPARE(Slider(editor)->value(), slider);
