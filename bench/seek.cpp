@@ -13,6 +13,13 @@
 //
 // The program pins itself to one core of those it may use (as `taskset -c 0`
 // would), so decoder threads and the caller share it.
+//
+// Built with the playback and index modules, it also times the whole path the
+// operator's time seek takes: the recording indexed by ClipProbe in the temporary
+// base directory, SeekPlaybackFrameByTime on the playback section, its lookup in
+// the index, the queued hop to ClipViewer on its thread, until the section relays
+// the frame; the reference is a bare player's time seek to the same frame, taken
+// in turn with each path seek.
 
 #include "GStreamerPlayer.h"
 #include "GStreamerRecorder.h"
@@ -27,6 +34,20 @@
 #include <QThreadPool>
 
 #include <gst/gst.h>
+
+#ifdef KELVARO_BENCH_INDEX
+#include "ClipProbe.h"
+#include "ClipViewer.h"
+#include "controller/section/ClipViewerSection.h"
+#include "enum/ControlFrameType.h"
+#include "support/SectionController.h"
+#include "tool/Initializer.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#endif
 
 #include <sched.h>
 
@@ -325,6 +346,151 @@ bool ReportSeeks(const SeekResult& seeks, double plain)
     return true;
 }
 
+#ifdef KELVARO_BENCH_INDEX
+// What the operator's time seek costs through the playback section, and how many
+// relayed frames were not the frame asked for.
+struct PathResult
+{
+    std::vector<double> Ms;
+    // The bare player's seek to the same frame, timed in turn with the path's.
+    std::vector<double> BareMs;
+    int Wrong = 0;
+    QString Error;
+};
+
+// Runs the event loop until the section relays a frame or the time is up; the frame relayed.
+bool WaitForFrame(Hv::Controller::Section::ClipViewerSection& section, DeviceFrame& shown, int ms = 30000)
+{
+    QEventLoop loop;
+    bool got = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(&section, &Hv::Controller::Section::ClipViewerSection::NewFrame, &loop,
+                         [&](DeviceFrame frame) {
+                             shown = frame;
+                             got = true;
+                             loop.quit();
+                         });
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(connection);
+    return got;
+}
+
+PathResult MeasurePath(const Recording& recording, const QString& baseDir)
+{
+    using Hv::Module::Processor::Video::ClipProbe;
+    using Hv::Module::Processor::Video::ClipViewer;
+    PathResult result;
+    // The index writes its statistics into the working directory: the temporary one.
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(baseDir);
+    QThread indexThread;
+    QThread playerThread;
+    auto* index = new ClipProbe();
+    auto* player = new ClipViewer();
+    index->MakeAsync(&indexThread);
+    player->MakeAsync(&playerThread);
+    {
+        Test::SectionController controller;
+        Hv::Controller::Section::ClipViewerSection section(&controller, player, index, nullptr);
+        try
+        {
+            Hv::Entity::Bucket settings;
+            settings.Add(QStringLiteral("BaseDir"), baseDir);
+            index->Initialize(settings);
+            player->Initialize(Hv::Entity::Bucket());
+            // Until the index has the recording.
+            Hv::Entity::ControlFrame probe;
+            probe.Type = Hv::Entity::ControlFrameType::SeekByTime;
+            probe.Time = qint64(recording.Times.front());
+            QElapsedTimer waited;
+            waited.start();
+            while (!bool(Hv::Setting::VideoFileParameters(index->SeakFrame(probe)).Healty))
+            {
+                if (waited.elapsed() > 120000)
+                    throw Hv::Exception::ErrorHandler(nullptr, 4004, QStringLiteral("not indexed"), false);
+                QThread::msleep(5);
+            }
+            DeviceFrame shown;
+            section.StartPlayback(recording.Path);
+            if (!WaitForFrame(section, shown) || shown.Id != 0)
+                throw Hv::Exception::ErrorHandler(nullptr, 4004, QStringLiteral("no first frame"), false);
+
+            const int count = int(recording.Times.size());
+            std::minstd_rand order(11);
+            std::vector<int> frames;
+            for (int i = 0; i < IndexSeeks + TimeSeeks; ++i)
+                frames.push_back(i % count);
+            std::shuffle(frames.begin(), frames.end(), order);
+            // Each time seek goes through the section and, in turn, to a bare player on this
+            // thread: both meet the machine in the same state, and the difference is the path's.
+            GStreamerPlayer bare;
+            bare.OpenVideoFile(recording.Path);
+            QElapsedTimer elapsed;
+            for (int k : frames)
+            {
+                const quint64 time = recording.Times[std::size_t(k)];
+                elapsed.start();
+                const DeviceFrame direct = bare.SeekVideoFrameByTime(time);
+                result.BareMs.push_back(elapsed.nsecsElapsed() / 1e6);
+                if (!IsFrame(direct, k, recording))
+                    ++result.Wrong;
+                elapsed.start();
+                section.SeekPlaybackFrameByTime(time);
+                const bool got = WaitForFrame(section, shown);
+                result.Ms.push_back(elapsed.nsecsElapsed() / 1e6);
+                if (!got || !IsFrame(shown, k, recording))
+                    ++result.Wrong;
+            }
+            bare.CloseVideoFile();
+        }
+        catch (const Hv::Exception::ErrorHandler& error)
+        {
+            result.Error = error.GetMessage();
+        }
+        catch (...)
+        {
+            result.Error = QStringLiteral("the playback path failed");
+        }
+        try
+        {
+            player->Stop();
+        }
+        catch (...)
+        {
+        }
+    }
+    playerThread.quit();
+    playerThread.wait();
+    indexThread.quit();
+    indexThread.wait();
+    delete player;
+    delete index;
+    QDir::setCurrent(previous);
+    return result;
+}
+
+// The path's figures beside the bare player's seeks to the same frames; false when a
+// seek failed or missed.
+bool ReportPath(const PathResult& path)
+{
+    if (!path.Error.isEmpty() || path.Wrong != 0 || path.Ms.empty())
+    {
+        std::fprintf(stderr, "playback path failed: %s; %d wrong answers\n", qPrintable(path.Error), path.Wrong);
+        return false;
+    }
+    const Figures reference = Summarise(path.BareMs);
+    const Figures figures = Summarise(path.Ms);
+    std::printf("seek_path_mean: %.2f ms (reference: %.2f ms bare player time seek, ratio %.2f, target <= %.2f ms)\n",
+                figures.Mean, reference.Mean, figures.Mean / reference.Mean, reference.Mean + 2.0);
+    std::printf("seek_path_max: %.2f ms (reference: %.2f ms bare player time seek, ratio %.2f, target none)\n",
+                figures.Max, reference.Max, figures.Max / reference.Max);
+    std::printf("seek_path_added_mean: %.2f ms (reference: %.2f ms bare player time seek, ratio %.2f, target <= 2 ms)\n",
+                figures.Mean - reference.Mean, reference.Mean, figures.Mean / reference.Mean);
+    return true;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -354,5 +520,10 @@ int main(int argc, char** argv)
     const SeekResult seeks = MeasureSeeks(recording);
     if (!ReportSeeks(seeks, plain))
         return 1;
+#ifdef KELVARO_BENCH_INDEX
+    Hv::Tool::Initializer::RegisterTypes();
+    if (!ReportPath(MeasurePath(recording, folder.path())))
+        return 1;
+#endif
     return 0;
 }
