@@ -4,6 +4,7 @@
 #include "entity/Bucket.h"
 #include "tool/Logger.h"
 
+#include <QElapsedTimer>
 #include <QMutexLocker>
 
 #include <gst/app/gstappsink.h>
@@ -93,6 +94,7 @@ void GStreamerReader::Initialize(const QString& path)
     _picturesWanted = true;
     _videoAsync = true;
     _pictureHere = false;
+    _unsettled = false;
 }
 
 void GStreamerReader::InitPipeline(const QString& name, const QString& path, PadConnector padAdded,
@@ -584,6 +586,9 @@ void GStreamerReader::Seek(quint64 position, bool pictures)
     if (position == _position && (_pictureHere || !pictures || video == nullptr))
         return;
     ThrowQueuedError();
+    const bool unsettled = _unsettled;
+    if (unsettled)
+        Settle();
     {
         // A stale completion must not end this seek's wait.
         QMutexLocker locker(&_lock);
@@ -612,11 +617,16 @@ void GStreamerReader::Seek(quint64 position, bool pictures)
     try
     {
         StartWaitgLoop(PipelineMessage::AsyncDone);
+        // After a seek left unanswered, a late report of its preroll may still
+        // have come first: this seek's own follows.
+        for (int late = 0; unsettled && late < 2 && !PrerolledHere(pictures); ++late)
+            StartWaitgLoop(PipelineMessage::AsyncDone);
         _pictureHere = pictures && video != nullptr;
     }
     catch (const ErrorHandler&)
     {
         _position = NoPosition;
+        _unsettled = true;
         {
             QMutexLocker locker(&_lock);
             if (!_errors.isEmpty())
@@ -625,6 +635,53 @@ void GStreamerReader::Seek(quint64 position, bool pictures)
         throw EngineError(4107, QStringLiteral("seek position error in file ") + QString(_description.Path) +
                                     QStringLiteral(" for position ") + QString::number(position));
     }
+}
+
+bool GStreamerReader::PrerolledHere(bool pictures) const
+{
+    for (int track : {int(TimingTrack), int(VideoTrack)})
+    {
+        GstElement* sink = _sinks[track];
+        if (sink == nullptr || (track == VideoTrack && !pictures))
+            continue;
+        GstSample* sample = nullptr;
+        g_object_get(sink, "last-sample", &sample, nullptr);
+        if (sample == nullptr)
+            return false;
+        // Any sample: the flush emptied the sinks, so what they hold came after
+        // it (a damaged picture leaves the next frame's).
+        gst_sample_unref(sample);
+    }
+    return true;
+}
+
+void GStreamerReader::Settle()
+{
+    _unsettled = false;
+    const int timeout = GetWaitTimeout();
+    // A preroll that was only late completes now; one that cannot is cancelled
+    // by the next flush and reports nothing.
+    gst_element_get_state(_pipeline, nullptr, nullptr, GstClockTime(qMin(timeout, 1000)) * GST_MSECOND);
+    // Whatever it posted is on the bus before this mark: once the loop has seen
+    // the mark, the report is queued and can be dropped.
+    int wanted = 0;
+    {
+        QMutexLocker locker(&_lock);
+        wanted = _marksSeen + 1;
+    }
+    gst_bus_post(_bus, gst_message_new_application(GST_OBJECT(_pipeline), gst_structure_new_empty("ReaderMark")));
+    ActivateMainLoop();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QMutexLocker locker(&_lock);
+    while (_marksSeen < wanted)
+    {
+        const qint64 left = timeout - elapsed.elapsed();
+        if (left <= 0)
+            break;
+        _queueChanged.wait(&_lock, static_cast<unsigned long>(left));
+    }
+    _messages.removeAll(PipelineMessage::AsyncDone);
 }
 
 void GStreamerReader::SeekSegment(quint64 start, quint64 stop)
@@ -721,6 +778,14 @@ int GStreamerReader::CallbackProcessor(GstBus*, GstMessage* message)
     }
     case GST_MESSAGE_ASYNC_DONE:
         RegisterMessage(PipelineMessage::AsyncDone);
+        break;
+    case GST_MESSAGE_APPLICATION:
+        if (gst_message_has_name(message, "ReaderMark"))
+        {
+            QMutexLocker locker(&_lock);
+            ++_marksSeen;
+            _queueChanged.wakeAll();
+        }
         break;
     default:
         break;

@@ -107,6 +107,12 @@ private:
     // The segment descriptor of the current frame with its metadata.
     Setting::SegmentParameters ReadSegmentHere();
     void Seek(quint64 position, bool pictures);
+    // After a seek whose wait ended unanswered: its preroll may still complete
+    // and report, and that report must not end the next seek's wait.
+    void Settle();
+    // Whether the timing sink (and the video sink when pictures are asked for)
+    // prerolled since the last flush.
+    bool PrerolledHere(bool pictures) const;
     // Whether a video sample of that presentation time is the current frame's.
     bool IsCurrentPicture(quint64 time) const;
     // Expected characters in a timing sample: 20, or 16 for a legacy file.
@@ -129,6 +135,10 @@ private:
     bool _videoAsync = true;
     // Whether the current position's picture was prerolled with it.
     bool _pictureHere = false;
+    // The last seek's wait ended without its preroll.
+    bool _unsettled = false;
+    // Marks this reader posted on its bus and its loop has seen (under _lock).
+    int _marksSeen = 0;
 };
 
 } // namespace Hv::Module::Utility::Video

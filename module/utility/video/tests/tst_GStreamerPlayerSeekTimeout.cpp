@@ -1,0 +1,163 @@
+// Every wait of a seek is bounded: a preroll that cannot complete ends the seek
+// with 4107 once the wait time-out has passed, and the player afterwards either
+// goes on reading frame-exactly or closes and opens files as before.
+
+#include "GStreamerPlayer.h"
+#include "PlaybackFixture.h"
+#include "RecorderFixture.h"
+#include "entity/DeviceFrame.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Hv::Entity::DeviceFrame;
+using Hv::Module::Utility::Video::GStreamer;
+using Hv::Module::Utility::Video::GStreamerPlayer;
+
+namespace
+{
+
+// The player with a hand on its video chain: Hold keeps every picture from the
+// video sink, so no seek's preroll can complete until Release.
+class HeldPlayer : public GStreamerPlayer
+{
+public:
+    ~HeldPlayer() override { Release(); }
+
+    bool Hold()
+    {
+        GstElement* sink = gst_bin_get_by_name(GST_BIN(_pipeline), "VideoFrame");
+        if (sink == nullptr)
+            return false;
+        _pad = gst_element_get_static_pad(sink, "sink");
+        gst_object_unref(sink);
+        _probe = gst_pad_add_probe(
+            _pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BLOCK | GST_PAD_PROBE_TYPE_BUFFER),
+            [](GstPad*, GstPadProbeInfo*, gpointer) { return GST_PAD_PROBE_OK; }, nullptr, nullptr);
+        return _probe != 0;
+    }
+
+    void Release()
+    {
+        if (_pad == nullptr)
+            return;
+        gst_pad_remove_probe(_pad, _probe);
+        gst_object_unref(_pad);
+        _pad = nullptr;
+    }
+
+private:
+    GstPad* _pad = nullptr;
+    gulong _probe = 0;
+};
+
+QString FrameProblem(const DeviceFrame& frame, const Fixture::PlaybackFile& file, int k)
+{
+    if (frame.Id != k)
+        return QStringLiteral("id %1 instead of %2").arg(frame.Id).arg(k);
+    if (frame.Timestamps != QList<quint64>{file.Times.at(k)})
+        return QStringLiteral("frame %1: wrong capture time").arg(k);
+    const QByteArray pixels(reinterpret_cast<const char*>(frame.GetPixels()), frame.Size);
+    if (!Fixture::IsFrame(pixels, Fixture::PlaybackWidth, Fixture::PlaybackHeight, k))
+        return QStringLiteral("frame %1: not its own picture").arg(k);
+    return QString();
+}
+
+} // namespace
+
+class TestGStreamerPlayerSeekTimeout : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir _folder;
+    Fixture::PlaybackFile _file;
+
+private slots:
+    void initTestCase()
+    {
+        Fixture::PrepareRecorderTests();
+        QVERIFY(_folder.isValid());
+        _file = Fixture::WritePlaybackFile(_folder.filePath(QStringLiteral("25.mkv")), 25);
+    }
+
+    void seekTimesOut_data()
+    {
+        QTest::addColumn<QString>("seek");
+        QTest::addColumn<bool>("reopen");
+        for (const char* seek : {"by index", "by time", "step"})
+        {
+            QTest::newRow(qPrintable(QStringLiteral("%1, then on").arg(QLatin1String(seek))))
+                << QString::fromLatin1(seek) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, then closed").arg(QLatin1String(seek))))
+                << QString::fromLatin1(seek) << true;
+        }
+    }
+
+    void seekTimesOut()
+    {
+        QFETCH(QString, seek);
+        QFETCH(bool, reopen);
+        HeldPlayer player;
+        player.OpenVideoFile(_file.Path);
+        QCOMPARE(FrameProblem(player.SeekVideoFrameByIndex(3), _file, 3), QString());
+
+        QVERIFY(player.Hold());
+        // Nothing can answer: the wait ends at its time-out, however short.
+        player.SetWaitTimeout(200);
+        const quint64 duration = 1000000000 / 25;
+        int target = 0;
+        const auto failure = Fixture::Failure(
+            [&]()
+            {
+                if (seek == QLatin1String("by index"))
+                    player.SeekVideoFrameByIndex(target = 30);
+                else if (seek == QLatin1String("by time"))
+                    player.SeekVideoFrameByTime(_file.Times.at(target = 30));
+                else
+                {
+                    target = 4;
+                    player.StepOneFrameForward();
+                }
+            });
+        QCOMPARE(failure.first, 4107);
+        QCOMPARE(failure.second, QStringLiteral("seek position error in file %1 for position %2")
+                                     .arg(_file.Path)
+                                     .arg(quint64(target) * duration));
+
+        player.SetWaitTimeout(GStreamer::DefaultWaitTimeout);
+        if (reopen)
+        {
+            // Closing does not wait for the held preroll.
+            player.CloseVideoFile();
+            player.Release();
+            player.OpenVideoFile(_file.Path);
+        }
+        else
+        {
+            // The held picture arrives late; its preroll must not answer a later seek.
+            player.Release();
+        }
+        for (int k : {target, 7, Fixture::PlaybackSecondSegment, 6})
+            QCOMPARE(FrameProblem(player.SeekVideoFrameByIndex(k), _file, k), QString());
+        QCOMPARE(FrameProblem(player.SeekVideoFrameByTime(_file.Times.at(33)), _file, 33), QString());
+        QCOMPARE(FrameProblem(player.StepOneFrameBackwards(), _file, 32), QString());
+    }
+
+    // A time-out on every wait: opening fails with 4004 and leaves nothing
+    // behind; the next file opens normally.
+    void openTimesOut()
+    {
+        HeldPlayer player;
+        player.SetWaitTimeout(0);
+        const auto failure = Fixture::Failure([&]() { player.OpenVideoFile(_file.Path); });
+        QVERIFY2(failure.first == 4004 || failure.first == 4107, qPrintable(failure.second));
+        player.CloseVideoFile();
+        player.SetWaitTimeout(GStreamer::DefaultWaitTimeout);
+        player.OpenVideoFile(_file.Path);
+        QCOMPARE(FrameProblem(player.SeekVideoFrameByIndex(11), _file, 11), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGStreamerPlayerSeekTimeout)
+#include "tst_GStreamerPlayerSeekTimeout.moc"
