@@ -159,6 +159,18 @@ void GenericController::ResumeStreamRecording(ControlFrame command)
         _recordingSection->ResumeRecording(command);
 }
 
+void GenericController::SeekPlaybackFrameByTime(qulonglong time)
+{
+    if (_playbackSection)
+        _playbackSection->SeekPlaybackFrameByTime(time);
+}
+
+void GenericController::SeekPlaybackFrameByTimeAndOffset(qulonglong time, int offset)
+{
+    if (_playbackSection)
+        _playbackSection->SeekPlaybackFrameByTimeAndOffset(time, offset);
+}
+
 void GenericController::SetCameraScanMode(Hv::Setting::DeviceScanMode mode)
 {
     if (_cameraSection)

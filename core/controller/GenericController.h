@@ -46,6 +46,8 @@ class StreamSection;
 class CalculationSection;
 class CommunicationSection;
 class ControllingSection;
+class ListeningSection;
+class MasterWatch;
 } // namespace Section
 
 // The application framework. It owns the nine modules, their six worker threads,
@@ -156,6 +158,10 @@ protected:
 
     Hv::Enum::ApplicationMode Initialize();
     void StopStreamRecording(Hv::Entity::ControlFrame command) { StopRecording(command); }
+    // The timing master's playback commands, handed straight on to the playback section
+    // (capture times in microseconds).
+    void SeekPlaybackFrameByTime(qulonglong time);
+    void SeekPlaybackFrameByTimeAndOffset(qulonglong time, int offset);
     Hv::Enum::ApplicationMode InitializeEnvironment();
     Hv::Enum::ApplicationMode CheckRunMode();
     Hv::Enum::ApplicationMode InitializeApplication();
@@ -200,6 +206,11 @@ protected:
     Hv::Tool::Initializer* _initializer = nullptr;
 
 private:
+    // The master's seeks are the controlling section's to ask for; the sections that follow a
+    // master check that someone answers the operator's questions before they wait for one.
+    friend class Section::ControllingSection;
+    friend class Section::MasterWatch;
+
     // Runs the start-up steps; any failure becomes Closing and Shutdown.
     Hv::Enum::ApplicationMode RunStartup();
     // Quits the controller thread's event loop (or ends its start-up).

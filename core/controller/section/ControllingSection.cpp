@@ -1,6 +1,8 @@
 #include "controller/section/ControllingSection.h"
 
 #include "controller/GenericController.h"
+#include "interface/ControlInterface.h"
+#include "interface/HvModule.h"
 #include "tool/Logger.h"
 
 #include <QJsonArray>
@@ -14,19 +16,16 @@ namespace Hv::Controller::Section
 
 using Hv::Entity::ControlFrame;
 using Hv::Entity::ControlFrameType;
+using Hv::Enum::ApplicationMode;
+using Hv::Enum::ApplicationStatus;
 using Hv::Enum::ControlStatus;
+using Hv::Enum::ModuleStatus;
 using Hv::Exception::ErrorHandler;
+using Hv::Exception::MessageHandler;
+using Hv::Exception::SelectionHandler;
 
 namespace
 {
-// Corvisk status codes.
-constexpr qint32 CorviskIdle = 512;
-constexpr qint32 CorviskReady = 1024;
-constexpr qint32 CorviskRunning = 2048;
-constexpr qint32 CorviskRunningAgain = 18432;
-constexpr qint32 CorviskArrival = 6144;
-constexpr qint32 CorviskArrivalAgain = 22528;
-
 // Orbek race states; 7 and 8 are our own: no race reported, and an arrival.
 constexpr int OrbekNoRace = 7;
 constexpr int OrbekArrival = 8;
@@ -60,6 +59,224 @@ ControllingSection::ControllingSection(GenericController* controller,
     : _controller(controller), _broadcast(broadcast), _multicast(multicast), _recorder(recorder),
       _player(player), _inspector(inspector)
 {
+    // The modules live on worker threads: their frames and errors come through this thread's queue.
+    for (Hv::Interface::ControlInterface* module : {broadcast, multicast})
+    {
+        if (!module)
+            continue;
+        connect(module, &Hv::Interface::ControlInterface::NewFrame, this, &ControllingSection::OnNewFrame,
+                Qt::QueuedConnection);
+        connect(module, &Hv::Interface::HvModule::ErrorOccurred, this, &ControllingSection::OnErrorOccurred,
+                Qt::QueuedConnection);
+    }
+}
+
+void ControllingSection::OnNewFrame(ControlFrame frame)
+{
+    try
+    {
+        ProcessCommand(frame);
+    }
+    catch (...)
+    {
+        // A frame the recording or playback could not follow: the next one is handled as usual.
+        const ErrorHandler error = Hv::Interface::HvModule::ToError(this, std::current_exception());
+        Hv::Tool::Logger::Trace(QStringLiteral("throw"), QStringLiteral("Master's frame not followed: %1 %2")
+                                                             .arg(error.Code)
+                                                             .arg(error.Text));
+    }
+}
+
+void ControllingSection::OnErrorOccurred(ErrorHandler)
+{
+    MasterWatch::Beep();
+    SetMasterStatus(ControlStatus::ConnectionError);
+    _controller->SetApplicationStatus(ApplicationStatus::ConnectionError);
+}
+
+void ControllingSection::ControlledRecordingTimeout()
+{
+    OnErrorOccurred(ErrorHandler(this, 4202, QStringLiteral("Master timeout"), true));
+}
+
+void ControllingSection::ProcessCommand(ControlFrame frame)
+{
+    // Only the two families of master messages mean anything here.
+    if (frame.Type != ControlFrameType::BroadcastMessage && frame.Type != ControlFrameType::MulticastMessage)
+        return;
+
+    CheckConnectionQuality(frame);
+    if (_recordingControl == ModuleStatus::Idle)
+    {
+        ProcessAutoConnection(frame);
+        if (_recordingControl == ModuleStatus::Idle)
+            return;
+    }
+
+    // Read for every frame: the master's time and the arrival memory move with playback commands too.
+    const ControlStatus status = ProcessStatusUpdate(frame);
+    if (IsStatusCommand(frame) && status != _masterStatus)
+    {
+        SetMasterStatus(status);
+        ProcessRecordingCommand(status, frame);
+    }
+    if (IsMouseMoveCommand(frame) && _playbackControl == ModuleStatus::Running)
+        ProcessPlaybackCommand(frame);
+}
+
+void ControllingSection::CheckConnectionQuality(ControlFrame frame)
+{
+    if (_quality.IsLate(frame.Time))
+        emit ErrorOccurred(ErrorHandler(this, 4202, QStringLiteral("Master timeout"), true));
+}
+
+void ControllingSection::ProcessAutoConnection(ControlFrame frame)
+{
+    // The broadcast module's setting names the master for both families.
+    const QString master = GetParameters().Master;
+    if (!master.isEmpty() && master == frame.Name)
+        ActivateControlledRecording(master);
+}
+
+void ControllingSection::ProcessPlaybackCommand(ControlFrame frame)
+{
+    quint64 time = 0;
+    if (frame.Type == ControlFrameType::BroadcastMessage)
+        time = ProcessPlaybackCommandCorvisk(frame);
+    else if (frame.Type == ControlFrameType::MulticastMessage)
+        time = ProcessPlaybackCommandOrbek(frame);
+    if (time == 0)
+        time = ProcessPlaybackCommandJSON(frame);
+    if (time == 0)
+        return;
+    if (_lastRemoteOffset != 0)
+        _controller->SeekPlaybackFrameByTimeAndOffset(time, _lastRemoteOffset);
+    else
+        _controller->SeekPlaybackFrameByTime(time);
+}
+
+void ControllingSection::ActivateControlledRecording()
+{
+    const ApplicationMode mode = _controller->GetApplicationMode();
+    if (mode != ApplicationMode::Online && mode != ApplicationMode::Offline)
+        return;
+    if (_recordingControl == ModuleStatus::Running)
+        return;
+
+    const QStringList sources = GetSources();
+    if (sources.isEmpty())
+    {
+        SetMaster(QString());
+        emit MessageOccurred(
+            MessageHandler(1, QStringLiteral("There is no photofinish camera found on the network")));
+        return;
+    }
+    const QString choice = MasterWatch::AskOperator(
+        _controller, SelectionHandler(5200, QStringLiteral("Photofinish"),
+                                      QStringLiteral("Select a photofinish to listen to:"), sources));
+    if (!choice.isEmpty())
+        ActivateControlledRecording(choice);
+}
+
+void ControllingSection::ActivateControlledRecording(QString master)
+{
+    // No master is no one to follow.
+    if (master.isEmpty())
+        return;
+    SetMaster(master);
+    SetRecordingStatus(ModuleStatus::Running);
+    SetMasterStatus(ControlStatus::Idle);
+    _quality.Restart();
+    _controller->SetApplicationStatus(ApplicationStatus::ConnectedToMaster);
+}
+
+void ControllingSection::StopControlledRecording()
+{
+    SetRecordingStatus(ModuleStatus::Idle);
+    SetMaster(QString());
+    try
+    {
+        _controller->StopRecording(ControlFrame());
+    }
+    catch (...)
+    {
+        SetMasterStatus(ControlStatus::Disconnected);
+        throw;
+    }
+    SetMasterStatus(ControlStatus::Disconnected);
+}
+
+void ControllingSection::ActivateControlledPlayback()
+{
+    if (_recordingControl == ModuleStatus::Idle || _playbackControl == ModuleStatus::Running)
+        return;
+    SetPlaybackStatus(ModuleStatus::Running);
+}
+
+void ControllingSection::StopControlledPlayback()
+{
+    SetPlaybackStatus(ModuleStatus::Idle);
+}
+
+void ControllingSection::SetMaster(QString master)
+{
+    if (master.isNull())
+        master = QString(QLatin1String(""));
+    if (_broadcast)
+    {
+        _broadcast->SetMaster(master);
+        Hv::Setting::ControlSettings settings(_broadcast->GetParameters());
+        settings.Master = master;
+    }
+    if (_multicast)
+        _multicast->SetMaster(master);
+}
+
+QString ControllingSection::GetMaster()
+{
+    const QString broadcast = _broadcast ? _broadcast->GetMaster() : QString();
+    if (!broadcast.isEmpty())
+        return broadcast;
+    const QString multicast = _multicast ? _multicast->GetMaster() : QString();
+    if (!multicast.isEmpty())
+        return multicast;
+    return QStringLiteral("N/A");
+}
+
+QStringList ControllingSection::GetSources()
+{
+    QStringList sources;
+    if (_broadcast)
+        sources << _broadcast->GetSources();
+    if (_multicast)
+        sources << _multicast->GetSources();
+    return sources;
+}
+
+Hv::Setting::ControlSettings ControllingSection::GetParameters()
+{
+    return _broadcast ? Hv::Setting::ControlSettings(_broadcast->GetParameters()) : Hv::Setting::ControlSettings();
+}
+
+ModuleStatus ControllingSection::GetControlStatus()
+{
+    return _broadcast ? _broadcast->GetStatus() : ModuleStatus::Idle;
+}
+
+void ControllingSection::SetRecordingStatus(ModuleStatus status)
+{
+    if (_recordingControl == status)
+        return;
+    _recordingControl = status;
+    emit StatusChanged(status);
+}
+
+void ControllingSection::SetPlaybackStatus(ModuleStatus status)
+{
+    if (_playbackControl == status)
+        return;
+    _playbackControl = status;
+    emit PlaybackStatusChanged(status);
 }
 
 bool ControllingSection::SetMasterStatus(ControlStatus status)
@@ -128,54 +345,25 @@ ControlStatus ControllingSection::ProcessCorviskStatusUpdate(ControlFrame frame)
     if (IsOffline())
         return _masterStatus;
 
-    const QString statusText = frame.Data.GetString(QStringLiteral("Status"));
-    qint32 code = statusText.isEmpty() ? 0 : statusText.toInt(nullptr, 10);
-    const qint32 arrivals = frame.Data.GetInt(QStringLiteral("Arrivals"));
     // Race times are kept whole: a 32-bit microsecond count turns negative after 35 minutes.
     quint64 time = frame.Data.GetULongLong(QStringLiteral("RaceTime"));
     if (time == 0)
         time = frame.Data.GetULongLong(QStringLiteral("runningtime"));
     emit MasterTimeChanged(time / 1000);
 
-    if (code == _lastCorviskStatus)
+    switch (MasterWatch::TakeCorviskStatus(frame.Data, _lastCorviskStatus, _arrivalCount))
     {
-        // Idle and ready repeat the count of the race before: nothing new.
-        if (code == CorviskIdle || code == CorviskReady)
-            return _masterStatus;
-        if (arrivals == _arrivalCount)
-            return _masterStatus;
-        if (code == CorviskArrivalAgain || code == CorviskArrival)
-        {
-            _arrivalCount = arrivals;
-            return _masterStatus;
-        }
-        // The count moved while the status stayed: an arrival message went missing.
-        code = MissingArrivalCode;
-    }
-
-    const qint32 previousCount = _arrivalCount;
-    _lastCorviskStatus = code;
-    _arrivalCount = arrivals;
-
-    switch (code)
-    {
-    case CorviskIdle:
-        _arrivalCount = 0;
+    case MasterWatch::CorviskIdle:
         return ControlStatus::Idle;
-    case CorviskReady:
-        _arrivalCount = 0;
+    case MasterWatch::CorviskReady:
         return ControlStatus::Ready;
-    case CorviskRunning:
-    case CorviskRunningAgain:
+    case MasterWatch::CorviskRunning:
+    case MasterWatch::CorviskRunningAgain:
         return ControlStatus::Running;
-    case CorviskArrival:
-    case CorviskArrivalAgain:
+    case MasterWatch::CorviskArrival:
+    case MasterWatch::CorviskArrivalAgain:
         return ControlStatus::Arrival;
-    case MissingArrivalCode:
-        Hv::Tool::Logger::Trace(QStringLiteral("MissingArrivals"),
-                                QStringLiteral("Arrival signal was missing for index %1 with last index %2")
-                                    .arg(arrivals)
-                                    .arg(previousCount));
+    case MasterWatch::MissingArrivalCode:
         emit ErrorOccurred(ErrorHandler(this, 4203, QStringLiteral("Missing arrival"), true));
         return ControlStatus::Arrival;
     default:
@@ -344,6 +532,11 @@ void ControllingSection::PauseRecording(ControlFrame frame)
 void ControllingSection::ResumeRecording(ControlFrame frame)
 {
     _controller->ResumeStreamRecording(frame);
+}
+
+void ControllingSection::StopRecording()
+{
+    StopRecording(ControlFrame());
 }
 
 } // namespace Hv::Controller::Section

@@ -43,6 +43,7 @@ public:
     qint32 LastCorviskStatus() const { return _section->_lastCorviskStatus; }
     qint64 LastOrbekArrivalTime() const { return _section->_lastOrbekArrivalTime; }
     qint32 LastRemoteOffset() const { return _section->_lastRemoteOffset; }
+    const Hv::Controller::Section::MasterWatch& Quality() const { return _section->_quality; }
 
 private:
     Section* _section;
