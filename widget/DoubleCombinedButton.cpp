@@ -11,7 +11,8 @@ DoubleCombinedButton::DoubleCombinedButton(QHBoxLayout* box, QIcon icon, Hv::Ent
     _box = new QDoubleSpinBox(this);
     _box->setRange(_minimum, _maximum);
     _box->setSingleStep(_step);
-    connect(_box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &DoubleCombinedButton::OnBoxValueChanged);
+    connect(_box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &DoubleCombinedButton::OnBoxValueChanged);
     InitLayout(_box, 100);
 }
 

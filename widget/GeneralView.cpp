@@ -88,8 +88,10 @@ GeneralView::GeneralView(QWidget* parent) : QMainWindow(parent)
             &GeneralView::OnEnableMotionDetectionCheckboxStateChanged);
     connect(ui->MotionDetectionStatusLabel, &Hv::Widget::ClickableLabel::clicked, this,
             &GeneralView::OnMotionDetectionStatusLabelClicked);
-    connect(ui->MotionSensitivitySlider, &QSlider::valueChanged, this, &GeneralView::OnMotionSensitivityValueChanged);
-    connect(ui->MotionThresholdSlider, &QSlider::valueChanged, this, &GeneralView::OnMotionThresholdValueChanged);
+    connect(ui->MotionSensitivitySlider, &QSlider::valueChanged, this,
+            &GeneralView::OnMotionSensitivityValueChanged);
+    connect(ui->MotionThresholdSlider, &QSlider::valueChanged, this,
+            &GeneralView::OnMotionThresholdValueChanged);
     connect(ui->MotionAmountSlider, &QSlider::valueChanged, this, &GeneralView::OnMotionAmountValueChanged);
     connect(ui->StreamRecordingControlPlaybackDuplicateButton, &QPushButton::clicked, this,
             &GeneralView::OnStreamRecordingControlPlaybackDuplicateButtonClicked);
@@ -97,17 +99,22 @@ GeneralView::GeneralView(QWidget* parent) : QMainWindow(parent)
             &GeneralView::OnControlledPlaybackControlButtonClicked);
     connect(ui->btnPlaybackArmMotionDetection, &QPushButton::clicked, this,
             &GeneralView::OnPlaybackArmMotionDetectionClicked);
-    connect(ui->PreviewControlButton, &QPushButton::clicked, this, &GeneralView::OnPreviewControlButtonClicked);
+    connect(ui->PreviewControlButton, &QPushButton::clicked, this,
+            &GeneralView::OnPreviewControlButtonClicked);
     connect(ui->CameraScanModeControlButton, &QPushButton::clicked, this,
             &GeneralView::OnCameraScanModeControlButtonClicked);
     connect(ui->StreamRecordingControlButton, &QPushButton::clicked, this,
             &GeneralView::OnStreamRecordingControlButtonClicked);
     connect(ui->ControlledRecordingControlButton, &QPushButton::clicked, this,
             &GeneralView::OnControlledRecordingControlButtonClicked);
-    connect(ui->RecordingFileNameButton, &QPushButton::clicked, this, &GeneralView::OnRecordingFileNameButtonClicked);
-    connect(ui->PlaybackFileNameButton, &QPushButton::clicked, this, &GeneralView::OnPlaybackFileNameButtonClicked);
-    connect(ui->PlaybackOpenFileButton, &QPushButton::clicked, this, &GeneralView::OnPlaybackOpenFileButtonClicked);
-    connect(ui->PlaybackFirstFrameButton, &QPushButton::clicked, this, &GeneralView::OnPlaybackFirstFrameButtonClicked);
+    connect(ui->RecordingFileNameButton, &QPushButton::clicked, this,
+            &GeneralView::OnRecordingFileNameButtonClicked);
+    connect(ui->PlaybackFileNameButton, &QPushButton::clicked, this,
+            &GeneralView::OnPlaybackFileNameButtonClicked);
+    connect(ui->PlaybackOpenFileButton, &QPushButton::clicked, this,
+            &GeneralView::OnPlaybackOpenFileButtonClicked);
+    connect(ui->PlaybackFirstFrameButton, &QPushButton::clicked, this,
+            &GeneralView::OnPlaybackFirstFrameButtonClicked);
     connect(ui->PlaybackStepBackwardButton, &QPushButton::clicked, this,
             &GeneralView::OnPlaybackStepBackwardButtonClicked);
     connect(ui->PlaybackPlayBackwardButton, &QPushButton::clicked, this,
@@ -116,13 +123,17 @@ GeneralView::GeneralView(QWidget* parent) : QMainWindow(parent)
             &GeneralView::OnPlaybackPlayForwardButtonClicked);
     connect(ui->PlaybackStepForwardButton, &QPushButton::clicked, this,
             &GeneralView::OnPlaybackStepForwardButtonClicked);
-    connect(ui->PlaybackLastFrameButton, &QPushButton::clicked, this, &GeneralView::OnPlaybackLastFrameButtonClicked);
-    connect(ui->PlaybackSlider, &QSlider::actionTriggered, this, &GeneralView::OnPlaybackSliderActionTriggered);
+    connect(ui->PlaybackLastFrameButton, &QPushButton::clicked, this,
+            &GeneralView::OnPlaybackLastFrameButtonClicked);
+    connect(ui->PlaybackSlider, &QSlider::actionTriggered, this,
+            &GeneralView::OnPlaybackSliderActionTriggered);
     connect(ui->PlaybackSlider, &QSlider::valueChanged, this, &GeneralView::OnPlaybackSliderValueChanged);
     connect(ui->PlaybackGetFrameByTimeButton, &QPushButton::clicked, this,
             &GeneralView::OnPlaybackGetFrameByTimeButtonClicked);
-    connect(ui->FileStorageDirButton, &QPushButton::clicked, this, &GeneralView::OnFileStorageDirButtonClicked);
-    connect(ui->FileStorageDirOpenButton, &QPushButton::clicked, this, &GeneralView::OnFileStorageDirOpenButtonClicked);
+    connect(ui->FileStorageDirButton, &QPushButton::clicked, this,
+            &GeneralView::OnFileStorageDirButtonClicked);
+    connect(ui->FileStorageDirOpenButton, &QPushButton::clicked, this,
+            &GeneralView::OnFileStorageDirOpenButtonClicked);
     // The text overload of currentIndexChanged is obsolete in this Qt: reach it by name.
     connect(ui->FileStorageDirComboBox, SIGNAL(currentIndexChanged(QString)), this,
             SLOT(OnFileStorageDirComboBoxIndexChanged(QString)));
@@ -134,7 +145,8 @@ GeneralView::GeneralView(QWidget* parent) : QMainWindow(parent)
     connect(ui->PreviewFramerateSpinBox, intChanged, this, &GeneralView::OnVideoFramerateChanged);
     connect(ui->PreviewExposureDoubleSpinBox, doubleChanged, this, &GeneralView::OnVideoExposureChanged);
     connect(ui->PreviewGainDoubleSpinBox, doubleChanged, this, &GeneralView::OnVideoGainChanged);
-    connect(ui->previewGainAutoCheckbox, &QCheckBox::stateChanged, this, &GeneralView::OnVideoGainAutoStateChanged);
+    connect(ui->previewGainAutoCheckbox, &QCheckBox::stateChanged, this,
+            &GeneralView::OnVideoGainAutoStateChanged);
     connect(ui->PreviewGainRedDoubleSpinBox, doubleChanged, this, &GeneralView::OnVideoGainRedChanged);
     connect(ui->PreviewGainBlueDoubleSpinBox, doubleChanged, this, &GeneralView::OnVideoGainBlueChanged);
     connect(ui->PreviewBlackLevelDoubleSpinBox, doubleChanged, this, &GeneralView::OnVideoBlackLevelChanged);
@@ -148,7 +160,8 @@ GeneralView::GeneralView(QWidget* parent) : QMainWindow(parent)
     connect(ui->PlaybackBrightnessSpinBox, intChanged, this, &GeneralView::OnPlaybackBrightnessChanged);
     connect(ui->PlaybackContrastSpinBox, intChanged, this, &GeneralView::OnPlaybackContrastChanged);
     connect(ui->PlaybackOffselDoubleSpinBox, doubleChanged, this, &GeneralView::OnPlaybackOffsetChanged);
-    connect(ui->DistanceMeasurementTabs, &QTabWidget::currentChanged, this, &GeneralView::OnCurrentTabChanged);
+    connect(ui->DistanceMeasurementTabs, &QTabWidget::currentChanged, this,
+            &GeneralView::OnCurrentTabChanged);
 
     connect(&_statusTimer, &QTimer::timeout, this, &GeneralView::StatusUpdateFunction);
 }
@@ -195,80 +208,46 @@ void GeneralView::SetApplicationDescription(QString description)
     _ui->ApplicationDescriptionEdit->setHtml(description);
 }
 
-void GeneralView::UpdateLayout()
-{
-}
+void GeneralView::UpdateLayout() {}
 
 // ---------------------------------------------------------------- hooks
 
-void GeneralView::OnNewPlaybackFrame(DeviceFrame)
-{
-}
+void GeneralView::OnNewPlaybackFrame(DeviceFrame) {}
 
-void GeneralView::OnNewMotionStatus(Hv::Entity::MotionStatusFrame)
-{
-}
+void GeneralView::OnNewMotionStatus(Hv::Entity::MotionStatusFrame) {}
 
-void GeneralView::OnLoadViewDefaults()
-{
-}
+void GeneralView::OnLoadViewDefaults() {}
 
-void GeneralView::OnCameraScanModeControlButtonClicked()
-{
-}
+void GeneralView::OnCameraScanModeControlButtonClicked() {}
 
-void GeneralView::OnStreamRecordingControlButtonClicked()
-{
-}
+void GeneralView::OnStreamRecordingControlButtonClicked() {}
 
-void GeneralView::OnCalibrateCalculatorStreamButtonClicked()
-{
-}
+void GeneralView::OnCalibrateCalculatorStreamButtonClicked() {}
 
-void GeneralView::OnCommunicationControlStreamButtonClicked()
-{
-}
+void GeneralView::OnCommunicationControlStreamButtonClicked() {}
 
-void GeneralView::OnControlledPlaybackControlButtonClicked()
-{
-}
+void GeneralView::OnControlledPlaybackControlButtonClicked() {}
 
-void GeneralView::OnCalibrateCalculatorPlaybackButtonClicked()
-{
-}
+void GeneralView::OnCalibrateCalculatorPlaybackButtonClicked() {}
 
-void GeneralView::OnCommunicationControlPlaybackButtonClicked()
-{
-}
+void GeneralView::OnCommunicationControlPlaybackButtonClicked() {}
 
-void GeneralView::OnClearBoardAutoCheckboxStateChanged(int)
-{
-}
+void GeneralView::OnClearBoardAutoCheckboxStateChanged(int) {}
 
-void GeneralView::OnClearBoardButtonClicked()
-{
-}
+void GeneralView::OnClearBoardButtonClicked() {}
 
-void GeneralView::OnClearBoardTimerTimeout()
-{
-}
+void GeneralView::OnClearBoardTimerTimeout() {}
 
-void GeneralView::OnRecordingArmMotionDetectionClicked()
-{
-}
+void GeneralView::OnRecordingArmMotionDetectionClicked() {}
 
-void GeneralView::OnPlaybackArmMotionDetectionClicked()
-{
-}
+void GeneralView::OnPlaybackArmMotionDetectionClicked() {}
 
 void GeneralView::OnEnableMotionDetectionCheckboxStateChanged(int state)
 {
     emit EnableMotionDetection(state == Qt::Checked);
 }
 
-void GeneralView::OnMotionDetectionStatusLabelClicked()
-{
-}
+void GeneralView::OnMotionDetectionStatusLabelClicked() {}
 
 void GeneralView::OnMotionSensitivityValueChanged(int value)
 {
@@ -297,180 +276,98 @@ void GeneralView::OnNewPlaybackAction(ControlFrame clickPoint)
 
 // ---------------------------------------------------------------- camera and motion detection
 
-void GeneralView::OnNewStreamingFrame(DeviceFrame)
-{
-}
+void GeneralView::OnNewStreamingFrame(DeviceFrame) {}
 
-void GeneralView::OnCameraParametersChanged(Hv::Setting::VideoSettings)
-{
-}
+void GeneralView::OnCameraParametersChanged(Hv::Setting::VideoSettings) {}
 
-void GeneralView::OnStreamingParametersChanged(Hv::Setting::VideoProcessorSettings)
-{
-}
+void GeneralView::OnStreamingParametersChanged(Hv::Setting::VideoProcessorSettings) {}
 
-void GeneralView::OnVideoWidthChanged(int)
-{
-}
+void GeneralView::OnVideoWidthChanged(int) {}
 
-void GeneralView::OnVideoHeightChanged(int)
-{
-}
+void GeneralView::OnVideoHeightChanged(int) {}
 
-void GeneralView::OnVideoFramerateChanged(int)
-{
-}
+void GeneralView::OnVideoFramerateChanged(int) {}
 
-void GeneralView::OnVideoExposureChanged(double)
-{
-}
+void GeneralView::OnVideoExposureChanged(double) {}
 
-void GeneralView::OnVideoGainChanged(double)
-{
-}
+void GeneralView::OnVideoGainChanged(double) {}
 
-void GeneralView::OnVideoGainAutoStateChanged(int)
-{
-}
+void GeneralView::OnVideoGainAutoStateChanged(int) {}
 
-void GeneralView::OnVideoGainRedChanged(double)
-{
-}
+void GeneralView::OnVideoGainRedChanged(double) {}
 
-void GeneralView::OnVideoGainBlueChanged(double)
-{
-}
+void GeneralView::OnVideoGainBlueChanged(double) {}
 
-void GeneralView::OnVideoBlackLevelChanged(double)
-{
-}
+void GeneralView::OnVideoBlackLevelChanged(double) {}
 
-void GeneralView::OnVideoGammaChanged(int)
-{
-}
+void GeneralView::OnVideoGammaChanged(int) {}
 
-void GeneralView::OnVideoAutoWhiteBalanceClicked()
-{
-}
+void GeneralView::OnVideoAutoWhiteBalanceClicked() {}
 
-void GeneralView::OnVideoSpacingChanged(double)
-{
-}
+void GeneralView::OnVideoSpacingChanged(double) {}
 
-void GeneralView::OnPreviewBrightnessChanged(int)
-{
-}
+void GeneralView::OnPreviewBrightnessChanged(int) {}
 
-void GeneralView::OnPreviewContrastChanged(int)
-{
-}
+void GeneralView::OnPreviewContrastChanged(int) {}
 
-void GeneralView::OnMotionParametersChanged(Hv::Entity::Bucket)
-{
-}
+void GeneralView::OnMotionParametersChanged(Hv::Entity::Bucket) {}
 
-void GeneralView::OnArmMotionDetection()
-{
-}
+void GeneralView::OnArmMotionDetection() {}
 
-void GeneralView::OnInitMotionDetection()
-{
-}
+void GeneralView::OnInitMotionDetection() {}
 
 // ---------------------------------------------------------------- application mode and status strip
 
-void GeneralView::OnApplicationModeChanged(Hv::Enum::ApplicationMode)
-{
-}
+void GeneralView::OnApplicationModeChanged(Hv::Enum::ApplicationMode) {}
 
-void GeneralView::OnApplicationStatusChanged(Hv::Enum::ApplicationStatus)
-{
-}
+void GeneralView::OnApplicationStatusChanged(Hv::Enum::ApplicationStatus) {}
 
-void GeneralView::OnCameraStatusChanged(Hv::Enum::ModuleStatus)
-{
-}
+void GeneralView::OnCameraStatusChanged(Hv::Enum::ModuleStatus) {}
 
-void GeneralView::OnCameraErrorOccurred(Hv::Exception::ErrorHandler)
-{
-}
+void GeneralView::OnCameraErrorOccurred(Hv::Exception::ErrorHandler) {}
 
-void GeneralView::OnControlErrorOccurred(Hv::Exception::ErrorHandler)
-{
-}
+void GeneralView::OnControlErrorOccurred(Hv::Exception::ErrorHandler) {}
 
-void GeneralView::OnControlMasterStatusChanged(Hv::Enum::ControlStatus)
-{
-}
+void GeneralView::OnControlMasterStatusChanged(Hv::Enum::ControlStatus) {}
 
-void GeneralView::OnControlMasterTimeUpdate(qulonglong)
-{
-}
+void GeneralView::OnControlMasterTimeUpdate(qulonglong) {}
 
-void GeneralView::StatusUpdateFunction()
-{
-}
+void GeneralView::StatusUpdateFunction() {}
 
-void GeneralView::OnStatusAnimatedIconChanged(int)
-{
-}
+void GeneralView::OnStatusAnimatedIconChanged(int) {}
 
-void GeneralView::OnModeButtonClicked()
-{
-}
+void GeneralView::OnModeButtonClicked() {}
 
-void GeneralView::OnControlledRecordingButtonsClicked()
-{
-}
+void GeneralView::OnControlledRecordingButtonsClicked() {}
 
-void GeneralView::OnCommunicationStatusChanged(Hv::Enum::ModuleStatus)
-{
-}
+void GeneralView::OnCommunicationStatusChanged(Hv::Enum::ModuleStatus) {}
 
 // ---------------------------------------------------------------- operator dialogs
 
-void GeneralView::OnModuleErrorOccurred(Hv::Exception::ErrorHandler)
-{
-}
+void GeneralView::OnModuleErrorOccurred(Hv::Exception::ErrorHandler) {}
 
-void GeneralView::OnModuleOfflineRequest()
-{
-}
+void GeneralView::OnModuleOfflineRequest() {}
 
-void GeneralView::OnModuleSelectionRequired(Hv::Exception::SelectionHandler)
-{
-}
+void GeneralView::OnModuleSelectionRequired(Hv::Exception::SelectionHandler) {}
 
-void GeneralView::OnModuleMessageOccurred(Hv::Exception::MessageHandler)
-{
-}
+void GeneralView::OnModuleMessageOccurred(Hv::Exception::MessageHandler) {}
 
-void GeneralView::OnClosing(Hv::Exception::ErrorHandler)
-{
-}
+void GeneralView::OnClosing(Hv::Exception::ErrorHandler) {}
 
 void GeneralView::OnClosed()
 {
     QCoreApplication::quit();
 }
 
-void GeneralView::OnPlaybackErrorOccurred(Hv::Exception::ErrorHandler)
-{
-}
+void GeneralView::OnPlaybackErrorOccurred(Hv::Exception::ErrorHandler) {}
 
 // ---------------------------------------------------------------- streaming and recording
 
-void GeneralView::OnPreviewControlButtonClicked()
-{
-}
+void GeneralView::OnPreviewControlButtonClicked() {}
 
-void GeneralView::OnStreamingStatusChanged(Hv::Enum::ModuleStatus)
-{
-}
+void GeneralView::OnStreamingStatusChanged(Hv::Enum::ModuleStatus) {}
 
-void GeneralView::OnControlledRecordingControlButtonClicked()
-{
-}
+void GeneralView::OnControlledRecordingControlButtonClicked() {}
 
 void GeneralView::OnStreamRecordingControlPlaybackDuplicateButtonClicked()
 {
@@ -478,44 +375,28 @@ void GeneralView::OnStreamRecordingControlPlaybackDuplicateButtonClicked()
     OnStreamRecordingControlButtonClicked();
 }
 
-void GeneralView::OnRecorderStatusChanged(Hv::Enum::ModuleStatus)
-{
-}
+void GeneralView::OnRecorderStatusChanged(Hv::Enum::ModuleStatus) {}
 
-void GeneralView::OnControlStatusChanged(Hv::Enum::ModuleStatus)
-{
-}
+void GeneralView::OnControlStatusChanged(Hv::Enum::ModuleStatus) {}
 
-void GeneralView::OnRecordingParametersChanged(Hv::Setting::VideoProcessorSettings)
-{
-}
+void GeneralView::OnRecordingParametersChanged(Hv::Setting::VideoProcessorSettings) {}
 
-void GeneralView::OnRecordingFileNameButtonClicked()
-{
-}
+void GeneralView::OnRecordingFileNameButtonClicked() {}
 
 QString GeneralView::DurationToTime(qint64, qint64)
 {
     return QString();
 }
 
-void GeneralView::UpdateControllingParametersControls(bool)
-{
-}
+void GeneralView::UpdateControllingParametersControls(bool) {}
 
 // ---------------------------------------------------------------- playback
 
-void GeneralView::OnPlaybackOpenFileButtonClicked()
-{
-}
+void GeneralView::OnPlaybackOpenFileButtonClicked() {}
 
-void GeneralView::OnPlaybackFileNameButtonClicked()
-{
-}
+void GeneralView::OnPlaybackFileNameButtonClicked() {}
 
-void GeneralView::OnDropEvent(QString)
-{
-}
+void GeneralView::OnDropEvent(QString) {}
 
 void GeneralView::OnVideoInfoRequested(QString path)
 {
@@ -527,99 +408,53 @@ void GeneralView::OnVideoInfoReceived(Hv::Setting::VideoFileParameters parameter
     emit VideoInfoReceived(parameters);
 }
 
-void GeneralView::OnPlaybackParametersChanged(Hv::Setting::VideoProcessorSettings)
-{
-}
+void GeneralView::OnPlaybackParametersChanged(Hv::Setting::VideoProcessorSettings) {}
 
-void GeneralView::OnPlaybackStatusChanged(Hv::Enum::ModuleStatus)
-{
-}
+void GeneralView::OnPlaybackStatusChanged(Hv::Enum::ModuleStatus) {}
 
-void GeneralView::OnPlaybackFirstFrameButtonClicked()
-{
-}
+void GeneralView::OnPlaybackFirstFrameButtonClicked() {}
 
-void GeneralView::OnPlaybackLastFrameButtonClicked()
-{
-}
+void GeneralView::OnPlaybackLastFrameButtonClicked() {}
 
-void GeneralView::OnPlaybackStepBackwardButtonClicked()
-{
-}
+void GeneralView::OnPlaybackStepBackwardButtonClicked() {}
 
-void GeneralView::OnPlaybackStepForwardButtonClicked()
-{
-}
+void GeneralView::OnPlaybackStepForwardButtonClicked() {}
 
-void GeneralView::OnPlaybackPlayBackwardButtonClicked()
-{
-}
+void GeneralView::OnPlaybackPlayBackwardButtonClicked() {}
 
-void GeneralView::OnPlaybackPlayForwardButtonClicked()
-{
-}
+void GeneralView::OnPlaybackPlayForwardButtonClicked() {}
 
-void GeneralView::OnPlaybackSliderActionTriggered(int)
-{
-}
+void GeneralView::OnPlaybackSliderActionTriggered(int) {}
 
-void GeneralView::OnPlaybackSliderMouseMoveTimerTimeout()
-{
-}
+void GeneralView::OnPlaybackSliderMouseMoveTimerTimeout() {}
 
-void GeneralView::OnPlaybackSliderValueChanged(int)
-{
-}
+void GeneralView::OnPlaybackSliderValueChanged(int) {}
 
-void GeneralView::OnPlaybackGetFrameByTimeButtonClicked()
-{
-}
+void GeneralView::OnPlaybackGetFrameByTimeButtonClicked() {}
 
-void GeneralView::OnPlaybackBrightnessChanged(int)
-{
-}
+void GeneralView::OnPlaybackBrightnessChanged(int) {}
 
-void GeneralView::OnPlaybackContrastChanged(int)
-{
-}
+void GeneralView::OnPlaybackContrastChanged(int) {}
 
-void GeneralView::OnPlaybackOffsetChanged(double)
-{
-}
+void GeneralView::OnPlaybackOffsetChanged(double) {}
 
-void GeneralView::OnCurrentTabChanged(int)
-{
-}
+void GeneralView::OnCurrentTabChanged(int) {}
 
-void GeneralView::SetPlaybackControls(bool)
-{
-}
+void GeneralView::SetPlaybackControls(bool) {}
 
-void GeneralView::ActivatePlaybackControls()
-{
-}
+void GeneralView::ActivatePlaybackControls() {}
 
-void GeneralView::DeactivatePlaybackControls()
-{
-}
+void GeneralView::DeactivatePlaybackControls() {}
 
 // ---------------------------------------------------------------- languages and storage folder
 
-void GeneralView::onLanguageChanged(QAction*)
-{
-}
+void GeneralView::onLanguageChanged(QAction*) {}
 
-void GeneralView::OnFileStorageDirComboBoxIndexChanged(QString)
-{
-}
+void GeneralView::OnFileStorageDirComboBoxIndexChanged(QString) {}
 
-void GeneralView::OnFileStorageDirButtonClicked()
-{
-}
+void GeneralView::OnFileStorageDirButtonClicked() {}
 
-void GeneralView::OnFileStorageDirOpenButtonClicked()
-{
-}
+void GeneralView::OnFileStorageDirOpenButtonClicked() {}
 
 // ---------------------------------------------------------------- events
 
@@ -648,9 +483,7 @@ void GeneralView::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
 }
 
-void GeneralView::showEvent(QShowEvent*)
-{
-}
+void GeneralView::showEvent(QShowEvent*) {}
 
 // ---------------------------------------------------------------- control access
 
@@ -754,7 +587,8 @@ void GeneralView::SetValue(GeneralViewControls control, quint64 value)
     {
     case GeneralViewControls::PlaybackTimeValue:
         // Microseconds since the epoch, shown in local time.
-        _ui->PlaybackTimeValue->setDateTime(QDateTime::fromMSecsSinceEpoch(qint64(value / 1000), Qt::LocalTime));
+        _ui->PlaybackTimeValue->setDateTime(
+            QDateTime::fromMSecsSinceEpoch(qint64(value / 1000), Qt::LocalTime));
         return;
     case GeneralViewControls::PlaybackTimestampValue:
         _ui->PlaybackTimestampValue->setText(QString::number(value));

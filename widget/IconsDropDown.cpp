@@ -12,7 +12,8 @@ IconsDropDown::IconsDropDown(QWidget* parent) : QWidget(parent)
     _comboBox->hide();
     _comboBox->addItem(QIcon(QStringLiteral(":/Trakkel/Resources/Corvisk.ico")), tr("auto 10"));
     _comboBox->addItem(tr("manual"), QStringLiteral("50"));
-    connect(_comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &IconsDropDown::ComboBoxItemChaged);
+    connect(_comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &IconsDropDown::ComboBoxItemChaged);
 }
 
 IconsDropDown::~IconsDropDown() = default;
@@ -22,9 +23,7 @@ void IconsDropDown::Initialize(Hv::Entity::Bucket parameters)
     _parameters = parameters;
 }
 
-void IconsDropDown::SetParameters(Hv::Entity::Bucket)
-{
-}
+void IconsDropDown::SetParameters(Hv::Entity::Bucket) {}
 
 void IconsDropDown::ComboBoxItemChaged(int index)
 {

@@ -11,7 +11,8 @@ IntegerCombinedButton::IntegerCombinedButton(QHBoxLayout* box, QIcon icon, Hv::E
     _box = new QSpinBox(this);
     _box->setRange(Truncate(_minimum), Truncate(_maximum));
     _box->setSingleStep(Truncate(_step));
-    connect(_box, QOverload<int>::of(&QSpinBox::valueChanged), this, &IntegerCombinedButton::OnBoxValueChanged);
+    connect(_box, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &IntegerCombinedButton::OnBoxValueChanged);
     InitLayout(_box, 1);
 }
 

@@ -28,8 +28,8 @@ VideoFileDialog::VideoFileDialog(QString directory, QString title, QString exten
     // Embedded as a plain widget: a native dialog would open a window of its own.
     _fileDialog->setOption(QFileDialog::DontUseNativeDialog, true);
     _fileDialog->setWindowFlags(Qt::Widget);
-    _fileDialog->setNameFilters({title + QStringLiteral(" (*.") + extension + QStringLiteral(")"),
-                                 QStringLiteral("Any files (*)")});
+    _fileDialog->setNameFilters(
+        {title + QStringLiteral(" (*.") + extension + QStringLiteral(")"), QStringLiteral("Any files (*)")});
     _fileDialog->setFileMode(QFileDialog::ExistingFile);
     _fileDialog->setDirectory(directory);
     setWindowTitle(title);
@@ -40,8 +40,8 @@ VideoFileDialog::VideoFileDialog(QString directory, QString title, QString exten
     connect(_fileDialog, &QFileDialog::accepted, this, &QDialog::accept);
     connect(_fileDialog, &QFileDialog::rejected, this, &QDialog::reject);
 
-    const QStringList captions{QStringLiteral("Start time"), QStringLiteral("End time"), QStringLiteral("Framerate"),
-                               QStringLiteral("Sections")};
+    const QStringList captions{QStringLiteral("Start time"), QStringLiteral("End time"),
+                               QStringLiteral("Framerate"), QStringLiteral("Sections")};
     for (int column = 0; column < captions.size(); ++column)
         _ui->DetailsTable->setItem(0, column, new QTableWidgetItem(captions[column]));
 }

@@ -71,10 +71,7 @@ public:
 class ConnectWarnings
 {
 public:
-    static void Install()
-    {
-        _previous = qInstallMessageHandler(&ConnectWarnings::Handle);
-    }
+    static void Install() { _previous = qInstallMessageHandler(&ConnectWarnings::Handle); }
     static QStringList Take()
     {
         QStringList taken = Messages();

@@ -206,8 +206,10 @@ void tst_GeneralView::WindowAndTabs()
     QVERIFY(tabs);
     QCOMPARE(tabs->count(), 3);
     QCOMPARE(tabs->currentIndex(), 0);
-    const QStringList pages{QStringLiteral("RecordingTab"), QStringLiteral("PlaybackTab"), QStringLiteral("AboutTab")};
-    const QStringList texts{QStringLiteral("Calibration"), QStringLiteral("Measurement"), QStringLiteral("About")};
+    const QStringList pages{QStringLiteral("RecordingTab"), QStringLiteral("PlaybackTab"),
+                            QStringLiteral("AboutTab")};
+    const QStringList texts{QStringLiteral("Calibration"), QStringLiteral("Measurement"),
+                            QStringLiteral("About")};
     for (int i = 0; i < 3; ++i)
     {
         QCOMPARE(tabs->widget(i)->objectName(), pages[i]);
@@ -239,21 +241,37 @@ void tst_GeneralView::Controls_data()
     QTest::addColumn<QString>("property");
     QTest::addColumn<QVariant>("expected");
 
-    const auto row = [](const char* name, const char* className, const char* property, QVariant expected) {
+    const auto row = [](const char* name, const char* className, const char* property, QVariant expected)
+    {
         QTest::addRow("%s.%s", name, property) << QString::fromLatin1(name) << QString::fromLatin1(className)
                                                << QString::fromLatin1(property) << expected;
     };
     // Push buttons show their icon only.
-    for (const char* button :
-         {"PreviewControlButton", "CameraScanModeControlButton", "StreamRecordingControlButton",
-          "ControlledRecordingControlButton", "CalibrateCalculatorStreamButton", "CommunicationControlStreamButton",
-          "btnRecordingArmMotionDetection", "RecordingFileNameButton", "PreviewAutoWhiteBalanceButton",
-          "StreamRecordingControlPlaybackDuplicateButton", "CalibrateCalculatorPlaybackButton",
-          "CommunicationControlPlaybackButton", "ControlledPlaybackControlButton", "btnPlaybackArmMotionDetection",
-          "ClearBoardButton", "PlaybackOpenFileButton", "PlaybackFileNameButton", "PlaybackFirstFrameButton",
-          "PlaybackStepBackwardButton", "PlaybackPlayBackwardButton", "PlaybackPlayForwardButton",
-          "PlaybackStepForwardButton", "PlaybackLastFrameButton", "PlaybackGetFrameByTimeButton",
-          "FileStorageDirOpenButton"})
+    for (const char* button : {"PreviewControlButton",
+                               "CameraScanModeControlButton",
+                               "StreamRecordingControlButton",
+                               "ControlledRecordingControlButton",
+                               "CalibrateCalculatorStreamButton",
+                               "CommunicationControlStreamButton",
+                               "btnRecordingArmMotionDetection",
+                               "RecordingFileNameButton",
+                               "PreviewAutoWhiteBalanceButton",
+                               "StreamRecordingControlPlaybackDuplicateButton",
+                               "CalibrateCalculatorPlaybackButton",
+                               "CommunicationControlPlaybackButton",
+                               "ControlledPlaybackControlButton",
+                               "btnPlaybackArmMotionDetection",
+                               "ClearBoardButton",
+                               "PlaybackOpenFileButton",
+                               "PlaybackFileNameButton",
+                               "PlaybackFirstFrameButton",
+                               "PlaybackStepBackwardButton",
+                               "PlaybackPlayBackwardButton",
+                               "PlaybackPlayForwardButton",
+                               "PlaybackStepForwardButton",
+                               "PlaybackLastFrameButton",
+                               "PlaybackGetFrameByTimeButton",
+                               "FileStorageDirOpenButton"})
         row(button, "QPushButton", "text", QString());
 
     row("PreviewControlButton", "QPushButton", "toolTip", QStringLiteral("Preview"));
@@ -340,7 +358,8 @@ void tst_GeneralView::Controls_data()
     row("PreviewGammaCheckbox", "QCheckBox", "text", QString());
     row("PreviewGammaCheckbox", "QCheckBox", "layoutDirection", QVariant::fromValue(Qt::RightToLeft));
 
-    row("StreamRecordingControlPlaybackDuplicateButton", "QPushButton", "toolTip", QStringLiteral("Manual recording"));
+    row("StreamRecordingControlPlaybackDuplicateButton", "QPushButton", "toolTip",
+        QStringLiteral("Manual recording"));
     row("CalibrateCalculatorPlaybackButton", "QPushButton", "toolTip", QStringLiteral("Calibration"));
     row("CommunicationControlPlaybackButton", "QPushButton", "toolTip",
         QStringLiteral("Send take-off result to the scoreboard"));
@@ -353,7 +372,8 @@ void tst_GeneralView::Controls_data()
     row("ClearBoardDoubleSpinBox", "QDoubleSpinBox", "enabled", false);
     row("ClearBoardDoubleSpinBox", "QDoubleSpinBox", "minimum", 0.1);
     row("ClearBoardDoubleSpinBox", "QDoubleSpinBox", "value", 5.0);
-    row("ClearBoardDoubleSpinBox", "QDoubleSpinBox", "toolTip", QStringLiteral("Clear scoreboard timeout, sec"));
+    row("ClearBoardDoubleSpinBox", "QDoubleSpinBox", "toolTip",
+        QStringLiteral("Clear scoreboard timeout, sec"));
     row("PlaybackOpenFileButton", "QPushButton", "toolTip", QStringLiteral("Open file"));
     row("PlaybackFileNameButton", "QPushButton", "toolTip", QStringLiteral("Open current file"));
     row("PlaybackFileDurationIcon", "QLabel", "toolTip", QStringLiteral("File duration"));
@@ -386,8 +406,9 @@ void tst_GeneralView::Controls_data()
     row("PlaybackOffselDoubleSpinBox", "QDoubleSpinBox", "minimum", -5.0);
     row("PlaybackOffselDoubleSpinBox", "QDoubleSpinBox", "maximum", 5.0);
     row("PlaybackOffselDoubleSpinBox", "QDoubleSpinBox", "singleStep", 0.1);
-    for (const char* button : {"PlaybackFirstFrameButton", "PlaybackStepBackwardButton", "PlaybackPlayBackwardButton",
-                               "PlaybackPlayForwardButton", "PlaybackStepForwardButton", "PlaybackLastFrameButton"})
+    for (const char* button :
+         {"PlaybackFirstFrameButton", "PlaybackStepBackwardButton", "PlaybackPlayBackwardButton",
+          "PlaybackPlayForwardButton", "PlaybackStepForwardButton", "PlaybackLastFrameButton"})
         row(button, "QPushButton", "focusPolicy", QVariant::fromValue(Qt::NoFocus));
     row("PlaybackFirstFrameButton", "QPushButton", "toolTip", QStringLiteral("Go to first frame"));
     row("PlaybackStepBackwardButton", "QPushButton", "toolTip", QStringLiteral("One frame backward"));
@@ -420,7 +441,8 @@ void tst_GeneralView::Controls_data()
     row("CopyrightLabel", "QLabel", "text", QString());
 
     row("CalibratioStatusLabel", "QLabel", "text", QStringLiteral("Not calibrated"));
-    row("CalibrationDataLabel", "QLabel", "text", QStringLiteral("Calibration required to measure the distance"));
+    row("CalibrationDataLabel", "QLabel", "text",
+        QStringLiteral("Calibration required to measure the distance"));
 
     // The status strip.
     row("ModeButton", "QPushButton", "flat", true);
@@ -467,8 +489,10 @@ void tst_GeneralView::Controls()
         QCOMPARE(actual.toBool(), expected.toBool());
     else if (expected.userType() == qMetaTypeId<QSizePolicy>())
     {
-        QCOMPARE(actual.value<QSizePolicy>().horizontalPolicy(), expected.value<QSizePolicy>().horizontalPolicy());
-        QCOMPARE(actual.value<QSizePolicy>().verticalPolicy(), expected.value<QSizePolicy>().verticalPolicy());
+        QCOMPARE(actual.value<QSizePolicy>().horizontalPolicy(),
+                 expected.value<QSizePolicy>().horizontalPolicy());
+        QCOMPARE(actual.value<QSizePolicy>().verticalPolicy(),
+                 expected.value<QSizePolicy>().verticalPolicy());
     }
     else
         QCOMPARE(actual.toInt(), expected.toInt());
@@ -480,7 +504,8 @@ void tst_GeneralView::Icons_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("size");
 
-    const auto row = [](const char* name, const char* file, int size) {
+    const auto row = [](const char* name, const char* file, int size)
+    {
         QTest::newRow(name) << QString::fromLatin1(name)
                             << (file[0] == ':' ? QString::fromLatin1(file)
                                                : QStringLiteral(":/Icons/Resources/") + QLatin1String(file))
@@ -571,33 +596,38 @@ void tst_GeneralView::LayoutOrder_data()
     QTest::addColumn<QList<int>>("stretches");
 
     // Items by object name; "-" a 20 x 20 spacer, "=" a wide one.
-    const auto row = [](const char* layout, const QString& items, QList<int> stretches) {
-        QTest::newRow(layout) << QString::fromLatin1(layout) << items.split(QLatin1Char(' ')) << stretches;
-    };
-    row("RecordingLayout", QStringLiteral("RecordingMenuLayout VideoSettingsLayout PreviewFrameLayout"), {0, 0, 1});
+    const auto row = [](const char* layout, const QString& items, QList<int> stretches)
+    { QTest::newRow(layout) << QString::fromLatin1(layout) << items.split(QLatin1Char(' ')) << stretches; };
+    row("RecordingLayout", QStringLiteral("RecordingMenuLayout VideoSettingsLayout PreviewFrameLayout"),
+        {0, 0, 1});
     row("RecordingMenuLayout",
-        QStringLiteral("PreviewControlButton CameraScanModeControlButton StreamRecordingControlButton "
-                       "ControlledRecordingControlButton CalibrateCalculatorStreamButton "
-                       "CommunicationControlStreamButton gridLayout - verticalLayout_4 RecordingStatisticLayout ="),
+        QStringLiteral(
+            "PreviewControlButton CameraScanModeControlButton StreamRecordingControlButton "
+            "ControlledRecordingControlButton CalibrateCalculatorStreamButton "
+            "CommunicationControlStreamButton gridLayout - verticalLayout_4 RecordingStatisticLayout ="),
         {});
     row("verticalLayout_4", QStringLiteral("RecordingFileNameButton RecordingFileDurationIcon"), {});
     row("RecordingStatisticLayout", QStringLiteral("RecordingFileNameLabel RecordingFileDurationLabel"), {});
     row("VideoSettingsLayout",
-        QStringLiteral("PreviewWidthLabel PreviewWidthSpinBox - PreviewHeightLabel PreviewHeightSpinBox - "
-                       "PreviewFramerateLabel PreviewFramerateSpinBox - PreviewBrightnessLabel PreviewBrightnessSpinBox - "
-                       "PreviewContrastLabel PreviewContrastSpinBox - RecordingTimeSpacingLabel "
-                       "RecordingTimeSpacingDoubleSpinBox - PreviewExposureLabel PreviewExposureDoubleSpinBox - "
-                       "grpBoxGain - PreviewAutoWhiteBalanceButton - PreviewGainRedLabel PreviewGainRedDoubleSpinBox - "
-                       "PreviewGainBlueLabel PreviewGainBlueDoubleSpinBox - PreviewBlackLevelLabel "
-                       "PreviewBlackLevelDoubleSpinBox - PreviewGammaCheckbox ="),
+        QStringLiteral(
+            "PreviewWidthLabel PreviewWidthSpinBox - PreviewHeightLabel PreviewHeightSpinBox - "
+            "PreviewFramerateLabel PreviewFramerateSpinBox - PreviewBrightnessLabel PreviewBrightnessSpinBox "
+            "- "
+            "PreviewContrastLabel PreviewContrastSpinBox - RecordingTimeSpacingLabel "
+            "RecordingTimeSpacingDoubleSpinBox - PreviewExposureLabel PreviewExposureDoubleSpinBox - "
+            "grpBoxGain - PreviewAutoWhiteBalanceButton - PreviewGainRedLabel PreviewGainRedDoubleSpinBox - "
+            "PreviewGainBlueLabel PreviewGainBlueDoubleSpinBox - PreviewBlackLevelLabel "
+            "PreviewBlackLevelDoubleSpinBox - PreviewGammaCheckbox ="),
         {});
-    row("horizontalLayout_7", QStringLiteral("PreviewGainLabel PreviewGainDoubleSpinBox previewGainAutoCheckbox"), {});
+    row("horizontalLayout_7",
+        QStringLiteral("PreviewGainLabel PreviewGainDoubleSpinBox previewGainAutoCheckbox"), {});
     row("PlaybackLayout",
         QStringLiteral("PlaybackFileLayout PlaybackParamatersLayout PlaybackFrameLayout PlaybackMenuLayout"),
         {0, 0, 1, 0});
     row("PlaybackFileLayout",
         QStringLiteral("StreamRecordingControlPlaybackDuplicateButton CalibrateCalculatorPlaybackButton "
-                       "CommunicationControlPlaybackButton ControlledPlaybackControlButton btnPlaybackArmMotionDetection "
+                       "CommunicationControlPlaybackButton ControlledPlaybackControlButton "
+                       "btnPlaybackArmMotionDetection "
                        "verticalLayout_5 PlaybackOpenFileButton - verticalLayout_6 verticalLayout_2"),
         {0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
     row("verticalLayout_5", QStringLiteral("ClearBoardButton horizontalLayout_5"), {});
@@ -605,26 +635,31 @@ void tst_GeneralView::LayoutOrder_data()
     row("verticalLayout_6", QStringLiteral("PlaybackFileNameButton PlaybackFileDurationIcon"), {});
     row("verticalLayout_2", QStringLiteral("PlaybackFileNameLabel PlaybackFileDurationLabel"), {});
     row("PlaybackParamatersLayout",
-        QStringLiteral("PlaybackWidthLabel PlaybackWidthSpinBox - PlaybackHeightLabel PlaybackHeightSpinBox - "
-                       "PlaybackFramerateLabel PlaybackFramerateSpinBox - PlaybackBrightnessLabel "
-                       "PlaybackBrightnessSpinBox - PlaybackContrastLabel PlaybackContrastSpinBox - "
-                       "PlaybackOffselLabel PlaybackOffselDoubleSpinBox ="),
+        QStringLiteral(
+            "PlaybackWidthLabel PlaybackWidthSpinBox - PlaybackHeightLabel PlaybackHeightSpinBox - "
+            "PlaybackFramerateLabel PlaybackFramerateSpinBox - PlaybackBrightnessLabel "
+            "PlaybackBrightnessSpinBox - PlaybackContrastLabel PlaybackContrastSpinBox - "
+            "PlaybackOffselLabel PlaybackOffselDoubleSpinBox ="),
         {});
     row("PlaybackMenuLayout",
-        QStringLiteral("PlaybackFirstFrameButton PlaybackStepBackwardButton PlaybackPlayBackwardButton verticalLayout_3 "
-                       "PlaybackPlayForwardButton PlaybackStepForwardButton PlaybackLastFrameButton"),
+        QStringLiteral(
+            "PlaybackFirstFrameButton PlaybackStepBackwardButton PlaybackPlayBackwardButton verticalLayout_3 "
+            "PlaybackPlayForwardButton PlaybackStepForwardButton PlaybackLastFrameButton"),
         {});
     row("verticalLayout_3", QStringLiteral("PlaybackSlider horizontalLayout_2"), {});
-    row("horizontalLayout_2", QStringLiteral("= verticalLayout_7 PlaybackGetFrameByTimeButton ="), {1, 1, 0, 1});
+    row("horizontalLayout_2", QStringLiteral("= verticalLayout_7 PlaybackGetFrameByTimeButton ="),
+        {1, 1, 0, 1});
     row("verticalLayout_7", QStringLiteral("PlaybackTimeValue PlaybackTimestampValue"), {});
     row("horizontalLayout_6", QStringLiteral("verticalLayout_8 label"), {1, 0});
     row("verticalLayout_8", QStringLiteral("VersionLabel SupportEmailLabel HvUrlLabel"), {});
     row("FileStorageLayout",
-        QStringLiteral("FileStorageDirLabel FileStorageDirComboBox FileStorageDirButton FileStorageDirOpenButton"),
+        QStringLiteral(
+            "FileStorageDirLabel FileStorageDirComboBox FileStorageDirButton FileStorageDirOpenButton"),
         {0, 1, 0, 0});
     row("horizontalLayout_3", QStringLiteral("CalibratioStatusLabel = CalibrationDataLabel"), {0, 0, 1});
-    row("horizontalLayout", QStringLiteral("ModeButton StatusLabel ControllMasterNameButton ControlMasterStatusButton "
-                                           "MissingArrivalCountLabel ControlMasterTimeButton DiskUsage Time"),
+    row("horizontalLayout",
+        QStringLiteral("ModeButton StatusLabel ControllMasterNameButton ControlMasterStatusButton "
+                       "MissingArrivalCountLabel ControlMasterTimeButton DiskUsage Time"),
         {0, 1, 0, 0, 0, 0, 1, 0});
 }
 
@@ -637,7 +672,8 @@ void tst_GeneralView::LayoutOrder()
     // "horizontalLayout" exists twice: the Measurement page's and the status strip's.
     QLayout* found = nullptr;
     for (QLayout* candidate : _view->findChildren<QLayout*>(layout))
-        if (layout != QLatin1String("horizontalLayout") || candidate->parentWidget()->objectName() == "StatusBar")
+        if (layout != QLatin1String("horizontalLayout") ||
+            candidate->parentWidget()->objectName() == "StatusBar")
             found = candidate;
     QVERIFY(found);
     QStringList actual;
@@ -704,7 +740,8 @@ void tst_GeneralView::FrameViewsAndStatusStrip()
     grid->getItemPosition(grid->indexOf(Find<QCheckBox>("MotionDetectionCheckbox")), &row, &column, &rowSpan,
                           &columnSpan);
     QCOMPARE(QList<int>({row, column, rowSpan, columnSpan}), QList<int>({0, 1, 2, 1}));
-    grid->getItemPosition(grid->indexOf(Find<QSlider>("MotionAmountSlider")), &row, &column, &rowSpan, &columnSpan);
+    grid->getItemPosition(grid->indexOf(Find<QSlider>("MotionAmountSlider")), &row, &column, &rowSpan,
+                          &columnSpan);
     QCOMPARE(QList<int>({row, column}), QList<int>({1, 4}));
 
     QCOMPARE(Find<QLabel>("CalibratioStatusLabel")->font().pointSize(), 14);
@@ -729,26 +766,58 @@ void tst_GeneralView::TranslationContexts()
 void tst_GeneralView::SignalsDeclared_data()
 {
     QTest::addColumn<QString>("signature");
-    for (const char* signature :
-         {"ModuleErrorSolved(Hv::Enum::ModuleStatus)", "ModuleOfflineSolved(Hv::Enum::ModuleStatus)",
-          "ModuleSelectionSolved(Hv::Enum::ModuleStatus,QString)", "ReconnectCamera()", "Close()",
-          "VideoInfoRequested(QString)", "VideoInfoReceived(Hv::Setting::VideoFileParameters)",
-          "VideoWidthChanged(int)", "VideoHeightChanged(int)", "VideoExposureChanged(int)",
-          "VideoGainChanged(double)", "VideoGainAutoChanged(int)", "VideoGainRedChanged(double)",
-          "VideoGainBlueChanged(double)", "VideoBlackLevelChanged(double)", "VideoGammaChanged(int)",
-          "VideoAutoWhiteBalanceClicked()", "VideoFramerateChanged(int)", "VideoSpacingChanged(int)",
-          "CameraScanModeChanged(Hv::Setting::DeviceScanMode)", "ParameterChanged(Hv::Entity::Parameter)",
-          "EnableMotionDetection(bool)", "MotionSensitivityChanged(int)", "MotionThresholdChanged(int)",
-          "MotionAmountChanged(int)", "ArmMotionDetection()", "InitMotionDetection()", "StartStreaming()",
-          "StopStreaming()", "StartStreamIntervalRecording()", "ActivateControlledRecording()",
-          "StopControlledRecording()", "NewStreamAction(Hv::Entity::ControlFrame)", "PreviewBrightnessChanged(int)",
-          "PreviewContrastChanged(int)", "StartPlayback(QString)", "PausePlayback()", "BackwardPlayback()",
-          "ForwardPlayback()", "SeekPlaybackFrameByIndex(unsigned long long)",
-          "SeekPlaybackFrameByTime(unsigned long long)", "PlaybackBrightnessChanged(int)",
-          "PlaybackContrastChanged(int)", "PlaybackOffsetChanged(double)",
-          "NewPlaybackAction(Hv::Entity::ControlFrame)", "StartCommunication()", "StopCommunication()",
-          "VideoSettingsChanged(Hv::Entity::DeviceFrame*)", "StartRecording()", "StopRecording()",
-          "ActivateControlledPlayback()", "StopControlledPlayback()"})
+    for (const char* signature : {"ModuleErrorSolved(Hv::Enum::ModuleStatus)",
+                                  "ModuleOfflineSolved(Hv::Enum::ModuleStatus)",
+                                  "ModuleSelectionSolved(Hv::Enum::ModuleStatus,QString)",
+                                  "ReconnectCamera()",
+                                  "Close()",
+                                  "VideoInfoRequested(QString)",
+                                  "VideoInfoReceived(Hv::Setting::VideoFileParameters)",
+                                  "VideoWidthChanged(int)",
+                                  "VideoHeightChanged(int)",
+                                  "VideoExposureChanged(int)",
+                                  "VideoGainChanged(double)",
+                                  "VideoGainAutoChanged(int)",
+                                  "VideoGainRedChanged(double)",
+                                  "VideoGainBlueChanged(double)",
+                                  "VideoBlackLevelChanged(double)",
+                                  "VideoGammaChanged(int)",
+                                  "VideoAutoWhiteBalanceClicked()",
+                                  "VideoFramerateChanged(int)",
+                                  "VideoSpacingChanged(int)",
+                                  "CameraScanModeChanged(Hv::Setting::DeviceScanMode)",
+                                  "ParameterChanged(Hv::Entity::Parameter)",
+                                  "EnableMotionDetection(bool)",
+                                  "MotionSensitivityChanged(int)",
+                                  "MotionThresholdChanged(int)",
+                                  "MotionAmountChanged(int)",
+                                  "ArmMotionDetection()",
+                                  "InitMotionDetection()",
+                                  "StartStreaming()",
+                                  "StopStreaming()",
+                                  "StartStreamIntervalRecording()",
+                                  "ActivateControlledRecording()",
+                                  "StopControlledRecording()",
+                                  "NewStreamAction(Hv::Entity::ControlFrame)",
+                                  "PreviewBrightnessChanged(int)",
+                                  "PreviewContrastChanged(int)",
+                                  "StartPlayback(QString)",
+                                  "PausePlayback()",
+                                  "BackwardPlayback()",
+                                  "ForwardPlayback()",
+                                  "SeekPlaybackFrameByIndex(unsigned long long)",
+                                  "SeekPlaybackFrameByTime(unsigned long long)",
+                                  "PlaybackBrightnessChanged(int)",
+                                  "PlaybackContrastChanged(int)",
+                                  "PlaybackOffsetChanged(double)",
+                                  "NewPlaybackAction(Hv::Entity::ControlFrame)",
+                                  "StartCommunication()",
+                                  "StopCommunication()",
+                                  "VideoSettingsChanged(Hv::Entity::DeviceFrame*)",
+                                  "StartRecording()",
+                                  "StopRecording()",
+                                  "ActivateControlledPlayback()",
+                                  "StopControlledPlayback()"})
         QTest::newRow(signature) << QString::fromLatin1(signature);
 }
 
@@ -775,11 +844,14 @@ void tst_GeneralView::WiringMatchesController_data()
 
     // The application's wiring, as its connection strings spell it. Rows whose
     // window end belongs to the application's own window are left out.
-    const auto in = [](const char* signal, const char* slot) {
-        QTest::addRow("controller %s", signal) << false << QString::fromLatin1(signal) << QString::fromLatin1(slot);
+    const auto in = [](const char* signal, const char* slot)
+    {
+        QTest::addRow("controller %s", signal)
+            << false << QString::fromLatin1(signal) << QString::fromLatin1(slot);
     };
     const auto out = [](const char* signal, const char* slot) {
-        QTest::addRow("window %s", signal) << true << QString::fromLatin1(signal) << QString::fromLatin1(slot);
+        QTest::addRow("window %s", signal)
+            << true << QString::fromLatin1(signal) << QString::fromLatin1(slot);
     };
     in("CommunicationStatusChanged(ModuleStatus)", "OnCommunicationStatusChanged(ModuleStatus)");
     in("CameraParametersChanged(VideoSettings)", "OnCameraParametersChanged(VideoSettings)");
@@ -802,17 +874,24 @@ void tst_GeneralView::WiringMatchesController_data()
        "OnPlaybackParametersChanged(Hv::Setting::VideoProcessorSettings)");
     in("CameraStatusChanged(Hv::Enum::ModuleStatus)", "OnCameraStatusChanged(Hv::Enum::ModuleStatus)");
     in("RecorderStatusChanged(Hv::Enum::ModuleStatus)", "OnRecorderStatusChanged(Hv::Enum::ModuleStatus)");
-    in("ControlRecordingStatusChanged(Hv::Enum::ModuleStatus)", "OnControlStatusChanged(Hv::Enum::ModuleStatus)");
+    in("ControlRecordingStatusChanged(Hv::Enum::ModuleStatus)",
+       "OnControlStatusChanged(Hv::Enum::ModuleStatus)");
     in("PlaybackStatusChanged(Hv::Enum::ModuleStatus)", "OnPlaybackStatusChanged(Hv::Enum::ModuleStatus)");
-    in("ControlMasterStatusChanged(Hv::Enum::ControlStatus)", "OnControlMasterStatusChanged(Hv::Enum::ControlStatus)");
+    in("ControlMasterStatusChanged(Hv::Enum::ControlStatus)",
+       "OnControlMasterStatusChanged(Hv::Enum::ControlStatus)");
     in("ApplicationStatusChanged(Hv::Enum::ApplicationStatus)",
        "OnApplicationStatusChanged(Hv::Enum::ApplicationStatus)");
-    in("ApplicationModeChanged(Hv::Enum::ApplicationMode)", "OnApplicationModeChanged(Hv::Enum::ApplicationMode)");
+    in("ApplicationModeChanged(Hv::Enum::ApplicationMode)",
+       "OnApplicationModeChanged(Hv::Enum::ApplicationMode)");
     in("ControlMasterTimeUpdate(unsigned long long)", "OnControlMasterTimeUpdate(unsigned long long)");
-    in("CameraErrorOccurred(Hv::Exception::ErrorHandler)", "OnCameraErrorOccurred(Hv::Exception::ErrorHandler)");
-    in("PlaybackErrorOccurred(Hv::Exception::ErrorHandler)", "OnPlaybackErrorOccurred(Hv::Exception::ErrorHandler)");
-    in("ControlErrorOccurred(Hv::Exception::ErrorHandler)", "OnControlErrorOccurred(Hv::Exception::ErrorHandler)");
-    in("ModuleErrorOccurred(Hv::Exception::ErrorHandler)", "OnModuleErrorOccurred(Hv::Exception::ErrorHandler)");
+    in("CameraErrorOccurred(Hv::Exception::ErrorHandler)",
+       "OnCameraErrorOccurred(Hv::Exception::ErrorHandler)");
+    in("PlaybackErrorOccurred(Hv::Exception::ErrorHandler)",
+       "OnPlaybackErrorOccurred(Hv::Exception::ErrorHandler)");
+    in("ControlErrorOccurred(Hv::Exception::ErrorHandler)",
+       "OnControlErrorOccurred(Hv::Exception::ErrorHandler)");
+    in("ModuleErrorOccurred(Hv::Exception::ErrorHandler)",
+       "OnModuleErrorOccurred(Hv::Exception::ErrorHandler)");
     in("ModuleOfflineRequest()", "OnModuleOfflineRequest()");
     in("ModuleSelectionRequired(Hv::Exception::SelectionHandler)",
        "OnModuleSelectionRequired(Hv::Exception::SelectionHandler)");
@@ -821,7 +900,8 @@ void tst_GeneralView::WiringMatchesController_data()
     in("NewMotionStatus(Hv::Entity::MotionStatusFrame)", "OnNewMotionStatus(Hv::Entity::MotionStatusFrame)");
     in("Closing(Hv::Exception::ErrorHandler)", "OnClosing(Hv::Exception::ErrorHandler)");
     in("Closed()", "OnClosed()");
-    in("VideoInfoReceived(Hv::Setting::VideoFileParameters)", "OnVideoInfoReceived(Hv::Setting::VideoFileParameters)");
+    in("VideoInfoReceived(Hv::Setting::VideoFileParameters)",
+       "OnVideoInfoReceived(Hv::Setting::VideoFileParameters)");
     in("LoadViewDefaultSettings()", "OnLoadViewDefaults()");
     out("Close()", "OnClose()");
     out("ModuleErrorSolved(Hv::Enum::ModuleStatus)", "OnModuleErrorSolved(Hv::Enum::ModuleStatus)");
@@ -873,7 +953,8 @@ void tst_GeneralView::WiringMatchesController()
     const QByteArray windowEnd = fromWindow ? signalName : slotName;
     const QByteArray controllerEnd = fromWindow ? slotName : signalName;
     const QMetaObject& window = GeneralView::staticMetaObject;
-    QVERIFY2((fromWindow ? window.indexOfSignal(windowEnd.constData()) : window.indexOfSlot(windowEnd.constData())) >= 0,
+    QVERIFY2((fromWindow ? window.indexOfSignal(windowEnd.constData())
+                         : window.indexOfSlot(windowEnd.constData())) >= 0,
              windowEnd.constData());
 
     ViewControllerDouble controller;
@@ -893,11 +974,11 @@ void tst_GeneralView::EmptyHookButtonsEmitNothing_data()
 {
     QTest::addColumn<QString>("name");
     for (const char* name :
-         {"CalibrateCalculatorStreamButton", "CommunicationControlStreamButton", "CalibrateCalculatorPlaybackButton",
-          "CommunicationControlPlaybackButton", "ClearBoardButton", "ClearBoardAutoCheckbox",
-          "btnRecordingArmMotionDetection", "btnPlaybackArmMotionDetection", "StreamRecordingControlButton",
-          "StreamRecordingControlPlaybackDuplicateButton", "ControlledPlaybackControlButton",
-          "MotionDetectionStatusLabel"})
+         {"CalibrateCalculatorStreamButton", "CommunicationControlStreamButton",
+          "CalibrateCalculatorPlaybackButton", "CommunicationControlPlaybackButton", "ClearBoardButton",
+          "ClearBoardAutoCheckbox", "btnRecordingArmMotionDetection", "btnPlaybackArmMotionDetection",
+          "StreamRecordingControlButton", "StreamRecordingControlPlaybackDuplicateButton",
+          "ControlledPlaybackControlButton", "MotionDetectionStatusLabel"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -907,7 +988,8 @@ void tst_GeneralView::EmptyHookButtonsEmitNothing()
     Show();
     QWidget* widget = _view->findChild<QWidget*>(name);
     QVERIFY(widget);
-    const bool tabOne = widget->window() == _view && _view->findChild<QWidget*>("PlaybackTab")->isAncestorOf(widget);
+    const bool tabOne =
+        widget->window() == _view && _view->findChild<QWidget*>("PlaybackTab")->isAncestorOf(widget);
     _view->SetActiveTab(tabOne ? 1 : 0);
     QTRY_VERIFY(widget->isVisible());
 
@@ -956,7 +1038,8 @@ void tst_GeneralView::FrameViewClicksAfterMouseTracking_data()
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("layout");
     QTest::addColumn<QByteArray>("signal");
-    QTest::newRow("live") << int(GeneralViewControls::PreviewFrameWidget) << 0 << QStringLiteral("PreviewFrameLayout")
+    QTest::newRow("live") << int(GeneralViewControls::PreviewFrameWidget) << 0
+                          << QStringLiteral("PreviewFrameLayout")
                           << QByteArray(SIGNAL(NewStreamAction(Hv::Entity::ControlFrame)));
     QTest::newRow("playback") << int(GeneralViewControls::PlaybackFrameWidget) << 1
                               << QStringLiteral("PlaybackFrameLayout")
@@ -983,7 +1066,8 @@ void tst_GeneralView::FrameViewClicksAfterMouseTracking()
     auto* image = view->findChild<QWidget*>(QStringLiteral("ImageView"));
     QVERIFY(image);
     QSignalSpy actions(_view, signal.constData());
-    const auto click = [&] {
+    const auto click = [&]
+    {
         // The picture's top-left corner lies at the centre of its viewport minus half the picture.
         QTest::mouseClick(_view->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                           view->mapTo(_view, view->rect().center()));
@@ -1055,7 +1139,8 @@ void tst_GeneralView::Screenshots()
     }
     const QString folder = QDir::current().absoluteFilePath(QStringLiteral("screenshots"));
     QVERIFY(QDir().mkpath(folder));
-    const QStringList names{QStringLiteral("calibration"), QStringLiteral("measurement"), QStringLiteral("about")};
+    const QStringList names{QStringLiteral("calibration"), QStringLiteral("measurement"),
+                            QStringLiteral("about")};
     for (int tab = 0; tab < 3; ++tab)
     {
         _view->SetActiveTab(tab);

@@ -51,33 +51,47 @@ QPixmap Square(Qt::GlobalColor color)
 const std::map<QString, std::pair<Operation, QList<int>>>& Operations()
 {
     static const std::map<QString, std::pair<Operation, QList<int>>> operations{
-        {QStringLiteral("GetValue"), {[](ExposedView* v, GeneralViewControls c) { v->GetValue(c); }, {10, 13, 16}}},
-        {QStringLiteral("GetMinimum"), {[](ExposedView* v, GeneralViewControls c) { v->GetMinimum(c); }, {10, 13, 16}}},
-        {QStringLiteral("GetMaximum"), {[](ExposedView* v, GeneralViewControls c) { v->GetMaximum(c); }, {10, 13, 16}}},
-        {QStringLiteral("SetRange"), {[](ExposedView* v, GeneralViewControls c) { v->SetRange(c, 3, 7); }, {10, 13, 16}}},
-        {QStringLiteral("SetValue"), {[](ExposedView* v, GeneralViewControls c) { v->SetValue(c, 5); }, {10, 13, 16, 34, 35}}},
-        {QStringLiteral("GetDoubleValue"), {[](ExposedView* v, GeneralViewControls c) { v->GetDoubleValue(c); }, {38}}},
+        {QStringLiteral("GetValue"),
+         {[](ExposedView* v, GeneralViewControls c) { v->GetValue(c); }, {10, 13, 16}}},
+        {QStringLiteral("GetMinimum"),
+         {[](ExposedView* v, GeneralViewControls c) { v->GetMinimum(c); }, {10, 13, 16}}},
+        {QStringLiteral("GetMaximum"),
+         {[](ExposedView* v, GeneralViewControls c) { v->GetMaximum(c); }, {10, 13, 16}}},
+        {QStringLiteral("SetRange"),
+         {[](ExposedView* v, GeneralViewControls c) { v->SetRange(c, 3, 7); }, {10, 13, 16}}},
+        {QStringLiteral("SetValue"),
+         {[](ExposedView* v, GeneralViewControls c) { v->SetValue(c, 5); }, {10, 13, 16, 34, 35}}},
+        {QStringLiteral("GetDoubleValue"),
+         {[](ExposedView* v, GeneralViewControls c) { v->GetDoubleValue(c); }, {38}}},
         {QStringLiteral("IsChecked"), {[](ExposedView* v, GeneralViewControls c) { v->IsChecked(c); }, {37}}},
-        {QStringLiteral("SetChecked"), {[](ExposedView* v, GeneralViewControls c) { v->SetChecked(c, true); }, {8, 37, 42}}},
-        {QStringLiteral("SetDisabled"), {[](ExposedView* v, GeneralViewControls c) { v->SetDisabled(c, true); }, {36, 38, 42}}},
-        {QStringLiteral("SetReadOnly"), {[](ExposedView* v, GeneralViewControls c) { v->SetReadOnly(c, true); }, {34, 35}}},
+        {QStringLiteral("SetChecked"),
+         {[](ExposedView* v, GeneralViewControls c) { v->SetChecked(c, true); }, {8, 37, 42}}},
+        {QStringLiteral("SetDisabled"),
+         {[](ExposedView* v, GeneralViewControls c) { v->SetDisabled(c, true); }, {36, 38, 42}}},
+        {QStringLiteral("SetReadOnly"),
+         {[](ExposedView* v, GeneralViewControls c) { v->SetReadOnly(c, true); }, {34, 35}}},
         {QStringLiteral("SetText"),
          {[](ExposedView* v, GeneralViewControls c) { v->SetText(c, QStringLiteral("changed")); },
           {1, 31, 11, 14, 17, 46, 47, 48}}},
         {QStringLiteral("SetTooltip"),
-         {[](ExposedView* v, GeneralViewControls c) { v->SetTooltip(c, QStringLiteral("changed")); }, {7, 40}}},
+         {[](ExposedView* v, GeneralViewControls c) { v->SetTooltip(c, QStringLiteral("changed")); },
+          {7, 40}}},
         {QStringLiteral("SetIcon(path)"),
-         {[](ExposedView* v, GeneralViewControls c) { v->SetIcon(c, QStringLiteral(":/Icons/Resources/Stop.png")); },
+         {[](ExposedView* v, GeneralViewControls c)
+          { v->SetIcon(c, QStringLiteral(":/Icons/Resources/Stop.png")); },
           {7, 40}}},
         {QStringLiteral("SetIcon(icon)"),
          {[](ExposedView* v, GeneralViewControls c) { v->SetIcon(c, QIcon(Square(Qt::red))); }, {19, 43}}},
         {QStringLiteral("SetPixmap"),
          {[](ExposedView* v, GeneralViewControls c) { v->SetPixmap(c, Square(Qt::red)); }, {9, 12, 15, 18}}},
-        {QStringLiteral("GetSize"), {[](ExposedView* v, GeneralViewControls c) { v->GetSize(c); }, {9, 12, 15, 18, 19, 43}}},
+        {QStringLiteral("GetSize"),
+         {[](ExposedView* v, GeneralViewControls c) { v->GetSize(c); }, {9, 12, 15, 18, 19, 43}}},
         {QStringLiteral("SetVisible"),
          {[](ExposedView* v, GeneralViewControls c) { v->SetVisible(c, false); },
-          {2, 3, 4, 6, 7, 8, 9, 10, 13, 16, 19, 25, 32, 33, 34, 35, 36, 37, 38, 39, 40, 42, 43, 45, 48, 49, 50}}},
-        {QStringLiteral("SetBoolValue"), {[](ExposedView* v, GeneralViewControls c) { v->SetBoolValue(c, true); }, {}}},
+          {2,  3,  4,  6,  7,  8,  9,  10, 13, 16, 19, 25, 32, 33,
+           34, 35, 36, 37, 38, 39, 40, 42, 43, 45, 48, 49, 50}}},
+        {QStringLiteral("SetBoolValue"),
+         {[](ExposedView* v, GeneralViewControls c) { v->SetBoolValue(c, true); }, {}}},
         {QStringLiteral("ActivateMouseTracking"),
          {[](ExposedView* v, GeneralViewControls c) { v->ActivateMouseTracking(c); }, {5, 41}}},
         {QStringLiteral("ActivateDropEvents"),
@@ -99,7 +113,8 @@ QStringList Snapshot(QWidget* view)
             continue;
         QString line = widget->objectName() + QLatin1Char(' ') + QString::number(widget->isHidden()) +
                        QString::number(widget->isEnabled()) + QLatin1Char(' ') + widget->toolTip();
-        for (const char* property : {"text", "value", "checked", "minimum", "maximum", "readOnly", "dateTime"})
+        for (const char* property :
+             {"text", "value", "checked", "minimum", "maximum", "readOnly", "dateTime"})
         {
             const QVariant value = widget->property(property);
             if (value.isValid())
@@ -331,10 +346,12 @@ void tst_GeneralViewControls::Texts()
     {
         const int index = name.mid(4).toInt();
         QCOMPARE(tabs->tabText(index), QStringLiteral("Sprung 7.45"));
-        QCOMPARE(tabs->tabText(1 - index), index == 0 ? QStringLiteral("Measurement") : QStringLiteral("Calibration"));
+        QCOMPARE(tabs->tabText(1 - index),
+                 index == 0 ? QStringLiteral("Measurement") : QStringLiteral("Calibration"));
     }
     else
-        QCOMPARE(_view->findChild<QWidget*>(name)->property("text").toString(), QStringLiteral("Sprung 7.45"));
+        QCOMPARE(_view->findChild<QWidget*>(name)->property("text").toString(),
+                 QStringLiteral("Sprung 7.45"));
     // Nothing but that one text changed.
     int changed = 0;
     const QStringList after = Snapshot(_view);
@@ -346,9 +363,12 @@ void tst_GeneralViewControls::Texts()
 void tst_GeneralViewControls::TooltipsIconsAndPixmaps()
 {
     _view->SetTooltip(GeneralViewControls::CommunicationControlStreamButton, QStringLiteral("Stop sending"));
-    _view->SetTooltip(GeneralViewControls::CommunicationControlPlaybackButton, QStringLiteral("Stop sending too"));
-    QCOMPARE(Find<QPushButton>("CommunicationControlStreamButton")->toolTip(), QStringLiteral("Stop sending"));
-    QCOMPARE(Find<QPushButton>("CommunicationControlPlaybackButton")->toolTip(), QStringLiteral("Stop sending too"));
+    _view->SetTooltip(GeneralViewControls::CommunicationControlPlaybackButton,
+                      QStringLiteral("Stop sending too"));
+    QCOMPARE(Find<QPushButton>("CommunicationControlStreamButton")->toolTip(),
+             QStringLiteral("Stop sending"));
+    QCOMPARE(Find<QPushButton>("CommunicationControlPlaybackButton")->toolTip(),
+             QStringLiteral("Stop sending too"));
 
     const QString path = QStringLiteral(":/Icons/Resources/NotCommunicate.png");
     _view->SetIcon(GeneralViewControls::CommunicationControlStreamButton, path);
@@ -360,8 +380,8 @@ void tst_GeneralViewControls::TooltipsIconsAndPixmaps()
     _view->SetIcon(GeneralViewControls::btnPlaybackArmMotionDetection, armed);
     QCOMPARE(Find<QPushButton>("btnPlaybackArmMotionDetection")->icon().cacheKey(), armed.cacheKey());
 
-    for (const char* name : {"MotionDetectionStatusLabel", "MotionSensitivityGraphLabel", "MotionThresholdGraphLabel",
-                             "MotionAmountGraphLabel"})
+    for (const char* name : {"MotionDetectionStatusLabel", "MotionSensitivityGraphLabel",
+                             "MotionThresholdGraphLabel", "MotionAmountGraphLabel"})
         QVERIFY(Find<QLabel>(name)->pixmap(Qt::ReturnByValue).isNull());
     const QPixmap meter = Square(Qt::green);
     _view->SetPixmap(GeneralViewControls::MotionThresholdGraphLabel, meter);
@@ -374,12 +394,10 @@ void tst_GeneralViewControls::Sizes()
     _view->resize(1800, 700);
     _view->show();
     QVERIFY(QTest::qWaitForWindowExposed(_view));
-    const QList<QPair<int, const char*>> controls{{9, "MotionDetectionStatusLabel"},
-                                                  {12, "MotionSensitivityGraphLabel"},
-                                                  {15, "MotionThresholdGraphLabel"},
-                                                  {18, "MotionAmountGraphLabel"},
-                                                  {19, "btnRecordingArmMotionDetection"},
-                                                  {43, "btnPlaybackArmMotionDetection"}};
+    const QList<QPair<int, const char*>> controls{
+        {9, "MotionDetectionStatusLabel"},      {12, "MotionSensitivityGraphLabel"},
+        {15, "MotionThresholdGraphLabel"},      {18, "MotionAmountGraphLabel"},
+        {19, "btnRecordingArmMotionDetection"}, {43, "btnPlaybackArmMotionDetection"}};
     for (const auto& control : controls)
     {
         QWidget* widget = _view->findChild<QWidget*>(QString::fromLatin1(control.second));
@@ -391,9 +409,8 @@ void tst_GeneralViewControls::Visibility_data()
 {
     QTest::addColumn<int>("control");
     QTest::addColumn<QStringList>("hidden");
-    const auto row = [](int control, const char* names) {
-        QTest::addRow("%d", control) << control << QString::fromLatin1(names).split(QLatin1Char(' '));
-    };
+    const auto row = [](int control, const char* names)
+    { QTest::addRow("%d", control) << control << QString::fromLatin1(names).split(QLatin1Char(' ')); };
     row(2, "PreviewControlButton");
     row(3, "CameraScanModeControlButton");
     row(4, "ControlledRecordingControlButton");
@@ -429,7 +446,8 @@ void tst_GeneralViewControls::Visibility()
     QFETCH(QStringList, hidden);
 
     // Named widgets hidden by anything but their own state stay out of the count.
-    const auto hiddenNow = [this] {
+    const auto hiddenNow = [this]
+    {
         QStringList names;
         for (QWidget* widget : _view->findChildren<QWidget*>())
             if (widget->isHidden() && !widget->objectName().isEmpty())
@@ -463,16 +481,17 @@ void tst_GeneralViewControls::CustomControls_data()
     QTest::newRow("gain, camera") << int(ParameterView::DoubleEditor) << int(ParameterSection::Camera)
                                   << int(ParameterName::Gain) << QStringLiteral("VideoSettingsLayout")
                                   << QStringLiteral("Hv::Widget::DoubleCombinedButton") << 12.5;
-    QTest::newRow("offset, recording") << int(ParameterView::DoubleEditor) << int(ParameterSection::Recording)
-                                       << int(ParameterName::RecordingOffset) << QStringLiteral("VideoSettingsLayout")
-                                       << QStringLiteral("Hv::Widget::DoubleCombinedButton") << 1.5;
+    QTest::newRow("offset, recording")
+        << int(ParameterView::DoubleEditor) << int(ParameterSection::Recording)
+        << int(ParameterName::RecordingOffset) << QStringLiteral("VideoSettingsLayout")
+        << QStringLiteral("Hv::Widget::DoubleCombinedButton") << 1.5;
     QTest::newRow("width, stream") << int(ParameterView::IntegerEditor) << int(ParameterSection::Stream)
                                    << int(ParameterName::Width) << QStringLiteral("VideoSettingsLayout")
                                    << QStringLiteral("Hv::Widget::IntegerCombinedButton") << 640.0;
-    QTest::newRow("brightness, playback") << int(ParameterView::IntegerEditor) << int(ParameterSection::Playback)
-                                          << int(ParameterName::Brightness)
-                                          << QStringLiteral("PlaybackParamatersLayout")
-                                          << QStringLiteral("Hv::Widget::IntegerCombinedButton") << -20.0;
+    QTest::newRow("brightness, playback")
+        << int(ParameterView::IntegerEditor) << int(ParameterSection::Playback)
+        << int(ParameterName::Brightness) << QStringLiteral("PlaybackParamatersLayout")
+        << QStringLiteral("Hv::Widget::IntegerCombinedButton") << -20.0;
 }
 
 void tst_GeneralViewControls::CustomControls()
@@ -511,11 +530,13 @@ void tst_GeneralViewControls::CustomControlsRejected_data()
     QTest::addColumn<int>("name");
     QTest::addColumn<bool>("throws");
 
-    QTest::newRow("unknown section") << int(ParameterView::DoubleEditor) << 3 << int(ParameterName::Gain) << true;
+    QTest::newRow("unknown section") << int(ParameterView::DoubleEditor) << 3 << int(ParameterName::Gain)
+                                     << true;
     QTest::newRow("section 0") << int(ParameterView::IntegerEditor) << 0 << int(ParameterName::Width) << true;
     QTest::newRow("name without icon") << int(ParameterView::DoubleEditor) << int(ParameterSection::Camera)
                                        << int(ParameterName::PacketDelay) << true;
-    QTest::newRow("name 0") << int(ParameterView::IntegerEditor) << int(ParameterSection::Playback) << 0 << true;
+    QTest::newRow("name 0") << int(ParameterView::IntegerEditor) << int(ParameterSection::Playback) << 0
+                            << true;
     // Only the two editor views create anything; others end before the lookups.
     QTest::newRow("view 0") << 0 << int(ParameterSection::Camera) << int(ParameterName::Gain) << false;
     QTest::newRow("view 3, unknown section") << 3 << 3 << int(ParameterName::Gain) << false;
@@ -546,21 +567,29 @@ void tst_GeneralViewControls::CustomControlsRejected()
 void tst_GeneralViewControls::ParameterIcons()
 {
     const QList<QPair<ParameterName, const char*>> icons{
-        {ParameterName::RecordingOffset, "Offset.png"}, {ParameterName::Width, "Width.png"},
-        {ParameterName::Height, "Height.png"},         {ParameterName::Exposure, "Exposure.png"},
-        {ParameterName::Framerate, "Framerate.png"},   {ParameterName::Gain, "Gain.png"},
-        {ParameterName::GainRed, "GainRed.png"},       {ParameterName::GainBlue, "GainBlue.png"},
-        {ParameterName::BlackLevel, "BlackLevel.png"}, {ParameterName::Brightness, "Brightness.png"},
-        {ParameterName::Contrast, "Contrast.png"},     {ParameterName::Gamma, "Gamma.png"},
+        {ParameterName::RecordingOffset, "Offset.png"},
+        {ParameterName::Width, "Width.png"},
+        {ParameterName::Height, "Height.png"},
+        {ParameterName::Exposure, "Exposure.png"},
+        {ParameterName::Framerate, "Framerate.png"},
+        {ParameterName::Gain, "Gain.png"},
+        {ParameterName::GainRed, "GainRed.png"},
+        {ParameterName::GainBlue, "GainBlue.png"},
+        {ParameterName::BlackLevel, "BlackLevel.png"},
+        {ParameterName::Brightness, "Brightness.png"},
+        {ParameterName::Contrast, "Contrast.png"},
+        {ParameterName::Gamma, "Gamma.png"},
         {ParameterName::AutoWhiteBalance, "AutoWhiteBalance.png"}};
     const QSize probe(16, 16);
     for (const auto& icon : icons)
     {
         const QIcon expected(QStringLiteral(":/Icons/Resources/") + QLatin1String(icon.second));
         QVERIFY(!expected.pixmap(probe).isNull());
-        QCOMPARE(_view->GetParameterIcon(icon.first).pixmap(probe).toImage(), expected.pixmap(probe).toImage());
+        QCOMPARE(_view->GetParameterIcon(icon.first).pixmap(probe).toImage(),
+                 expected.pixmap(probe).toImage());
     }
-    QCOMPARE(_view->GetParameterLayout(ParameterSection::Camera), _view->findChild<QHBoxLayout*>("VideoSettingsLayout"));
+    QCOMPARE(_view->GetParameterLayout(ParameterSection::Camera),
+             _view->findChild<QHBoxLayout*>("VideoSettingsLayout"));
     QCOMPARE(_view->GetParameterLayout(ParameterSection::Playback),
              _view->findChild<QHBoxLayout*>("PlaybackParamatersLayout"));
 }

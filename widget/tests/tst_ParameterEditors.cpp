@@ -46,8 +46,8 @@ Parameter Make(double value, double step, double minimum, double maximum, const 
 
 void Wheel(QWidget* widget, int delta)
 {
-    QWheelEvent event(QPointF(5, 5), widget->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(QPointF(5, 5), widget->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &event);
 }
 } // namespace
@@ -120,7 +120,8 @@ void tst_ParameterEditors::ViewText_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("unit after a comma") << false << 12.0 << QStringLiteral("dB") << QStringLiteral("12,dB");
     QTest::newRow("no unit") << false << 12.0 << QString() << QStringLiteral("12");
-    QTest::newRow("six digits") << false << 0.1234567 << QStringLiteral("ms") << QStringLiteral("0.123457,ms");
+    QTest::newRow("six digits") << false << 0.1234567 << QStringLiteral("ms")
+                                << QStringLiteral("0.123457,ms");
     QTest::newRow("large") << false << 12345678.0 << QString() << QStringLiteral("1.23457e+07");
     QTest::newRow("integer editor") << true << 640.0 << QStringLiteral("px") << QStringLiteral("640,px");
 }
@@ -204,21 +205,18 @@ void tst_ParameterEditors::Ranges_data()
     QTest::addColumn<QList<int>>("slider");
     QTest::addColumn<QStringList>("labels");
 
-    QTest::newRow("decimal in hundredths") << false << 0.0 << 24.0 << 0.5 << 0.0 << 24.0 << 0.5
-                                           << QList<int>{0, 2400, 50}
-                                           << QStringList{QStringLiteral("0"), QStringLiteral(",dB"),
-                                                          QStringLiteral("24")};
-    QTest::newRow("decimal below zero") << false << -100.0 << 99.5 << 0.1 << -100.0 << 99.5 << 0.1
-                                        << QList<int>{-10000, 9950, 10}
-                                        << QStringList{QStringLiteral("-100"), QStringLiteral(",dB"),
-                                                       QStringLiteral("99.5")};
-    QTest::newRow("integer cut toward zero") << true << 0.9 << 10.7 << 1.5 << 0.0 << 10.0 << 1.0
-                                             << QList<int>{0, 10, 1}
-                                             << QStringList{QStringLiteral("0.9"), QStringLiteral(",dB"),
-                                                            QStringLiteral("10.7")};
-    QTest::newRow("integer negative") << true << -3.7 << -0.2 << 1.0 << -3.0 << 0.0 << 1.0 << QList<int>{-3, 0, 1}
-                                      << QStringList{QStringLiteral("-3.7"), QStringLiteral(",dB"),
-                                                     QStringLiteral("-0.2")};
+    QTest::newRow("decimal in hundredths")
+        << false << 0.0 << 24.0 << 0.5 << 0.0 << 24.0 << 0.5 << QList<int>{0, 2400, 50}
+        << QStringList{QStringLiteral("0"), QStringLiteral(",dB"), QStringLiteral("24")};
+    QTest::newRow("decimal below zero")
+        << false << -100.0 << 99.5 << 0.1 << -100.0 << 99.5 << 0.1 << QList<int>{-10000, 9950, 10}
+        << QStringList{QStringLiteral("-100"), QStringLiteral(",dB"), QStringLiteral("99.5")};
+    QTest::newRow("integer cut toward zero")
+        << true << 0.9 << 10.7 << 1.5 << 0.0 << 10.0 << 1.0 << QList<int>{0, 10, 1}
+        << QStringList{QStringLiteral("0.9"), QStringLiteral(",dB"), QStringLiteral("10.7")};
+    QTest::newRow("integer negative")
+        << true << -3.7 << -0.2 << 1.0 << -3.0 << 0.0 << 1.0 << QList<int>{-3, 0, 1}
+        << QStringList{QStringLiteral("-3.7"), QStringLiteral(",dB"), QStringLiteral("-0.2")};
 }
 
 void tst_ParameterEditors::Ranges()
@@ -251,7 +249,8 @@ void tst_ParameterEditors::Ranges()
         QCOMPARE(box->maximum(), boxMaximum);
         QCOMPARE(box->singleStep(), boxStep);
     }
-    QCOMPARE(QList<int>({Slider(editor)->minimum(), Slider(editor)->maximum(), Slider(editor)->singleStep()}), slider);
+    QCOMPARE(QList<int>({Slider(editor)->minimum(), Slider(editor)->maximum(), Slider(editor)->singleStep()}),
+             slider);
     QStringList texts;
     for (QLabel* label : editor->findChildren<QLabel*>())
         texts.append(label->text());
@@ -267,7 +266,8 @@ void tst_ParameterEditors::EditAndViewMode()
     CombinedButton* editor = Create(false, Make(12, 0.5, 0, 24, QStringLiteral("dB")));
     _host->show();
     QVERIFY(QTest::qWaitForWindowExposed(_host.get()));
-    const auto panelShown = [&] {
+    const auto panelShown = [&]
+    {
         bool all = true;
         for (QLabel* label : editor->findChildren<QLabel*>())
             all = all && label->isVisible();

@@ -153,18 +153,20 @@ void tst_VideoFileDialog::Drive(const std::function<bool()>& step)
     elapsed->start();
     _driver = new QTimer();
     _driver->setInterval(10);
-    connect(_driver, &QTimer::timeout, _driver, [this, step, elapsed] {
-        if (elapsed->elapsed() > 20000)
-        {
-            // Never leave a modal dialog hanging the test.
-            if (QWidget* modal = QApplication::activeModalWidget())
-                qobject_cast<QDialog*>(modal)->reject();
-        }
-        else if (!step())
-            return;
-        _driver->stop();
-        delete elapsed;
-    });
+    connect(_driver, &QTimer::timeout, _driver,
+            [this, step, elapsed]
+            {
+                if (elapsed->elapsed() > 20000)
+                {
+                    // Never leave a modal dialog hanging the test.
+                    if (QWidget* modal = QApplication::activeModalWidget())
+                        qobject_cast<QDialog*>(modal)->reject();
+                }
+                else if (!step())
+                    return;
+                _driver->stop();
+                delete elapsed;
+            });
     _driver->start();
 }
 
@@ -178,7 +180,8 @@ void tst_VideoFileDialog::Form()
 
     auto* files = dialog.findChild<QFileDialog*>();
     QVERIFY(files);
-    QCOMPARE(files->nameFilters(), QStringList({QStringLiteral("Video (*.kel)"), QStringLiteral("Any files (*)")}));
+    QCOMPARE(files->nameFilters(),
+             QStringList({QStringLiteral("Video (*.kel)"), QStringLiteral("Any files (*)")}));
     QCOMPARE(files->selectedNameFilter(), QStringLiteral("Video (*.kel)"));
     QCOMPARE(files->fileMode(), QFileDialog::ExistingFile);
     QVERIFY(files->testOption(QFileDialog::DontUseNativeDialog));
@@ -219,8 +222,9 @@ void tst_VideoFileDialog::Answers_data()
     QTest::newRow("healthy") << QStringLiteral("Healty=true;Inspected=true;StartTime=1577880000000000;"
                                                "EndTime=1577883723999999;Framerate=25")
                              << 3
-                             << QStringList({QStringLiteral("01/01/2020 12:00:00"), QStringLiteral("01/01/2020 13:02:03"),
-                                             QStringLiteral("25"), QStringLiteral("3")});
+                             << QStringList({QStringLiteral("01/01/2020 12:00:00"),
+                                             QStringLiteral("01/01/2020 13:02:03"), QStringLiteral("25"),
+                                             QStringLiteral("3")});
     QTest::newRow("damaged") << QStringLiteral("Healty=false;Inspected=true;StartTime=1577880000000000") << 1
                              << Four(QStringLiteral("wrong format"));
     QTest::newRow("not read yet") << QStringLiteral("Healty=false;Inspected=false") << 0 << processing;
@@ -262,7 +266,8 @@ void tst_VideoFileDialog::LateAnswerForAnotherFileDropped()
     auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("DetailsTable"));
     const QString first = _folder.filePath(QStringLiteral("a.kel"));
     const QString second = _folder.filePath(QStringLiteral("b.kel"));
-    const QString healthy = QStringLiteral("Healty=true;StartTime=1577880000000000;EndTime=1577880000000000;");
+    const QString healthy =
+        QStringLiteral("Healty=true;StartTime=1577880000000000;EndTime=1577880000000000;");
 
     Highlight(&dialog, first);
     Highlight(&dialog, second);
@@ -271,8 +276,8 @@ void tst_VideoFileDialog::LateAnswerForAnotherFileDropped()
     QCOMPARE(Row(table, 1), Four(QStringLiteral("processing")));
 
     // The same file written another way is the same file.
-    dialog.OnVideoInfoReceived(
-        Record(healthy + QStringLiteral("Framerate=30;Path=") + _folder.path() + QStringLiteral("/./b.kel"), 2));
+    dialog.OnVideoInfoReceived(Record(
+        healthy + QStringLiteral("Framerate=30;Path=") + _folder.path() + QStringLiteral("/./b.kel"), 2));
     QCOMPARE(Row(table, 1).mid(2), QStringList({QStringLiteral("30"), QStringLiteral("2")}));
 
     // An answer that names no file shows as it comes.
@@ -286,34 +291,36 @@ void tst_VideoFileDialog::OpenVideoFileReturnsChosenPath()
     const QString chosen = _folder.filePath(QStringLiteral("b.kel"));
     QStringList shown;
     int stage = 0;
-    Drive([&]() -> bool {
-        auto* dialog = qobject_cast<VideoFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return false;
-        auto* files = dialog->findChild<QFileDialog*>();
-        auto* list = files->findChild<QListView*>(QStringLiteral("listView"));
-        auto* model = list ? qobject_cast<QFileSystemModel*>(list->model()) : nullptr;
-        if (!model)
-            return false;
-        if (stage == 0)
+    Drive(
+        [&]() -> bool
         {
-            // The folder is read in the background: wait until the file is listed.
-            const QModelIndex index = model->index(chosen);
-            if (!index.isValid() || model->rowCount(index.parent()) < 2)
+            auto* dialog = qobject_cast<VideoFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
                 return false;
-            list->setCurrentIndex(index);
-            stage = 1;
-            return false;
-        }
-        auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("DetailsTable"));
-        if (!table->item(1, 3) || table->item(1, 3)->text() != QLatin1String("3"))
-            return false;
-        shown = Row(table, 1);
-        files->selectFile(chosen);
-        // The operator's Open: the file dialog accepts what is selected.
-        QMetaObject::invokeMethod(files, "accept");
-        return true;
-    });
+            auto* files = dialog->findChild<QFileDialog*>();
+            auto* list = files->findChild<QListView*>(QStringLiteral("listView"));
+            auto* model = list ? qobject_cast<QFileSystemModel*>(list->model()) : nullptr;
+            if (!model)
+                return false;
+            if (stage == 0)
+            {
+                // The folder is read in the background: wait until the file is listed.
+                const QModelIndex index = model->index(chosen);
+                if (!index.isValid() || model->rowCount(index.parent()) < 2)
+                    return false;
+                list->setCurrentIndex(index);
+                stage = 1;
+                return false;
+            }
+            auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("DetailsTable"));
+            if (!table->item(1, 3) || table->item(1, 3)->text() != QLatin1String("3"))
+                return false;
+            shown = Row(table, 1);
+            files->selectFile(chosen);
+            // The operator's Open: the file dialog accepts what is selected.
+            QMetaObject::invokeMethod(files, "accept");
+            return true;
+        });
 
     const QString path = VideoFileDialog::OpenVideoFile(&parent, _folder.path(), QStringLiteral("Video"),
                                                         QStringLiteral("kel"));
@@ -337,16 +344,20 @@ void tst_VideoFileDialog::OpenVideoFileEscapeReturnsEmpty()
     QFETCH(bool, existingFolder);
     InfoParent parent;
     bool escaped = false;
-    Drive([&]() -> bool {
-        auto* dialog = qobject_cast<VideoFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return false;
-        QTest::keyClick(dialog->findChild<QFileDialog*>(), Qt::Key_Escape);
-        escaped = true;
-        return true;
-    });
-    const QString folder = existingFolder ? _folder.path() : _folder.filePath(QStringLiteral("no/such/folder"));
-    const QString path = VideoFileDialog::OpenVideoFile(&parent, folder, QStringLiteral("Video"), QStringLiteral("kel"));
+    Drive(
+        [&]() -> bool
+        {
+            auto* dialog = qobject_cast<VideoFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return false;
+            QTest::keyClick(dialog->findChild<QFileDialog*>(), Qt::Key_Escape);
+            escaped = true;
+            return true;
+        });
+    const QString folder =
+        existingFolder ? _folder.path() : _folder.filePath(QStringLiteral("no/such/folder"));
+    const QString path =
+        VideoFileDialog::OpenVideoFile(&parent, folder, QStringLiteral("Video"), QStringLiteral("kel"));
     QVERIFY(escaped);
     QCOMPARE(path, QString());
 }
