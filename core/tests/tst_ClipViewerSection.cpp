@@ -86,7 +86,8 @@ public:
     // What the index knows: A and B, plus a damaged file.
     Bucket Answer(const ControlFrame& command)
     {
-        const auto byTime = [this](qint64 time) -> Bucket {
+        const auto byTime = [this](qint64 time) -> Bucket
+        {
             for (const auto& file : {qMakePair(FileA, AStart), qMakePair(FileB, BStart)})
             {
                 if (time >= qint64(file.second) && time <= qint64(file.second + Length))
@@ -151,9 +152,11 @@ public:
     // Waits until the player has served everything queued so far and its signals have arrived.
     void Settle()
     {
-        QMetaObject::invokeMethod(player, [] {}, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            player, [] {}, Qt::BlockingQueuedConnection);
         QCoreApplication::processEvents();
-        QMetaObject::invokeMethod(player, [] {}, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            player, [] {}, Qt::BlockingQueuedConnection);
         QCoreApplication::processEvents();
     }
 
@@ -374,8 +377,9 @@ private slots:
         QTest::newRow("indexed file") << false << 3 << qint64(0) << int(ControlFrameType::SeekByTimeAndOffset)
                                       << qint64(AStart + 400000) << FileA;
         // Into the file being recorded: type 12, the recorder's offset added here.
-        QTest::newRow("file being recorded") << true << 3 << qint64(120000) << int(ControlFrameType::SeekInFile)
-                                             << qint64(RStart + 400000 + 120000) << Recording;
+        QTest::newRow("file being recorded")
+            << true << 3 << qint64(120000) << int(ControlFrameType::SeekInFile)
+            << qint64(RStart + 400000 + 120000) << Recording;
         QTest::newRow("recorded, no offset") << true << 0 << qint64(0) << int(ControlFrameType::SeekInFile)
                                              << qint64(RStart + 400000) << Recording;
     }
@@ -402,7 +406,8 @@ private slots:
         QCOMPARE(seek.Time, playerTime);
         QCOMPARE(seek.Name, path);
         QCOMPARE(seek.Data.GetString(QStringLiteral("Path")), path);
-        QCOMPARE(_fixture->index->Commands().first().Data.GetInt(QStringLiteral("RemoteFrameOffset")), frames);
+        QCOMPARE(_fixture->index->Commands().first().Data.GetInt(QStringLiteral("RemoteFrameOffset")),
+                 frames);
         QCOMPARE(_fixture->controller.GetApplicationStatus(), ApplicationStatus::Playback);
     }
 
@@ -506,10 +511,14 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("expected");
-        QTest::newRow("brightness, cut toward zero") << int(ParameterName::Brightness) << "41.9" << "Brightness" << 41;
-        QTest::newRow("contrast") << int(ParameterName::Contrast) << "-2.5" << "Contrast" << -2;
-        QTest::newRow("not a number") << int(ParameterName::Contrast) << "nan" << "Contrast" << -1;
-        QTest::newRow("another name") << int(ParameterName::Gain) << "7" << "Gain" << -1;
+        QTest::newRow("brightness, cut toward zero") << int(ParameterName::Brightness) << "41.9"
+                                                     << "Brightness" << 41;
+        QTest::newRow("contrast") << int(ParameterName::Contrast) << "-2.5"
+                                  << "Contrast" << -2;
+        QTest::newRow("not a number") << int(ParameterName::Contrast) << "nan"
+                                      << "Contrast" << -1;
+        QTest::newRow("another name") << int(ParameterName::Gain) << "7"
+                                      << "Gain" << -1;
     }
 
     void setParameterByName()

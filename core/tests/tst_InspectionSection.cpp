@@ -65,10 +65,11 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("passed");
-        for (ModuleStatus status : {ModuleStatus::Placeholder, ModuleStatus::Failed, ModuleStatus::Standby,
-                                    ModuleStatus::Idle, ModuleStatus::Ready, ModuleStatus::Running,
-                                    ModuleStatus::NewFile, ModuleStatus::Stopping})
-            QTest::newRow(qPrintable(QString::number(int(status)))) << int(status) << (status == ModuleStatus::Idle);
+        for (ModuleStatus status :
+             {ModuleStatus::Placeholder, ModuleStatus::Failed, ModuleStatus::Standby, ModuleStatus::Idle,
+              ModuleStatus::Ready, ModuleStatus::Running, ModuleStatus::NewFile, ModuleStatus::Stopping})
+            QTest::newRow(qPrintable(QString::number(int(status))))
+                << int(status) << (status == ModuleStatus::Idle);
     }
 
     void onlyAnEndedRecordingIsPassedOn()
@@ -88,7 +89,8 @@ private slots:
     {
         SectionController controller;
         ScriptedIndex index;
-        index.answer = [](const ControlFrame& command) {
+        index.answer = [](const ControlFrame& command)
+        {
             if (command.Type == ControlFrameType::OpenFile && command.Name == QLatin1String("/r/A.kel"))
                 return MakeFileRecord(command.Name, 100, 200);
             if (command.Type == ControlFrameType::SeekByTime && command.Time == 150)

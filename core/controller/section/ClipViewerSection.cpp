@@ -91,8 +91,10 @@ ClipViewerSection::ClipViewerSection(GenericController* controller, Hv::Interfac
     connect(player, &Hv::Interface::ProcessorInterface::NewFrame, this, &ClipViewerSection::OnNewFrame);
     connect(player, &Hv::Interface::ProcessorInterface::ParametersChanged, this,
             &ClipViewerSection::OnParametersChanged);
-    connect(player, &Hv::Interface::ProcessorInterface::StatusChanged, this, &ClipViewerSection::OnStatusChanged);
-    connect(player, &Hv::Interface::ProcessorInterface::ErrorOccurred, this, &ClipViewerSection::OnErrorOccurred);
+    connect(player, &Hv::Interface::ProcessorInterface::StatusChanged, this,
+            &ClipViewerSection::OnStatusChanged);
+    connect(player, &Hv::Interface::ProcessorInterface::ErrorOccurred, this,
+            &ClipViewerSection::OnErrorOccurred);
     _retryTimer.setSingleShot(false);
     connect(&_retryTimer, &QTimer::timeout, this, &ClipViewerSection::OnTimerTimeout);
 }
@@ -412,7 +414,8 @@ void ClipViewerSection::Retry(const ControlFrame& command)
             emit ErrorOccurred(error);
         }
         else
-            Trace(QStringLiteral("seek given up: no file covers %1 (%2)").arg(command.Time).arg(command.Name));
+            Trace(
+                QStringLiteral("seek given up: no file covers %1 (%2)").arg(command.Time).arg(command.Name));
         return;
     }
     _pendingSeek = command;

@@ -9,7 +9,8 @@ namespace Hv::Controller::Section
 
 using Hv::Enum::ModuleStatus;
 
-InspectionSection::InspectionSection(GenericController* controller, Hv::Interface::ProcessorInterface* inspector)
+InspectionSection::InspectionSection(GenericController* controller,
+                                     Hv::Interface::ProcessorInterface* inspector)
     : _controller(controller), _inspector(inspector)
 {
 }

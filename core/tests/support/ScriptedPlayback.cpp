@@ -212,7 +212,8 @@ Bucket ScriptedPlayer::SeakFrame(ControlFrame command)
              command.Index);
         break;
     default:
-        throw Hv::Exception::ErrorHandler(this, 4013, QStringLiteral("can not start seek on this parameter"), true);
+        throw Hv::Exception::ErrorHandler(this, 4013, QStringLiteral("can not start seek on this parameter"),
+                                          true);
     }
     return Bucket();
 }

@@ -80,9 +80,9 @@ public:
     Hv::Entity::Bucket SeakFrame(Hv::Entity::ControlFrame command) override;
     using Hv::Interface::HvModule::Close;
     using Hv::Interface::HvModule::Initialize;
+    using Hv::Interface::HvModule::SetStatus;
     using Hv::Interface::HvModule::Start;
     using Hv::Interface::HvModule::Stop;
-    using Hv::Interface::HvModule::SetStatus;
 
     // The next seek throws ErrorHandler with this code (0: none).
     std::atomic<int> failNextSeek{0};

@@ -331,9 +331,9 @@ void ClipProbe::InspectVideoFiles(const QString& baseDirectory, const QString& e
             old = _cache;
         }
         Records fresh = GetVideoFilesList(old, files);
-        std::stable_sort(fresh.begin(), fresh.end(), [](const VideoFileParameters& a, const VideoFileParameters& b) {
-            return quint64(a.CreationTime) > quint64(b.CreationTime);
-        });
+        std::stable_sort(fresh.begin(), fresh.end(),
+                         [](const VideoFileParameters& a, const VideoFileParameters& b)
+                         { return quint64(a.CreationTime) > quint64(b.CreationTime); });
         {
             QMutexLocker lock(&_lock);
             _cache = fresh;
@@ -369,7 +369,8 @@ void ClipProbe::InspectVideoFiles(const QString& baseDirectory, const QString& e
     SetStatus(ModuleStatus::Ready);
 }
 
-ClipProbe::FileList ClipProbe::GetFilesList(const QString& directory, const QString& extension, int depth) const
+ClipProbe::FileList ClipProbe::GetFilesList(const QString& directory, const QString& extension,
+                                            int depth) const
 {
     FileList files;
     if (_stop.load() || depth > MaxDepth)
@@ -481,14 +482,16 @@ void ClipProbe::UpdateRecordParameters(VideoFileParameters& entry)
         entry.Error = -1;
         QMutexLocker lock(&_lock);
         _latestEnd = qMax(_latestEnd, quint64(entry.EndTime));
-        _earliestStart = _hasEarliest ? qMin(_earliestStart, quint64(entry.StartTime)) : quint64(entry.StartTime);
+        _earliestStart =
+            _hasEarliest ? qMin(_earliestStart, quint64(entry.StartTime)) : quint64(entry.StartTime);
         _hasEarliest = true;
     }
     catch (const ErrorHandler& error)
     {
         entry.Healty = false;
         entry.Error = error.Code;
-        Logger::Trace(QStringLiteral("ClipProbe"), QString(entry.Path) + QStringLiteral(": ") + error.GetMessage());
+        Logger::Trace(QStringLiteral("ClipProbe"),
+                      QString(entry.Path) + QStringLiteral(": ") + error.GetMessage());
     }
     catch (...)
     {
@@ -628,7 +631,8 @@ Bucket ClipProbe::SeakSegmentsByTime(const ControlFrame& command) const
         bool found = false;
         {
             QMutexLocker lock(&_lock);
-            auto consider = [&](const VideoFileParameters& record) {
+            auto consider = [&](const VideoFileParameters& record)
+            {
                 if (bool(record.Inspected) && bool(record.Healty) && quint64(record.StartTime) > t &&
                     (!found || quint64(record.StartTime) < nextStart))
                 {

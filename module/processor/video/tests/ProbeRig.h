@@ -174,8 +174,10 @@ public:
     // Everything posted to the module's thread so far has been served.
     void Flush()
     {
-        QMetaObject::invokeMethod(probe, [] {}, Qt::BlockingQueuedConnection);
-        QMetaObject::invokeMethod(probe, [] {}, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            probe, [] {}, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            probe, [] {}, Qt::BlockingQueuedConnection);
     }
 
     VideoFileParameters ByTime(quint64 time)

@@ -28,8 +28,10 @@ Three WriteThree(Rig& rig)
 {
     Three three;
     three.A = WriteClip(rig.Day(QStringLiteral("2025.06.15"), QStringLiteral("A.mkv")), T0, 25, 20, 10);
-    three.B = WriteClip(rig.Day(QStringLiteral("2025.06.15"), QStringLiteral("B.mkv")), T0 + 10000000, 30, 15);
-    three.C = WriteClip(rig.Day(QStringLiteral("2025.06.16"), QStringLiteral("C.mkv")), T0 + 20000000, 25, 12);
+    three.B =
+        WriteClip(rig.Day(QStringLiteral("2025.06.15"), QStringLiteral("B.mkv")), T0 + 10000000, 30, 15);
+    three.C =
+        WriteClip(rig.Day(QStringLiteral("2025.06.16"), QStringLiteral("C.mkv")), T0 + 20000000, 25, 12);
     return three;
 }
 
@@ -76,8 +78,9 @@ private slots:
         Rig empty;
         const QMap<QString, qint64> report = ReadReport();
         QCOMPARE(report.size(), 6);
-        for (const QString& label : {QStringLiteral("Files :"), QStringLiteral("Video files :"),
-                                     QStringLiteral("Sectors :"), QStringLiteral("Time :"), QStringLiteral("Frames :")})
+        for (const QString& label :
+             {QStringLiteral("Files :"), QStringLiteral("Video files :"), QStringLiteral("Sectors :"),
+              QStringLiteral("Time :"), QStringLiteral("Frames :")})
             QCOMPARE(report.value(label, -1), 0);
         QDir::setCurrent(_rig->folder.path());
     }
@@ -142,8 +145,9 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not a recording");
         file.close();
-        for (const QString& path : {notes, _rig->Day(QStringLiteral("2025.06.15"), QStringLiteral("gone.mkv")),
-                                    _rig->folder.path() + QStringLiteral("/elsewhere/gone.mkv")})
+        for (const QString& path :
+             {notes, _rig->Day(QStringLiteral("2025.06.15"), QStringLiteral("gone.mkv")),
+              _rig->folder.path() + QStringLiteral("/elsewhere/gone.mkv")})
         {
             const VideoFileParameters bare = _rig->ByName(path);
             QCOMPARE(PathOf(bare), path);
@@ -166,7 +170,8 @@ private slots:
         QCOMPARE(quint64(file.EndTime), outside.End());
         QVERIFY(quint64(file.Size) > 0);
         // Asked by a path that is not clean, it is the same file.
-        QCOMPARE(PathOf(_rig->ByName(_rig->folder.path() + QStringLiteral("/Elsewhere/./O.mkv"))), outside.Path);
+        QCOMPARE(PathOf(_rig->ByName(_rig->folder.path() + QStringLiteral("/Elsewhere/./O.mkv"))),
+                 outside.Path);
         _rig->ForgetAnswer();
         QVERIFY(!bool(_rig->ByTime(outside.Times.at(3)).Healty));
         QVERIFY(_rig->Pass());
@@ -178,7 +183,8 @@ private slots:
         // The folders are compared cleaned: its own files are not "outside" and stay cached.
         Rig rig(false);
         rig.settings.Add(QStringLiteral("BaseDir"), rig.base + QStringLiteral("/"));
-        const Clip clip = WriteClip(rig.Day(QStringLiteral("2025.06.17"), QStringLiteral("S.mkv")), T0, 25, 8);
+        const Clip clip =
+            WriteClip(rig.Day(QStringLiteral("2025.06.17"), QStringLiteral("S.mkv")), T0, 25, 8);
         rig.Initialize();
         QVERIFY(rig.probe->GetWatchedFolders().contains(QDir::cleanPath(rig.base)));
         QCOMPARE(PathOf(rig.ByName(clip.Path)), clip.Path);
@@ -242,7 +248,8 @@ private slots:
         QFETCH(QString, offset);
         QFETCH(qint64, offsetTime);
         QFETCH(QString, expected);
-        ControlFrame command = Command(ControlFrameType::SeekByTimeAndOffset, qint64(_three.A.Times.at(frame)));
+        ControlFrame command =
+            Command(ControlFrameType::SeekByTimeAndOffset, qint64(_three.A.Times.at(frame)));
         if (!offset.isNull())
             command.Data.Add(QStringLiteral("RemoteFrameOffset"), offset);
         const VideoFileParameters file(_rig->probe->SeakFrame(command));
@@ -256,7 +263,8 @@ private slots:
 
     void answersAreCopies()
     {
-        Bucket first = _rig->probe->SeakFrame(Command(ControlFrameType::SeekByTime, qint64(_three.B.Times.at(3))));
+        Bucket first =
+            _rig->probe->SeakFrame(Command(ControlFrameType::SeekByTime, qint64(_three.B.Times.at(3))));
         first.Add(QStringLiteral("Path"), QStringLiteral("changed"));
         first.GetCategory(QStringLiteral("Content")).ClearCategories();
         // The last answer, by a type that does not look anything up.
@@ -271,7 +279,8 @@ private slots:
     {
         // The later-created file wins where both cover a time.
         Rig rig(false);
-        const Clip older = WriteClip(rig.Day(QStringLiteral("2025.06.18"), QStringLiteral("X.mkv")), T0, 25, 50);
+        const Clip older =
+            WriteClip(rig.Day(QStringLiteral("2025.06.18"), QStringLiteral("X.mkv")), T0, 25, 50);
         const Clip newer =
             WriteClip(rig.Day(QStringLiteral("2025.06.18"), QStringLiteral("Y.mkv")), T0 + 1000000, 25, 50);
         rig.Initialize();
@@ -287,7 +296,8 @@ private slots:
     void changedAndDeletedFiles()
     {
         Rig rig(false);
-        const Clip grows = WriteClip(rig.Day(QStringLiteral("2025.06.19"), QStringLiteral("G.mkv")), T0, 25, 10);
+        const Clip grows =
+            WriteClip(rig.Day(QStringLiteral("2025.06.19"), QStringLiteral("G.mkv")), T0, 25, 10);
         const Clip still =
             WriteClip(rig.Day(QStringLiteral("2025.06.19"), QStringLiteral("U.mkv")), T0 + 5000000, 25, 10);
         const Clip goes =
@@ -345,7 +355,8 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, code);
         Rig rig(false);
-        const Clip good = WriteClip(rig.Day(QStringLiteral("2025.06.20"), QStringLiteral("A.mkv")), T0, 25, 10);
+        const Clip good =
+            WriteClip(rig.Day(QStringLiteral("2025.06.20"), QStringLiteral("A.mkv")), T0, 25, 10);
         const QString bad = rig.Day(QStringLiteral("2025.06.20"), QStringLiteral("Z.mkv"));
         if (kind == QLatin1String("empty") || kind == QLatin1String("text"))
         {
@@ -406,7 +417,8 @@ private slots:
     void closeEmptiesTheIndexForGood()
     {
         Rig rig(false);
-        const Clip clip = WriteClip(rig.Day(QStringLiteral("2025.06.22"), QStringLiteral("A.mkv")), T0, 25, 10);
+        const Clip clip =
+            WriteClip(rig.Day(QStringLiteral("2025.06.22"), QStringLiteral("A.mkv")), T0, 25, 10);
         rig.Initialize();
         rig.ForgetAnswer();
         QVERIFY(bool(rig.ByTime(clip.Times.at(3)).Healty));

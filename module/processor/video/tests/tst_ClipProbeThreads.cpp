@@ -33,7 +33,8 @@ private slots:
     void followsTheFoldersUnasked()
     {
         Rig rig(false);
-        const Clip kept = WriteClip(rig.Day(QStringLiteral("2025.07.01"), QStringLiteral("K.mkv")), T0, 25, 10);
+        const Clip kept =
+            WriteClip(rig.Day(QStringLiteral("2025.07.01"), QStringLiteral("K.mkv")), T0, 25, 10);
         const Clip doomed =
             WriteClip(rig.Day(QStringLiteral("2025.07.01"), QStringLiteral("D.mkv")), T0 + 5000000, 25, 10);
         const Clip renamed =
@@ -52,7 +53,8 @@ private slots:
         const QString newName = rig.Day(QStringLiteral("2025.07.01"), QStringLiteral("R2.mkv"));
         QVERIFY(QFile::rename(renamed.Path, newName));
 
-        const auto lookup = [&rig](quint64 time) {
+        const auto lookup = [&rig](quint64 time)
+        {
             rig.ForgetAnswer();
             return PathOf(rig.ByTime(time));
         };
@@ -72,7 +74,8 @@ private slots:
     void startInspectionDoesNotWait()
     {
         Rig rig(false);
-        const Clip clip = WriteClip(rig.Day(QStringLiteral("2025.07.03"), QStringLiteral("A.kel")), T0, 25, 10);
+        const Clip clip =
+            WriteClip(rig.Day(QStringLiteral("2025.07.03"), QStringLiteral("A.kel")), T0, 25, 10);
         rig.probe->Initialize(rig.settings);
         QVERIFY(rig.WaitForPasses(1));
         Test::SectionController controller;
@@ -113,34 +116,37 @@ private slots:
         std::vector<std::thread> threads;
         for (int t = 0; t < 3; ++t)
         {
-            threads.emplace_back([&, t] {
-                for (int k = 0; k < 40; ++k)
+            threads.emplace_back(
+                [&, t]
                 {
-                    switch ((t + k) % 3)
+                    for (int k = 0; k < 40; ++k)
                     {
-                    case 0:
-                        rig.probe->SetParameters(parameters);
-                        break;
-                    case 1:
-                        rig.probe->OnStatusChanged(ModuleStatus::Idle);
-                        break;
-                    default:
-                        rig.probe->Start();
-                        break;
+                        switch ((t + k) % 3)
+                        {
+                        case 0:
+                            rig.probe->SetParameters(parameters);
+                            break;
+                        case 1:
+                            rig.probe->OnStatusChanged(ModuleStatus::Idle);
+                            break;
+                        default:
+                            rig.probe->Start();
+                            break;
+                        }
+                        const Clip& clip = clips.at(k % 3);
+                        const Bucket answer = rig.probe->SeakFrame(
+                            Command(ControlFrameType::SeekByTime, qint64(clip.Times.at(k % 10))));
+                        if (PathOf(answer) != clip.Path)
+                            ++misses;
                     }
-                    const Clip& clip = clips.at(k % 3);
-                    const Bucket answer =
-                        rig.probe->SeakFrame(Command(ControlFrameType::SeekByTime, qint64(clip.Times.at(k % 10))));
-                    if (PathOf(answer) != clip.Path)
-                        ++misses;
-                }
-            });
+                });
         }
         // Lookups by path and by range from here meanwhile.
         int rounds = 0;
         while (!done.load() && rounds < 200)
         {
-            const Bucket byName = rig.probe->SeakFrame(Command(ControlFrameType::OpenFile, 0, clips.at(1).Path));
+            const Bucket byName =
+                rig.probe->SeakFrame(Command(ControlFrameType::OpenFile, 0, clips.at(1).Path));
             if (!Hv::Setting::VideoFileParameters(byName).Healty)
                 ++misses;
             ControlFrame range = Command(ControlFrameType::SegmentsByTime);

@@ -69,6 +69,8 @@ private slots:
         Bucket settings;
         settings.Add(QStringLiteral("BaseDir"), _rig->settings.GetString(QStringLiteral("BaseDir")));
         _probe->Initialize(settings);
+        // Both clips inspected: the section's retries last half a second, a slow pass longer.
+        QVERIFY(WaitForIndex(_first.Times.at(3)));
         QVERIFY(WaitForIndex(_second.Times.at(3)));
 
         _viewer = new Hv::Module::Processor::Video::ClipViewer();
@@ -95,8 +97,9 @@ private slots:
         QSignalSpy frames(_section.get(), &ClipViewerSection::NewFrame);
         _section->StartPlayback(_first.Path);
         QVERIFY(frames.wait(30000) || !frames.isEmpty());
-        QCOMPARE(FrameProblem(frames.last().at(0).value<DeviceFrame>(), _first.Times.first(), _first.Pictures),
-                 QString());
+        QCOMPARE(
+            FrameProblem(frames.last().at(0).value<DeviceFrame>(), _first.Times.first(), _first.Pictures),
+            QString());
         QCOMPARE(frames.last().at(0).value<DeviceFrame>().Id, qint64(0));
         QTRY_COMPARE(_section->GetStatus(), ModuleStatus::Ready);
         QCOMPARE(_controller.GetApplicationStatus(), ApplicationStatus::Playback);
@@ -126,9 +129,11 @@ private slots:
         QVERIFY(frames.wait(30000) || !frames.isEmpty());
         // The player's thread has nothing more to show: a file opened on the way did not
         // bring frame 0 after the sought one.
-        QMetaObject::invokeMethod(_viewer, [] {}, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            _viewer, [] {}, Qt::BlockingQueuedConnection);
         QCoreApplication::processEvents();
-        QMetaObject::invokeMethod(_viewer, [] {}, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            _viewer, [] {}, Qt::BlockingQueuedConnection);
         QCoreApplication::processEvents();
         QCOMPARE(FrameProblem(frames.last().at(0).value<DeviceFrame>(), time, recorded.Pictures), QString());
         QCOMPARE(frames.last().at(0).value<DeviceFrame>().Id, qint64(frame));
@@ -169,7 +174,8 @@ private slots:
                 _rig->Flush();
             }
             _section->SeekPlaybackFrameByTime(times.at(5));
-            QTest::qWaitFor([&] { return !frames.isEmpty(); }, 5000);
+            if (QTest::qWaitFor([&] { return !frames.isEmpty(); }, 5000))
+                break;
         }
         QVERIFY(!frames.isEmpty());
         const DeviceFrame shown = frames.last().at(0).value<DeviceFrame>();
@@ -232,7 +238,8 @@ private:
     bool WaitForIndex(quint64 time)
     {
         return QTest::qWaitFor(
-            [&] {
+            [&]
+            {
                 ControlFrame command;
                 command.Type = Hv::Entity::ControlFrameType::SeekByTime;
                 command.Time = qint64(time);
