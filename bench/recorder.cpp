@@ -17,6 +17,7 @@
 
 #include "GStreamerRecorder.h"
 #include "RecordingFormat.h"
+#include "TakeOffScene.h"
 #include "entity/DeviceFrame.h"
 
 #ifdef KELVARO_BENCH_CLIPCAPTURE
@@ -56,92 +57,6 @@ constexpr int Width = 1920;
 constexpr int Height = 1200;
 constexpr int Rate = 25;
 constexpr int QueueFrames = 4;
-
-// One core of the allowed set, for this thread and every thread started later.
-int PinToOneCore()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
-        return -1;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-    {
-        if (CPU_ISSET(cpu, &allowed))
-        {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(cpu, &one);
-            return sched_setaffinity(0, sizeof(one), &one) == 0 ? cpu : -1;
-        }
-    }
-    return -1;
-}
-
-// A take-off area seen from the side: sky and track gradients, the lane lines,
-// the board with its plasticine strip, and a foot coming down onto it.
-DeviceFrame RenderScene(int index, int count)
-{
-    DeviceFrame frame;
-    frame.Kind = 1;
-    frame.Width = Width;
-    frame.Height = Height;
-    frame.InitializeFrame(Width * Height * 3);
-    uchar* pixels = frame.GetPixels();
-    const int horizon = Height * 2 / 5;
-    const int boardTop = Height * 3 / 4;
-    const int boardLeft = Width * 2 / 5;
-    const int boardRight = boardLeft + Width / 5;
-    const double progress = double(index) / double(std::max(1, count - 1));
-    const double footX = Width * (0.1 + 0.8 * progress);
-    const double footY = boardTop - 40 - 260 * std::fabs(std::sin(progress * 3.14159 * 3));
-    for (int y = 0; y < Height; ++y)
-    {
-        uchar* row = pixels + std::size_t(y) * Width * 3;
-        for (int x = 0; x < Width; ++x)
-        {
-            int r;
-            int g;
-            int b;
-            if (y < horizon)
-            {
-                r = 90 + y * 60 / horizon;
-                g = 140 + y * 60 / horizon;
-                b = 230 - y * 20 / horizon;
-            }
-            else
-            {
-                // Red track, darker towards the camera, with white lane lines.
-                r = 170 - (y - horizon) * 50 / (Height - horizon) + ((x / 7 + y / 5) % 3) * 4;
-                g = 70 - (y - horizon) * 20 / (Height - horizon);
-                b = 55;
-                if ((y - horizon) % 160 < 6)
-                    r = g = b = 235;
-            }
-            if (y >= boardTop && y < boardTop + 40 && x >= boardLeft && x < boardRight)
-            {
-                r = g = b = 245;
-                if (x >= boardRight - 30)
-                {
-                    r = 120;
-                    g = 150;
-                    b = 90;
-                }
-            }
-            const double dx = (x - footX) / 110.0;
-            const double dy = (y - footY) / 45.0;
-            if (dx * dx + dy * dy < 1.0)
-            {
-                r = 30 + int(20 * dy);
-                g = 30;
-                b = 40 + int(30 * dx);
-            }
-            row[3 * x] = uchar(std::clamp(r, 0, 255));
-            row[3 * x + 1] = uchar(std::clamp(g, 0, 255));
-            row[3 * x + 2] = uchar(std::clamp(b, 0, 255));
-        }
-    }
-    return frame;
-}
 
 void ReleaseFrame(gpointer data)
 {
@@ -316,7 +231,7 @@ double WriteThroughModule(const std::vector<DeviceFrame>& frames, const QString&
 
 int main(int argc, char** argv)
 {
-    const int cpu = PinToOneCore();
+    const int cpu = Bench::PinToOneCore();
     QCoreApplication application(argc, argv);
     QThreadPool::globalInstance()->setMaxThreadCount(qMax(16, QThreadPool::globalInstance()->maxThreadCount()));
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 320;
@@ -325,7 +240,7 @@ int main(int argc, char** argv)
     std::vector<DeviceFrame> frames;
     frames.reserve(std::size_t(count));
     for (int k = 0; k < count; ++k)
-        frames.push_back(RenderScene(k, count));
+        frames.push_back(Bench::RenderTakeOffScene(Width, Height, k, count));
 
     QTemporaryDir folder;
     if (!folder.isValid())

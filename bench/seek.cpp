@@ -23,6 +23,7 @@
 
 #include "GStreamerPlayer.h"
 #include "GStreamerRecorder.h"
+#include "TakeOffScene.h"
 #include "entity/DeviceFrame.h"
 
 #include <QCoreApplication>
@@ -72,26 +73,6 @@ constexpr int IndexSeeks = 200;
 constexpr int TimeSeeks = 50;
 constexpr quint64 FirstTime = Q_UINT64_C(1600000000000000);
 
-// One core of the allowed set, for this thread and every thread started later.
-int PinToOneCore()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
-        return -1;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-    {
-        if (CPU_ISSET(cpu, &allowed))
-        {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(cpu, &one);
-            return sched_setaffinity(0, sizeof(one), &one) == 0 ? cpu : -1;
-        }
-    }
-    return -1;
-}
-
 // A recording on disk and the capture time of each of its frames.
 struct Recording
 {
@@ -104,73 +85,6 @@ quint64 CaptureTime(int index)
 {
     const qint64 jitter = qint64((index * 7919) % 1201) - 600;
     return FirstTime + quint64(index) * 40000 + quint64(1000 + jitter);
-}
-
-// The take-off area from the side: sky and track gradients, lane lines, the
-// board with its plasticine strip, a foot crossing over it, and light noise.
-DeviceFrame RenderScene(int index, int count, std::minstd_rand& noise)
-{
-    DeviceFrame frame;
-    frame.Kind = 1;
-    frame.Width = Width;
-    frame.Height = Height;
-    frame.InitializeFrame(Width * Height * 3);
-    uchar* pixels = frame.GetPixels();
-    const int horizon = Height * 2 / 5;
-    const int boardTop = Height * 3 / 4;
-    const int boardLeft = Width * 2 / 5;
-    const int boardRight = boardLeft + Width / 5;
-    const double progress = double(index) / double(std::max(1, count - 1));
-    const double footX = Width * (0.1 + 0.8 * progress);
-    const double footY = boardTop - 40 - 260 * std::fabs(std::sin(progress * 3.14159 * 3));
-    for (int y = 0; y < Height; ++y)
-    {
-        uchar* row = pixels + std::size_t(y) * Width * 3;
-        for (int x = 0; x < Width; ++x)
-        {
-            int r;
-            int g;
-            int b;
-            if (y < horizon)
-            {
-                r = 90 + y * 60 / horizon;
-                g = 140 + y * 60 / horizon;
-                b = 230 - y * 20 / horizon;
-            }
-            else
-            {
-                r = 170 - (y - horizon) * 50 / (Height - horizon);
-                g = 70 - (y - horizon) * 20 / (Height - horizon);
-                b = 55;
-                if ((y - horizon) % 160 < 6)
-                    r = g = b = 235;
-            }
-            if (y >= boardTop && y < boardTop + 40 && x >= boardLeft && x < boardRight)
-            {
-                r = g = b = 245;
-                if (x >= boardRight - 30)
-                {
-                    r = 120;
-                    g = 150;
-                    b = 90;
-                }
-            }
-            const double dx = (x - footX) / 110.0;
-            const double dy = (y - footY) / 45.0;
-            if (dx * dx + dy * dy < 1.0)
-            {
-                r = 30 + int(20 * dy);
-                g = 30;
-                b = 40 + int(30 * dx);
-            }
-            // Sensor noise of a few levels, the same on all three channels.
-            const int n = int(noise() % 7) - 3;
-            row[3 * x] = uchar(std::clamp(r + n, 0, 255));
-            row[3 * x + 1] = uchar(std::clamp(g + n, 0, 255));
-            row[3 * x + 2] = uchar(std::clamp(b + n, 0, 255));
-        }
-    }
-    return frame;
 }
 
 // Records the scene through the writer; an empty path when writing failed.
@@ -186,7 +100,7 @@ Recording RecordScene(const QString& folder, int count)
         for (int k = 0; k < count; ++k)
         {
             recording.Times.push_back(CaptureTime(k));
-            recorder.AttachFrameImage(RenderScene(k, count, noise), recording.Times.back());
+            recorder.AttachFrameImage(Bench::RenderTakeOffScene(Width, Height, k, count, &noise), recording.Times.back());
         }
         recorder.StopVideoFile();
     }
@@ -495,7 +409,7 @@ bool ReportPath(const PathResult& path)
 
 int main(int argc, char** argv)
 {
-    const int cpu = PinToOneCore();
+    const int cpu = Bench::PinToOneCore();
     QCoreApplication application(argc, argv);
     QThreadPool::globalInstance()->setMaxThreadCount(qMax(16, QThreadPool::globalInstance()->maxThreadCount()));
     gst_init(nullptr, nullptr);
