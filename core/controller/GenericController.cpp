@@ -7,6 +7,7 @@
 #include "controller/section/InspectionSection.h"
 #include "controller/section/RecordingSection.h"
 #include "controller/section/StreamSection.h"
+#include "entity/DeviceMetaLine.h"
 #include "interface/BufferInterface.h"
 #include "interface/ControlInterface.h"
 #include "interface/DeviceInterface.h"
@@ -20,13 +21,25 @@
 #include "tool/Logger.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QThread>
+
+#include <cmath>
+#include <limits>
 
 namespace Hv::Controller
 {
 
 using Hv::Entity::Bucket;
 using Hv::Entity::ControlFrame;
+using Hv::Entity::DeviceFrame;
+using Hv::Entity::DeviceMeta;
+using Hv::Entity::DeviceMetaLine;
+using Hv::Enum::ControlStatus;
+using Hv::Exception::MessageHandler;
+using Hv::Setting::VideoFileParameters;
+using Hv::Setting::VideoProcessorSettings;
+using Hv::Setting::VideoSettings;
 using Hv::Enum::ApplicationMode;
 using Hv::Enum::ApplicationStatus;
 using Hv::Enum::ModuleStatus;
@@ -38,10 +51,36 @@ namespace
 constexpr int CameraStartupRetries = 2;
 constexpr int CameraReconnectRetries = 5;
 constexpr unsigned long ReconnectDelayMilliseconds = 1000;
+constexpr int DirectionForward = 1;
+constexpr int DirectionBackward = 2;
+constexpr int GammaTicked = 2;
+const QString ThrowChannel = QStringLiteral("throw");
+
+// A playback offset from the window's spin box: cut toward zero, NaN as 0, anything
+// beyond int as int's nearest end (a plain cast of those is undefined).
+int ToOffset(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(std::trunc(value));
+}
+
+ControlFrame DirectionCommand(int direction)
+{
+    ControlFrame command;
+    command.Data.Add(QStringLiteral("Direction"), direction);
+    return command;
+}
 } // namespace
 
 GenericController::GenericController(QObject*) : QObject(nullptr)
 {
+    // Every type the controller's queued signals and slots carry, before any connection.
+    Hv::Tool::Initializer::RegisterTypes();
     _commandLineFile = QString(QLatin1String(""));
     _camera = new Hv::Module::Device::Dummy::DummyDevice();
     _buffer = new Hv::Module::Buffer::Dummy::DummyBuffer();
@@ -143,32 +182,42 @@ QString GenericController::ProcessModuleSelection(Hv::Exception::SelectionHandle
 
 void GenericController::StopRecording(ControlFrame command)
 {
-    if (_recordingSection)
-        _recordingSection->StopRecording(command);
+    GuardRecorder("StopRecording", [&] {
+        if (_recordingSection)
+            _recordingSection->StopRecording(command);
+    });
 }
 
 void GenericController::PauseStreamRecording(ControlFrame command)
 {
-    if (_recordingSection)
-        _recordingSection->PauseRecording(command);
+    GuardRecorder("PauseStreamRecording", [&] {
+        if (_recordingSection)
+            _recordingSection->PauseRecording(command);
+    });
 }
 
 void GenericController::ResumeStreamRecording(ControlFrame command)
 {
-    if (_recordingSection)
-        _recordingSection->ResumeRecording(command);
+    GuardRecorder("ResumeStreamRecording", [&] {
+        if (_recordingSection)
+            _recordingSection->ResumeRecording(command);
+    });
 }
 
 void GenericController::SeekPlaybackFrameByTime(qulonglong time)
 {
-    if (_playbackSection)
-        _playbackSection->SeekPlaybackFrameByTime(time);
+    Guard("SeekPlaybackFrameByTime", [&] {
+        if (_playbackSection)
+            _playbackSection->SeekPlaybackFrameByTime(time);
+    });
 }
 
 void GenericController::SeekPlaybackFrameByTimeAndOffset(qulonglong time, int offset)
 {
-    if (_playbackSection)
-        _playbackSection->SeekPlaybackFrameByTimeAndOffset(time, offset);
+    Guard("SeekPlaybackFrameByTimeAndOffset", [&] {
+        if (_playbackSection)
+            _playbackSection->SeekPlaybackFrameByTimeAndOffset(time, offset);
+    });
 }
 
 void GenericController::SetCameraScanMode(Hv::Setting::DeviceScanMode mode)
@@ -179,6 +228,781 @@ void GenericController::SetCameraScanMode(Hv::Setting::DeviceScanMode mode)
 
 void GenericController::OnEnableMotionDetection(bool)
 {
+}
+
+// ---------------------------------------------------------------------------------------------
+// Getters (the window's from the GUI thread)
+
+QString GenericController::GetBaseDir()
+{
+    if (!SectionsReady())
+        return QString();
+    return _recordingSection->GetParameters().GetString(QStringLiteral("BaseDir"));
+}
+
+DeviceMeta GenericController::GetCalibrationPoints()
+{
+    QMutexLocker lock(&_calibrationLock);
+    return _calibrationLines;
+}
+
+Hv::Setting::DeviceScanMode GenericController::GetCameraScanMode()
+{
+    if (!SectionsReady())
+        return Hv::Setting::DeviceScanMode::AreaScan;
+    return _cameraSection->GetParameters().ScanMode;
+}
+
+ModuleStatus GenericController::GetCommunicationStatus()
+{
+    return SectionsReady() ? _communicationSection->GetStatus() : ModuleStatus::Offline;
+}
+
+QString GenericController::GetControlledRecordingMaster()
+{
+    return SectionsReady() ? _controllingSection->GetMaster() : QString();
+}
+
+int GenericController::GetPlaybackDirection()
+{
+    if (!SectionsReady() || !_playbackSection)
+        return 0;
+    bool number = false;
+    const int direction = _playbackSection->GetParameters().GetString(QStringLiteral("Direction")).toInt(&number);
+    return number ? direction : 0;
+}
+
+VideoProcessorSettings GenericController::GetPlaybackParameters()
+{
+    if (!SectionsReady() || !_playbackSection)
+        return VideoProcessorSettings(Bucket());
+    return _playbackSection->GetParameters();
+}
+
+ModuleStatus GenericController::GetPlaybackStatus()
+{
+    return SectionsReady() && _playbackSection ? _playbackSection->GetStatus() : ModuleStatus::Offline;
+}
+
+VideoProcessorSettings GenericController::GetRecordingParameters()
+{
+    if (!SectionsReady())
+        return VideoProcessorSettings(Bucket());
+    return VideoProcessorSettings(_recordingSection->GetParameters());
+}
+
+ModuleStatus GenericController::GetRecordingStatus()
+{
+    return SectionsReady() ? _recordingSection->GetStatus() : ModuleStatus::Offline;
+}
+
+ModuleStatus GenericController::GetStreamingStatus()
+{
+    return SectionsReady() ? _streamSection->GetStatus() : ModuleStatus::Offline;
+}
+
+Bucket GenericController::GetStreamingParameters()
+{
+    return SectionsReady() ? _streamSection->GetParameters() : Bucket();
+}
+
+Hv::Setting::ControlSettings GenericController::GetControlSettings()
+{
+    if (!SectionsReady())
+        return Hv::Setting::ControlSettings(Bucket());
+    return _controllingSection->GetParameters();
+}
+
+qint64 GenericController::GetStreamRecordingStartTime()
+{
+    return SectionsReady() ? _recordingSection->GetStartTimeRecordingByEvent() : 0;
+}
+
+VideoSettings GenericController::GetVideoSettings()
+{
+    return SectionsReady() ? _cameraSection->GetParameters() : VideoSettings(Bucket());
+}
+
+VideoProcessorSettings GenericController::GetInspectorParameters()
+{
+    return SectionsReady() ? _inspectionSection->GetParameters() : VideoProcessorSettings(Bucket());
+}
+
+ModuleStatus GenericController::GetInspectorStatus()
+{
+    return SectionsReady() ? _inspectionSection->GetStatus() : ModuleStatus::Offline;
+}
+
+Hv::Setting::BufferSettings GenericController::GetBufferSettings()
+{
+    return Hv::Setting::BufferSettings(_buffer->GetParameters());
+}
+
+QStringList GenericController::GetControlSources()
+{
+    return SectionsReady() ? _controllingSection->GetSources() : QStringList();
+}
+
+VideoFileParameters GenericController::GetVideoFileInfo(QString path)
+{
+    return SectionsReady() ? _inspectionSection->GetVideoFileInfo(path) : VideoFileParameters(Bucket());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Setters and commands
+
+void GenericController::SetBaseDir(QString dir)
+{
+    if (!SectionsReady())
+        return;
+    const QString key = QStringLiteral("BaseDir");
+    struct Target
+    {
+        HvModule* module;
+        Bucket parameters;
+    };
+    Target targets[] = {
+        {_preview, _streamSection->GetParameters()},
+        {_recorder, _recordingSection->GetParameters()},
+        {_player, _playbackSection ? Bucket(_playbackSection->GetParameters()) : _player->GetParameters()},
+        {_inspector, _inspectionSection->GetParameters()},
+    };
+    for (Target& target : targets)
+    {
+        // A module that refuses the folder must not keep the others on the old one.
+        try
+        {
+            target.parameters.Add(key, dir);
+            target.module->SetParameters(target.parameters);
+        }
+        catch (...)
+        {
+            const ErrorHandler error = HvModule::ToError(target.module, std::current_exception());
+            Tool::Logger::Trace(ThrowChannel, QStringLiteral("SetBaseDir %1: %2 %3")
+                                                  .arg(target.module->GetName())
+                                                  .arg(error.Code)
+                                                  .arg(error.Text));
+        }
+    }
+}
+
+void GenericController::SetCalibrationPoints(DeviceMeta points)
+{
+    Guard("SetCalibrationPoints", [&] {
+        if (_calculationSection)
+            _calculationSection->SetCalibrationPoints(points);
+    });
+}
+
+void GenericController::StartCalibration()
+{
+    Guard("StartCalibration", [&] {
+        if (_calculationSection)
+            _calculationSection->StartCalibration();
+    });
+}
+
+void GenericController::UserStreamAction(ControlFrame action)
+{
+    Guard("UserStreamAction", [&] {
+        if (_calculationSection)
+            _calculationSection->UserStreamAction(action);
+    });
+}
+
+void GenericController::StartStreamRecording(ControlFrame command)
+{
+    GuardRecorder("StartStreamRecording", [&] {
+        if (_recordingSection)
+            _recordingSection->StartRecording(command);
+    });
+}
+
+void GenericController::SetStreamRecordingStartTime(qint64 time)
+{
+    if (_recordingSection)
+        _recordingSection->SetStartTimeRecordingByEvent(time);
+}
+
+void GenericController::StartPlayback(QString path)
+{
+    Guard("StartPlayback", [&] {
+        if (_playbackSection)
+            _playbackSection->StartPlayback(path);
+    });
+}
+
+void GenericController::StopPlayback()
+{
+    Guard("StopPlayback", [&] {
+        if (_playbackSection)
+            _playbackSection->StopPlayback();
+    });
+}
+
+void GenericController::PausePlayback(ControlFrame command)
+{
+    Guard("PausePlayback", [&] {
+        if (_playbackSection)
+            _playbackSection->PausePlayback(command);
+    });
+}
+
+void GenericController::ResumePlayback(ControlFrame command)
+{
+    Guard("ResumePlayback", [&] {
+        if (_playbackSection)
+            _playbackSection->ResumePlayback(command);
+    });
+}
+
+void GenericController::SetPlaybackOffset(int offset)
+{
+    Guard("SetPlaybackOffset", [&] {
+        if (_playbackSection)
+            _playbackSection->SetPlaybackOffset(0, offset);
+    });
+}
+
+void GenericController::ActivateControlledRecording(QString master)
+{
+    Guard("ActivateControlledRecording", [&] {
+        if (_controllingSection)
+            _controllingSection->ActivateControlledRecording(master);
+    });
+}
+
+void GenericController::Guard(const char* operation, const std::function<void()>& body)
+{
+    try
+    {
+        body();
+    }
+    catch (...)
+    {
+        const ErrorHandler error = HvModule::ToError(this, std::current_exception());
+        Tool::Logger::Trace(ThrowChannel, QStringLiteral("%1: %2 %3")
+                                              .arg(QLatin1String(operation))
+                                              .arg(error.Code)
+                                              .arg(error.Text));
+    }
+}
+
+void GenericController::GuardRecorder(const char* operation, const std::function<void()>& body)
+{
+    try
+    {
+        body();
+    }
+    catch (...)
+    {
+        // A full disk or an unwritable folder: the operator has to know, and measuring,
+        // the live picture and the queue go on.
+        const ErrorHandler error = HvModule::ToError(_recorder, std::current_exception());
+        Tool::Logger::Trace(ThrowChannel, QStringLiteral("%1: %2 %3")
+                                              .arg(QLatin1String(operation))
+                                              .arg(error.Code)
+                                              .arg(error.Text));
+        Guard(operation, [&] { emit ModuleMessageOccurred(MessageHandler(2, error.Text)); });
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window's requests
+
+void GenericController::OnVideoWidthChanged(int value)
+{
+    Guard("SetVideoWidth", [&] {
+        if (!_cameraSection)
+            return;
+        _cameraSection->SetWidth(value);
+        _calculationSection->ResetCalibration();
+    });
+}
+
+void GenericController::OnVideoHeightChanged(int value)
+{
+    Guard("SetVideoHeight", [&] {
+        if (!_cameraSection)
+            return;
+        _cameraSection->SetHeight(value);
+        _calculationSection->ResetCalibration();
+    });
+}
+
+void GenericController::OnVideoExposureChanged(int value)
+{
+    Guard("SetVideoExposure", [&] {
+        if (_cameraSection)
+            _cameraSection->SetExposure(value);
+    });
+}
+
+void GenericController::OnVideoGainChanged(double value)
+{
+    Guard("SetVideoGain", [&] {
+        if (_cameraSection)
+            _cameraSection->SetGain(value);
+    });
+}
+
+void GenericController::OnVideoGainAutoChanged(int value)
+{
+    Guard("SetVideoGainAuto", [&] {
+        if (_cameraSection)
+            _cameraSection->SetGainAuto(value);
+    });
+}
+
+void GenericController::OnVideoGainRedChanged(double value)
+{
+    Guard("SetVideoGainRed", [&] {
+        if (_cameraSection)
+            _cameraSection->SetGainRed(value);
+    });
+}
+
+void GenericController::OnVideoGainBlueChanged(double value)
+{
+    Guard("SetVideoGainBlue", [&] {
+        if (_cameraSection)
+            _cameraSection->SetGainBlue(value);
+    });
+}
+
+void GenericController::OnVideoBlackLevelChanged(double value)
+{
+    Guard("SetVideoBlackLevel", [&] {
+        if (_cameraSection)
+            _cameraSection->SetBlackLevel(value);
+    });
+}
+
+void GenericController::OnVideoGammaChanged(int state)
+{
+    Guard("SetVideoGamma", [&] {
+        if (_cameraSection)
+            _cameraSection->SetGamma(state == GammaTicked);
+    });
+}
+
+void GenericController::OnVideoAutoWhiteBalanceClicked()
+{
+    Guard("DoAutoWhiteBalance", [&] {
+        if (_cameraSection)
+            _cameraSection->DoAutoWhiteBalance();
+    });
+}
+
+void GenericController::OnVideoFramerateChanged(int value)
+{
+    Guard("SetVideoFramerate", [&] {
+        if (_cameraSection)
+            _cameraSection->SetFramerate(value);
+    });
+}
+
+void GenericController::OnVideoSpacingChanged(int value)
+{
+    GuardRecorder("SetVideoSpacing", [&] {
+        if (_recordingSection)
+            _recordingSection->SetVideoSpacing(value);
+    });
+}
+
+void GenericController::OnPreviewBrightnessChanged(int value)
+{
+    Guard("SetStreamingBrightness", [&] {
+        if (_streamSection)
+            _streamSection->SetStreamingBrightness(value);
+    });
+}
+
+void GenericController::OnPreviewContrastChanged(int value)
+{
+    Guard("SetStreamongContrast", [&] {
+        if (_streamSection)
+            _streamSection->SetStreamongContrast(value);
+    });
+}
+
+void GenericController::OnPlaybackBrightnessChanged(int value)
+{
+    Guard("SetPlaybackBrightness", [&] {
+        if (_playbackSection)
+            _playbackSection->SetPlaybackBrightness(value);
+    });
+}
+
+void GenericController::OnPlaybackContrastChanged(int value)
+{
+    Guard("SetPlaybackContrast", [&] {
+        if (_playbackSection)
+            _playbackSection->SetPlaybackContrast(value);
+    });
+}
+
+void GenericController::OnPlaybackOffsetChanged(double value)
+{
+    SetPlaybackOffset(ToOffset(value));
+}
+
+void GenericController::OnPausePlayback()
+{
+    PausePlayback(ControlFrame());
+}
+
+void GenericController::OnForwardPlayback()
+{
+    ResumePlayback(DirectionCommand(DirectionForward));
+}
+
+void GenericController::OnBackwardPlayback()
+{
+    ResumePlayback(DirectionCommand(DirectionBackward));
+}
+
+void GenericController::OnStartPlayback(QString path)
+{
+    StartPlayback(path);
+}
+
+void GenericController::OnSeekPlaybackFrameByIndex(qulonglong index)
+{
+    Guard("SeekPlaybackFrameByIndex", [&] {
+        if (_playbackSection)
+            _playbackSection->SeekPlaybackFrameByIndex(index);
+    });
+}
+
+void GenericController::OnSeekPlaybackFrameByTime(qulonglong time)
+{
+    SeekPlaybackFrameByTime(time);
+}
+
+void GenericController::OnSeekPlaybackFrameByTimeAndOffset(qulonglong time, int offset)
+{
+    SeekPlaybackFrameByTimeAndOffset(time, offset);
+}
+
+void GenericController::OnStartStreaming()
+{
+    Guard("StartStreaming", [&] {
+        if (_streamSection)
+            _streamSection->StartStreaming();
+    });
+}
+
+void GenericController::OnStopStreaming()
+{
+    Guard("StopStreaming", [&] {
+        if (_streamSection)
+            _streamSection->StopStreaming();
+    });
+}
+
+void GenericController::OnStartStreamIntervalRecording()
+{
+    if (!_recordingSection)
+        return;
+    GuardRecorder("StartStreamIntervalRecording", [&] {
+        // The recorder keeps the spacing before and after: a start and an immediate stop
+        // make one interval.
+        _recordingSection->StartRecording();
+        _recordingSection->StopRecording();
+    });
+    _recordingSection->SetStartTimeRecordingByEvent(QDateTime::currentMSecsSinceEpoch() * 1000);
+}
+
+void GenericController::OnStartRecording()
+{
+    GuardRecorder("StartStreamRecording", [&] {
+        if (_recordingSection)
+            _recordingSection->StartRecording();
+    });
+}
+
+void GenericController::OnStopRecording()
+{
+    GuardRecorder("StopStreamRecording", [&] {
+        if (_recordingSection)
+            _recordingSection->StopRecording();
+    });
+}
+
+void GenericController::OnStartCommunication()
+{
+    Guard("StartCommunication", [&] {
+        if (_communicationSection)
+            _communicationSection->StartCommunication();
+    });
+}
+
+void GenericController::OnStopCommunication()
+{
+    Guard("StopCommunication", [&] {
+        if (_communicationSection)
+            _communicationSection->StopCommunication();
+    });
+}
+
+void GenericController::OnClearBoard()
+{
+    Guard("ClearBoard", [&] {
+        if (_communicationSection)
+            _communicationSection->ClearBoard();
+    });
+}
+
+void GenericController::OnActivateControlledRecording()
+{
+    Guard("ActivateControlledRecording", [&] {
+        if (_controllingSection)
+            _controllingSection->ActivateControlledRecording();
+    });
+}
+
+void GenericController::OnStopControlledRecording()
+{
+    GuardRecorder("StopControlledRecording", [&] {
+        if (_controllingSection)
+            _controllingSection->StopControlledRecording();
+    });
+}
+
+void GenericController::OnActivateControlledPlayback()
+{
+    Guard("ActivateControlledPlayback", [&] {
+        if (_controllingSection)
+            _controllingSection->ActivateControlledPlayback();
+    });
+}
+
+void GenericController::OnStopControlledPlayback()
+{
+    Guard("StopControlledPlayback", [&] {
+        if (_controllingSection)
+            _controllingSection->StopControlledPlayback();
+    });
+}
+
+void GenericController::OnVideoInfoRequested(QString path)
+{
+    Guard("VideoInfoRequested", [&] {
+        if (_inspectionSection)
+            emit VideoInfoReceived(_inspectionSection->GetVideoFileInfo(path));
+    });
+}
+
+void GenericController::OnCameraScanModeChanged(Hv::Setting::DeviceScanMode mode)
+{
+    Guard("SetCameraScanMode", [&] { SetCameraScanMode(mode); });
+}
+
+void GenericController::OnParameterChanged(Hv::Entity::Parameter parameter)
+{
+    Guard("ParameterChanged", [&] {
+        if (!SectionsReady())
+            return;
+        switch (static_cast<Hv::Entity::ParameterSection>(parameter.Section))
+        {
+        case Hv::Entity::ParameterSection::Camera:
+            _cameraSection->SetParameter(parameter);
+            break;
+        case Hv::Entity::ParameterSection::Playback:
+            if (_playbackSection)
+                _playbackSection->SetParameter(parameter);
+            break;
+        case Hv::Entity::ParameterSection::Recording:
+            _recordingSection->SetParameter(parameter);
+            break;
+        case Hv::Entity::ParameterSection::Stream:
+            _streamSection->SetParameter(parameter);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The sections' news
+
+void GenericController::CalculatorNewCalibrationSlot(ControlFrame slot)
+{
+    emit NewCalibrationSlot(slot);
+}
+
+void GenericController::CalculatorNewCalculationResult(ControlFrame result)
+{
+    emit NewCalculationResult(result);
+    // A measurement by mouse move is shown only; a click goes to the scoreboard too.
+    if (result.Type != Hv::Entity::ControlFrameType::Click)
+        return;
+    Guard("SendData", [&] {
+        if (_communicationSection)
+            _communicationSection->SendData(result);
+    });
+}
+
+void GenericController::OnCalculatorStatusChanged(ModuleStatus status)
+{
+    Guard("CalculatorStatusChanged", [&] {
+        DeviceMeta lines;
+        lines.Source = QStringLiteral("Calculator");
+        if (status == ModuleStatus::Ready && _calculationSection)
+        {
+            lines = _calculationSection->GetCalibrationPoints();
+            if (lines.Items.size() >= 2)
+            {
+                // What the application loads at its next start.
+                Bucket calibration = _parameters.GetCategory(QStringLiteral("Calibration"));
+                const char* const prefixes[] = {"R", "S"};
+                for (int line = 0; line < 2; ++line)
+                {
+                    const Bucket item = lines.Items.at(line);
+                    for (const char* key : {"X0", "Y0", "X1", "Y1"})
+                    {
+                        const QString name = QLatin1String(key);
+                        calibration.Add(QLatin1String(prefixes[line]) + name, item.GetString(name));
+                    }
+                }
+            }
+        }
+        {
+            QMutexLocker lock(&_calibrationLock);
+            _calibrationLines = lines;
+        }
+        _calibrationStatus = status;
+    });
+    emit CalculatorStatusChanged(status);
+}
+
+void GenericController::OnNewStreamingFrame(DeviceFrame frame)
+{
+    emit NewStreamingFrame(frame);
+}
+
+void GenericController::OnStreamingParametersChanged(Bucket parameters)
+{
+    if (GetApplicationMode() != ApplicationMode::Offline)
+        emit StreamingParametersChanged(VideoProcessorSettings(parameters));
+}
+
+void GenericController::OnStreamingStatusChanged(ModuleStatus status)
+{
+    emit StreamingStatusChanged(status);
+}
+
+void GenericController::OnNewCameraFrame(DeviceFrame frame)
+{
+    // Only a request to seek the playback is acted on here; it needs a time to seek to.
+    if (frame.Kind != 4 || frame.Timestamps.isEmpty())
+        return;
+    SeekPlaybackFrameByTime(frame.Timestamps.first());
+}
+
+void GenericController::OnCameraParametersChanged(Bucket parameters)
+{
+    emit CameraParametersChanged(VideoSettings(parameters));
+}
+
+void GenericController::OnCameraStatusChanged(ModuleStatus status)
+{
+    emit CameraStatusChanged(status);
+}
+
+void GenericController::CameraSectionMessageOccurred(MessageHandler message)
+{
+    emit ModuleMessageOccurred(message);
+}
+
+void GenericController::OnCameraStartMotion(ControlFrame command)
+{
+    if (!_recordingSection)
+        return;
+    GuardRecorder("StartMotion", [&] { _recordingSection->ResumeRecording(command); });
+    _recordingSection->SetStartTimeRecordingByEvent(command.Time);
+}
+
+void GenericController::OnCameraEndMotion(ControlFrame command)
+{
+    GuardRecorder("EndMotion", [&] {
+        if (_recordingSection)
+            _recordingSection->StopRecording(command);
+    });
+}
+
+void GenericController::OnCameraNewMotionStatus(Hv::Entity::MotionStatusFrame motion)
+{
+    emit NewMotionStatus(motion);
+}
+
+void GenericController::OnRecordingParametersChanged(Bucket parameters)
+{
+    if (GetApplicationMode() != ApplicationMode::Offline)
+        emit RecordingParametersChanged(VideoProcessorSettings(parameters));
+}
+
+void GenericController::OnRecorderStatusChanged(ModuleStatus status)
+{
+    emit RecorderStatusChanged(status);
+}
+
+void GenericController::OnControlMasterStatusChanged(ControlStatus status)
+{
+    emit ControlMasterStatusChanged(status);
+}
+
+void GenericController::OnControlMasterTimeUpdate(qulonglong time)
+{
+    emit ControlMasterTimeUpdate(time);
+}
+
+void GenericController::OnControlMessageOccurred(MessageHandler message)
+{
+    CameraSectionMessageOccurred(message);
+}
+
+void GenericController::OnControlStatusChanged(ModuleStatus status)
+{
+    _recordingControlStatus = status;
+    emit ControlRecordingStatusChanged(status);
+}
+
+void GenericController::OnControlPlaybackStatusChanged(ModuleStatus status)
+{
+    _playbackControlStatus = status;
+    emit ControlPlaybackStatusChanged(status);
+}
+
+void GenericController::OnCommunicatorParametersChanged(Bucket)
+{
+}
+
+void GenericController::OnNewPlaybackFrame(DeviceFrame frame)
+{
+    emit NewPlaybackFrame(frame);
+}
+
+void GenericController::OnPlaybackParametersChanged(Bucket parameters)
+{
+    // The time of the last triggered recording is offered to the window once, with the
+    // next playback parameters; the window seeks there.
+    const qint64 time = _recordingSection ? _recordingSection->TakeStartTimeRecordingByEvent() : 0;
+    if (time != 0)
+        parameters.Add(QStringLiteral("SeekFrameByTimeOnOpen"), time);
+    emit PlaybackParametersChanged(VideoProcessorSettings(parameters));
+}
+
+void GenericController::OnPlaybackStatusChanged(ModuleStatus status)
+{
+    emit PlaybackStatusChanged(status);
+}
+
+void GenericController::OnModuleErrorOccurred(ErrorHandler error)
+{
+    emit ModuleMessageOccurred(MessageHandler(2, error.Text));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -208,6 +1032,8 @@ ApplicationMode GenericController::RunStartup()
         CreateModules();
         ConnectModules();
         InitializeSections();
+        // From here the GUI thread's getters read the sections.
+        _sectionsReady.store(true, std::memory_order_release);
         LoadViewDefaults();
 
         if (InitializeEnvironment() == ApplicationMode::Shutdown)
@@ -251,20 +1077,65 @@ ApplicationMode GenericController::RunStartup()
 
 void GenericController::InitializeSections()
 {
+    using namespace Section;
     _initializer = new Hv::Tool::Initializer();
     _initializer->SetController(this);
 
-    _inspectionSection = new Section::InspectionSection(this, _inspector);
-    _calculationSection = new Section::CalculationSection(this);
-    _streamSection = new Section::StreamSection(this, _preview);
-    _cameraSection = new Section::CameraSection(this, _camera);
-    connect(_cameraSection, &Section::CameraSection::ErrorOccurred, this, &GenericController::OnCameraErrorOccurred);
-    _recordingSection = new Section::RecordingSection(this, _recorder);
-    connect(_recordingSection, &Section::RecordingSection::StatusChanged, _inspectionSection,
-            &Section::InspectionSection::OnRecorderStatusChanged);
-    _controllingSection =
-        new Section::ControllingSection(this, _broadcastControl, _multicastControl, _recorder, _player, _inspector);
-    _communicationSection = new Section::CommunicationSection(this, _communicator);
+    _inspectionSection = new InspectionSection(this, _inspector);
+    _calculationSection = new CalculationSection(this);
+    _streamSection = new StreamSection(this, _preview);
+    _cameraSection = new CameraSection(this, _camera);
+    _recordingSection = new RecordingSection(this, _recorder);
+    _controllingSection = new ControllingSection(this, _broadcastControl, _multicastControl, _recorder, _player,
+                                                 _inspector);
+    _communicationSection = new CommunicationSection(this, _communicator);
+
+    connect(_calculationSection, &CalculationSection::NewCalibrationSlot, this,
+            &GenericController::CalculatorNewCalibrationSlot);
+    connect(_calculationSection, &CalculationSection::NewCalibrationResult, this,
+            &GenericController::CalculatorNewCalculationResult);
+    connect(_calculationSection, &CalculationSection::StatusChanged, this,
+            &GenericController::OnCalculatorStatusChanged);
+    connect(_streamSection, &StreamSection::NewFrame, this, &GenericController::OnNewStreamingFrame);
+    connect(_streamSection, &StreamSection::ParametersChanged, this, &GenericController::OnStreamingParametersChanged);
+    connect(_streamSection, &StreamSection::StreamingStatusChanged, this,
+            &GenericController::OnStreamingStatusChanged);
+    connect(_cameraSection, &CameraSection::NewFrame, this, &GenericController::OnNewCameraFrame);
+    connect(_cameraSection, &CameraSection::ParametersChanged, this, &GenericController::OnCameraParametersChanged);
+    connect(_cameraSection, &CameraSection::StatusChanged, this, &GenericController::OnCameraStatusChanged);
+    connect(_cameraSection, &CameraSection::ErrorOccurred, this, &GenericController::OnCameraErrorOccurred);
+    connect(_cameraSection, &CameraSection::MessageOccurred, this, &GenericController::CameraSectionMessageOccurred);
+    connect(_cameraSection, &CameraSection::StartMotion, this, &GenericController::OnCameraStartMotion);
+    connect(_cameraSection, &CameraSection::EndMotion, this, &GenericController::OnCameraEndMotion);
+    connect(_cameraSection, &CameraSection::NewMotionStatus, this, &GenericController::OnCameraNewMotionStatus);
+    connect(_calculationSection, &CalculationSection::CurrentCalibrationSlot, _cameraSection,
+            &CameraSection::OnCalculatorCurrentCalibrationSlot);
+    connect(_recordingSection, &RecordingSection::ParametersChanged, this,
+            &GenericController::OnRecordingParametersChanged);
+    connect(_recordingSection, &RecordingSection::StatusChanged, this, &GenericController::OnRecorderStatusChanged);
+    connect(_recordingSection, &RecordingSection::StatusChanged, _inspectionSection,
+            &InspectionSection::OnRecorderStatusChanged);
+    connect(_controllingSection, &ControllingSection::MasterStatusChanged, this,
+            &GenericController::OnControlMasterStatusChanged);
+    connect(_controllingSection, &ControllingSection::MasterTimeChanged, this,
+            &GenericController::OnControlMasterTimeUpdate);
+    connect(_controllingSection, &ControllingSection::MessageOccurred, this,
+            &GenericController::OnControlMessageOccurred);
+    connect(_controllingSection, &ControllingSection::StatusChanged, this, &GenericController::OnControlStatusChanged);
+    connect(_controllingSection, &ControllingSection::PlaybackStatusChanged, this,
+            &GenericController::OnControlPlaybackStatusChanged);
+    connect(_controllingSection, &ControllingSection::ErrorOccurred, this, &GenericController::ControlErrorOccurred);
+    connect(_communicationSection, &CommunicationSection::ParametersChanged, this,
+            &GenericController::OnCommunicatorParametersChanged);
+
+    // Failures the recorder and the scoreboard link meet on their own (a write error, a
+    // full disk, a port lost mid-run) have no section to report them: the operator sees them.
+    connect(_recorder, &HvModule::ErrorOccurred, this, &GenericController::OnModuleErrorOccurred);
+    connect(_communicator, &HvModule::ErrorOccurred, this, &GenericController::OnModuleErrorOccurred);
+
+    _calibrationStatus = _calculationSection->GetStatus();
+    _recordingControlStatus = _controllingSection->GetRecordingStatus();
+    _playbackControlStatus = _controllingSection->GetPlaybackStatus();
 }
 
 ApplicationMode GenericController::InitializeEnvironment()
@@ -483,6 +1354,10 @@ void GenericController::OnClose()
 
 void GenericController::Close()
 {
+    // A queued close served inside one of the waits below must not close the modules again.
+    if (_closing)
+        return;
+    _closing = true;
     StopApplication();
     SetApplicationStatus(ApplicationStatus::Closing);
     _closed = true;

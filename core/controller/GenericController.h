@@ -5,7 +5,9 @@
 #include "entity/Bucket.h"
 #include "entity/ControlFrame.h"
 #include "entity/DeviceFrame.h"
+#include "entity/DeviceMeta.h"
 #include "entity/MotionStatusFrame.h"
+#include "entity/Parameter.h"
 #include "enum/ApplicationMode.h"
 #include "enum/ApplicationStatus.h"
 #include "enum/ControlStatus.h"
@@ -14,12 +16,19 @@
 #include "exception/ErrorHandler.h"
 #include "exception/MessageHandler.h"
 #include "exception/SelectionHandler.h"
+#include "setting/BufferSettings.h"
+#include "setting/ControlSettings.h"
+#include "setting/VideoFileParameters.h"
+#include "setting/VideoProcessorSettings.h"
+#include "setting/VideoSettings.h"
 
+#include <QMutex>
 #include <QObject>
 #include <QThread>
 
 #include <array>
 #include <atomic>
+#include <functional>
 
 namespace Hv::Interface
 {
@@ -66,13 +75,41 @@ public:
     explicit GenericController(QObject* parent = nullptr);
     ~GenericController() override;
 
+    // The getters below are called directly from the GUI thread (the window) while the
+    // controller thread works: before the sections exist they give empty defaults, and
+    // what they read is atomic, a copy under a lock or a module's own locked bucket.
     Hv::Enum::ApplicationMode GetApplicationMode() const { return _mode.load(); }
     Hv::Enum::ApplicationStatus GetApplicationStatus() const { return _status.load(); }
     Hv::Entity::Bucket GetApplicationParameters() { return _parameters.GetCategory(QStringLiteral("Application")); }
     Hv::Entity::Bucket GetViewParameters() { return _parameters.GetCategory(QStringLiteral("View")); }
+    QString GetBaseDir();
+    Hv::Entity::DeviceMeta GetCalibrationPoints();
+    Hv::Enum::ModuleStatus GetCalibrationStatus() const { return _calibrationStatus.load(); }
+    Hv::Setting::DeviceScanMode GetCameraScanMode();
+    Hv::Enum::ModuleStatus GetCommunicationStatus();
+    QString GetControlledRecordingMaster();
+    Hv::Enum::ModuleStatus GetPlaybackControlStatus() const { return _playbackControlStatus.load(); }
+    Hv::Enum::ModuleStatus GetRecordingControlStatus() const { return _recordingControlStatus.load(); }
+    int GetPlaybackDirection();
+    Hv::Setting::VideoProcessorSettings GetPlaybackParameters();
+    Hv::Enum::ModuleStatus GetPlaybackStatus();
+    Hv::Setting::VideoProcessorSettings GetRecordingParameters();
+    Hv::Enum::ModuleStatus GetRecordingStatus();
+    Hv::Enum::ModuleStatus GetStreamingStatus();
+    Hv::Entity::Bucket GetStreamingParameters();
+    Hv::Setting::ControlSettings GetControlSettings();
+    // Microseconds since the Unix epoch; 0 when none is waiting for the playback.
+    qint64 GetStreamRecordingStartTime();
 
     void SetApplicationStatus(Hv::Enum::ApplicationStatus status);
     void SetApplicationMode(Hv::Enum::ApplicationMode mode);
+
+    // Writes "BaseDir" into the live streamer's, recorder's, player's and inspector's
+    // parameters and hands each its parameters (called from the GUI thread).
+    void SetBaseDir(QString dir);
+    void SetCalibrationPoints(Hv::Entity::DeviceMeta points);
+    void StartStreamRecording(Hv::Entity::ControlFrame command);
+    void SetStreamRecordingStartTime(qint64 time);
 
     void ProcessCommandLine(int argc, char** argv);
     void ConnectModules();
@@ -83,9 +120,8 @@ public:
     Hv::Enum::ModuleStatus InitializeModule(Hv::Interface::HvModule* module, Hv::Entity::Bucket parameters);
     QString ProcessModuleSelection(Hv::Exception::SelectionHandler selection);
 
-    // The timing master's recording commands, handed on to the recording section
-    // (what the recorder throws goes on to the caller).
-    void StopRecording(Hv::Entity::ControlFrame command);
+    // The timing master's recording commands, handed on to the recording section; what the
+    // recorder throws (a full disk, an unwritable folder) is shown to the operator.
     void PauseStreamRecording(Hv::Entity::ControlFrame command);
     void ResumeStreamRecording(Hv::Entity::ControlFrame command);
 
@@ -113,6 +149,77 @@ public slots:
     void OnClose();
     virtual void OnEnableMotionDetection(bool enable);
 
+    // The window's requests.
+    void OnVideoWidthChanged(int value);
+    void OnVideoHeightChanged(int value);
+    void OnVideoExposureChanged(int value);
+    void OnVideoGainChanged(double value);
+    void OnVideoGainAutoChanged(int value);
+    void OnVideoGainRedChanged(double value);
+    void OnVideoGainBlueChanged(double value);
+    void OnVideoBlackLevelChanged(double value);
+    void OnVideoGammaChanged(int state);
+    void OnVideoAutoWhiteBalanceClicked();
+    void OnVideoFramerateChanged(int value);
+    void OnVideoSpacingChanged(int value);
+    void OnPreviewBrightnessChanged(int value);
+    void OnPreviewContrastChanged(int value);
+    void OnPlaybackBrightnessChanged(int value);
+    void OnPlaybackContrastChanged(int value);
+    void OnPlaybackOffsetChanged(double value);
+    void OnPausePlayback();
+    void OnForwardPlayback();
+    void OnBackwardPlayback();
+    void OnStartPlayback(QString path);
+    void OnSeekPlaybackFrameByIndex(qulonglong index);
+    void OnSeekPlaybackFrameByTime(qulonglong time);
+    void OnSeekPlaybackFrameByTimeAndOffset(qulonglong time, int offset);
+    void OnStartStreaming();
+    void OnStopStreaming();
+    void OnStartStreamIntervalRecording();
+    void OnStartRecording();
+    void OnStopRecording();
+    void OnStartCommunication();
+    void OnStopCommunication();
+    void OnClearBoard();
+    void OnActivateControlledRecording();
+    void OnStopControlledRecording();
+    void OnActivateControlledPlayback();
+    void OnStopControlledPlayback();
+    void OnVideoInfoRequested(QString path);
+    void OnCameraScanModeChanged(Hv::Setting::DeviceScanMode mode);
+    void OnParameterChanged(Hv::Entity::Parameter parameter);
+
+    // The sections' news.
+    void CalculatorNewCalibrationSlot(Hv::Entity::ControlFrame slot);
+    void CalculatorNewCalculationResult(Hv::Entity::ControlFrame result);
+    void OnCalculatorStatusChanged(Hv::Enum::ModuleStatus status);
+    void OnNewStreamingFrame(Hv::Entity::DeviceFrame frame);
+    void OnStreamingParametersChanged(Hv::Entity::Bucket parameters);
+    void OnStreamingStatusChanged(Hv::Enum::ModuleStatus status);
+    void OnNewCameraFrame(Hv::Entity::DeviceFrame frame);
+    void OnCameraParametersChanged(Hv::Entity::Bucket parameters);
+    void OnCameraStatusChanged(Hv::Enum::ModuleStatus status);
+    void CameraSectionMessageOccurred(Hv::Exception::MessageHandler message);
+    void OnCameraStartMotion(Hv::Entity::ControlFrame command);
+    void OnCameraEndMotion(Hv::Entity::ControlFrame command);
+    // The application adds its own handling of motion reports.
+    virtual void OnCameraNewMotionStatus(Hv::Entity::MotionStatusFrame motion);
+    void OnRecordingParametersChanged(Hv::Entity::Bucket parameters);
+    void OnRecorderStatusChanged(Hv::Enum::ModuleStatus status);
+    void OnControlMasterStatusChanged(Hv::Enum::ControlStatus status);
+    void OnControlMasterTimeUpdate(qulonglong time);
+    void OnControlMessageOccurred(Hv::Exception::MessageHandler message);
+    void OnControlStatusChanged(Hv::Enum::ModuleStatus status);
+    void OnControlPlaybackStatusChanged(Hv::Enum::ModuleStatus status);
+    void OnCommunicatorParametersChanged(Hv::Entity::Bucket parameters);
+    void OnNewPlaybackFrame(Hv::Entity::DeviceFrame frame);
+    void OnPlaybackParametersChanged(Hv::Entity::Bucket parameters);
+    void OnPlaybackStatusChanged(Hv::Enum::ModuleStatus status);
+    // A failure a module met on its own thread (the recorder's write error, the
+    // scoreboard port lost), shown to the operator.
+    void OnModuleErrorOccurred(Hv::Exception::ErrorHandler error);
+
 signals:
     void NewStreamingFrame(Hv::Entity::DeviceFrame frame);
     void NewPlaybackFrame(Hv::Entity::DeviceFrame frame);
@@ -122,6 +229,10 @@ signals:
     void ModuleMessageOccurred(Hv::Exception::MessageHandler message);
     void NewCalibrationSlot(Hv::Entity::ControlFrame slot);
     void NewCalculationResult(Hv::Entity::ControlFrame slot);
+    void CameraParametersChanged(Hv::Setting::VideoSettings parameters);
+    void StreamingParametersChanged(Hv::Setting::VideoProcessorSettings parameters);
+    void RecordingParametersChanged(Hv::Setting::VideoProcessorSettings parameters);
+    void PlaybackParametersChanged(Hv::Setting::VideoProcessorSettings parameters);
     void CameraStatusChanged(Hv::Enum::ModuleStatus status);
     void StreamingStatusChanged(Hv::Enum::ModuleStatus status);
     void RecorderStatusChanged(Hv::Enum::ModuleStatus status);
@@ -138,6 +249,7 @@ signals:
     void CameraErrorOccurred(Hv::Exception::ErrorHandler error);
     void PlaybackErrorOccurred(Hv::Exception::ErrorHandler error);
     void ControlErrorOccurred(Hv::Exception::ErrorHandler error);
+    void VideoInfoReceived(Hv::Setting::VideoFileParameters parameters);
     void Closing(Hv::Exception::ErrorHandler reason);
     void Closed();
     void LoadViewDefaultSettings();
@@ -156,8 +268,64 @@ protected:
 
     virtual void SetCameraScanMode(Hv::Setting::DeviceScanMode mode);
 
-    Hv::Enum::ApplicationMode Initialize();
+    Hv::Setting::VideoSettings GetVideoSettings();
+    Hv::Setting::VideoProcessorSettings GetInspectorParameters();
+    Hv::Enum::ModuleStatus GetInspectorStatus();
+    Hv::Setting::BufferSettings GetBufferSettings();
+    QStringList GetControlSources();
+    Hv::Setting::VideoFileParameters GetVideoFileInfo(QString path);
+
+    void StartCalibration();
+    void UserStreamAction(Hv::Entity::ControlFrame action);
+    void UserPlaybackAction(Hv::Entity::ControlFrame action) { UserStreamAction(action); }
+    void StopRecording(Hv::Entity::ControlFrame command);
     void StopStreamRecording(Hv::Entity::ControlFrame command) { StopRecording(command); }
+    void StartPlayback(QString path);
+    void StartPlayback() { StartPlayback(QString(QLatin1String(""))); }
+    void StopPlayback();
+    void PausePlayback(Hv::Entity::ControlFrame command);
+    void ResumePlayback(Hv::Entity::ControlFrame command);
+    void SetPlaybackOffset(int offset);
+    void ActivateControlledRecording(QString master);
+
+    // The window's requests under their other names.
+    void SetVideoWidth(int value) { OnVideoWidthChanged(value); }
+    void SetVideoHeight(int value) { OnVideoHeightChanged(value); }
+    void SetVideoExposure(int value) { OnVideoExposureChanged(value); }
+    void SetVideoGain(double value) { OnVideoGainChanged(value); }
+    void SetVideoGainAuto(int value) { OnVideoGainAutoChanged(value); }
+    void SetVideoGainRed(double value) { OnVideoGainRedChanged(value); }
+    void SetVideoGainBlue(double value) { OnVideoGainBlueChanged(value); }
+    void SetVideoBlackLevel(double value) { OnVideoBlackLevelChanged(value); }
+    void SetVideoGamma(int state) { OnVideoGammaChanged(state); }
+    void DoAutoWhiteBalance() { OnVideoAutoWhiteBalanceClicked(); }
+    void SetVideoFramerate(int value) { OnVideoFramerateChanged(value); }
+    void SetVideoSpacing(int value) { OnVideoSpacingChanged(value); }
+    void SetStreamingBrightness(int value) { OnPreviewBrightnessChanged(value); }
+    void SetStreamongContrast(int value) { OnPreviewContrastChanged(value); }
+    void SetPlaybackBrightness(int value) { OnPlaybackBrightnessChanged(value); }
+    void SetPlaybackContrast(int value) { OnPlaybackContrastChanged(value); }
+    void SeekPlaybackFrameByIndex(qulonglong index) { OnSeekPlaybackFrameByIndex(index); }
+    void StartStreaming() { OnStartStreaming(); }
+    void StopStreaming() { OnStopStreaming(); }
+    void StartStreamIntervalRecording() { OnStartStreamIntervalRecording(); }
+    void StartStreamRecording() { OnStartRecording(); }
+    void StopStreamRecording() { OnStopRecording(); }
+    void StartCommunication() { OnStartCommunication(); }
+    void StopCommunication() { OnStopCommunication(); }
+    void ActivateControlledRecording() { OnActivateControlledRecording(); }
+    void StopControlledRecording() { OnStopControlledRecording(); }
+    void ActivateControlledPlayback() { OnActivateControlledPlayback(); }
+    void StopControlledPlayback() { OnStopControlledPlayback(); }
+
+    // Runs one operation: nothing it throws goes further. A recorder failure is shown to
+    // the operator as a critical message; anything else is traced and ends the operation.
+    void Guard(const char* operation, const std::function<void()>& body);
+    void GuardRecorder(const char* operation, const std::function<void()>& body);
+    // True once InitializeSections has run: the GUI thread's getters read the sections then.
+    bool SectionsReady() const { return _sectionsReady.load(std::memory_order_acquire); }
+
+    Hv::Enum::ApplicationMode Initialize();
     // The timing master's playback commands, handed straight on to the playback section
     // (capture times in microseconds).
     void SeekPlaybackFrameByTime(qulonglong time);
@@ -220,9 +388,17 @@ private:
 
     std::atomic<Hv::Enum::ApplicationMode> _mode{Hv::Enum::ApplicationMode::Initialization};
     std::atomic<Hv::Enum::ApplicationStatus> _status{Hv::Enum::ApplicationStatus::Fault};
+    std::atomic<bool> _sectionsReady{false};
+    std::atomic<Hv::Enum::ModuleStatus> _calibrationStatus{Hv::Enum::ModuleStatus::Offline};
+    std::atomic<Hv::Enum::ModuleStatus> _recordingControlStatus{Hv::Enum::ModuleStatus::Idle};
+    std::atomic<Hv::Enum::ModuleStatus> _playbackControlStatus{Hv::Enum::ModuleStatus::Running};
+    // The calculation section's lines as of its last status, for the GUI thread.
+    QMutex _calibrationLock;
+    Hv::Entity::DeviceMeta _calibrationLines;
     bool _initializing = false;
     bool _reconnectionPending = false;
     bool _closed = false;
+    bool _closing = false;
 };
 
 } // namespace Hv::Controller

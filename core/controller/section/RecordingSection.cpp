@@ -136,7 +136,12 @@ void RecordingSection::SetStartTimeRecordingByEvent(qint64 time)
 
 qint64 RecordingSection::GetStartTimeRecordingByEvent() const
 {
-    return _startTimeRecordingByEvent;
+    return _startTimeRecordingByEvent.load();
+}
+
+qint64 RecordingSection::TakeStartTimeRecordingByEvent()
+{
+    return _startTimeRecordingByEvent.exchange(0);
 }
 
 void RecordingSection::OnParametersChanged(Bucket parameters)

@@ -9,6 +9,8 @@
 
 #include <QObject>
 
+#include <atomic>
+
 namespace Hv::Interface
 {
 class ProcessorInterface;
@@ -64,6 +66,8 @@ public:
 
     void SetStartTimeRecordingByEvent(qint64 time);
     qint64 GetStartTimeRecordingByEvent() const;
+    // The start time, cleared in the same step: it is offered once.
+    qint64 TakeStartTimeRecordingByEvent();
 
 signals:
     void ParametersChanged(Hv::Entity::Bucket parameters);
@@ -76,7 +80,9 @@ public slots:
 private:
     GenericController* _controller;
     Hv::Interface::ProcessorInterface* _recorder;
-    qint64 _startTimeRecordingByEvent = 0;
+    // Set by a motion start or an interval recording, cleared when the next playback
+    // parameters are offered to the window; read from the GUI thread as well.
+    std::atomic<qint64> _startTimeRecordingByEvent{0};
 };
 
 } // namespace Section

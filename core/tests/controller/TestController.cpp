@@ -1,5 +1,7 @@
 #include "controller/TestController.h"
 
+#include "controller/section/ClipViewerSection.h"
+
 namespace Test
 {
 
@@ -14,7 +16,8 @@ void TestController::CreateModules()
     ReplaceModule(_camera, static_cast<Hv::Interface::DeviceInterface*>(camera = new ScriptedDevice()));
     ReplaceModule(_buffer, makeBuffer ? makeBuffer() : new ScriptedBuffer());
     ReplaceModule(_recorder, static_cast<Hv::Interface::ProcessorInterface*>(recorder = new ScriptedProcessor()));
-    ReplaceModule(_inspector, static_cast<Hv::Interface::ProcessorInterface*>(inspector = new ScriptedProcessor()));
+    ReplaceModule(_inspector,
+                  static_cast<Hv::Interface::ProcessorInterface*>(inspector = index = new AnsweringIndex()));
     ReplaceModule(_player, static_cast<Hv::Interface::ProcessorInterface*>(player = new ScriptedProcessor()));
     ReplaceModule(_preview, makePreview ? makePreview() : new ScriptedProcessor());
     ReplaceModule(_communicator, makeCommunicator ? makeCommunicator() : new ScriptedProcessor());
@@ -35,7 +38,39 @@ void TestController::CreateModules()
 void TestController::InitializeSections()
 {
     GenericController::InitializeSections();
-    _playbackSection = playback = new RecordingPlayback();
+    if (realPlayback)
+        _playbackSection = new Hv::Controller::Section::ClipViewerSection(this, _player, _inspector, _recorder);
+    else
+        _playbackSection = playback = new RecordingPlayback();
+
+    // The playback section's reports, wired as the application wires them.
+    using Hv::Interface::PlaybackSectionInterface;
+    connect(_playbackSection, &PlaybackSectionInterface::NewFrame, this, &GenericController::OnNewPlaybackFrame);
+    connect(_playbackSection, &PlaybackSectionInterface::ParametersChanged, this,
+            &GenericController::OnPlaybackParametersChanged);
+    connect(_playbackSection, &PlaybackSectionInterface::StatusChanged, this,
+            &GenericController::OnPlaybackStatusChanged);
+    connect(_playbackSection, &PlaybackSectionInterface::ErrorOccurred, this,
+            &GenericController::OnPlaybackErrorOccurred);
+}
+
+Hv::Entity::Bucket AnsweringIndex::SeakFrame(Hv::Entity::ControlFrame command)
+{
+    Answer answer;
+    {
+        QMutexLocker lock(&_answerLock);
+        answer = _answer;
+    }
+    if (!answer)
+        return ScriptedProcessor::SeakFrame(command);
+    script.RecordCommand(QStringLiteral("Seek"), command);
+    return answer(command);
+}
+
+void AnsweringIndex::SetAnswer(Answer answer)
+{
+    QMutexLocker lock(&_answerLock);
+    _answer = std::move(answer);
 }
 
 } // namespace Test

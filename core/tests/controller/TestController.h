@@ -39,6 +39,22 @@ public:
     QStringList started;
 };
 
+// A recordings index (or recorder) whose seeks answer from a function the test sets;
+// scripted otherwise.
+class AnsweringIndex : public ScriptedProcessor
+{
+    Q_OBJECT
+
+public:
+    using Answer = std::function<Hv::Entity::Bucket(const Hv::Entity::ControlFrame&)>;
+    Hv::Entity::Bucket SeakFrame(Hv::Entity::ControlFrame command) override;
+    void SetAnswer(Answer answer);
+
+private:
+    QMutex _answerLock;
+    Answer _answer;
+};
+
 class TestController : public SectionController
 {
     Q_OBJECT
@@ -54,6 +70,8 @@ public:
     std::function<void(TestController*)> configure;
     // Thrown from CreateModules instead of creating anything.
     std::function<void()> failCreation;
+    // The application's playback section instead of the recording stand-in.
+    bool realPlayback = false;
 
     ScriptedDevice* camera = nullptr;
     ScriptedProcessor* recorder = nullptr;
@@ -62,6 +80,8 @@ public:
     ScriptedControl* broadcast = nullptr;
     ScriptedControl* multicast = nullptr;
     RecordingPlayback* playback = nullptr;
+    // The index (the inspector) answers seeks through it.
+    AnsweringIndex* index = nullptr;
     std::atomic<int> calibrationLoads{0};
     std::atomic<int> preparations{0};
 
@@ -70,6 +90,7 @@ public:
     Hv::Interface::ProcessorInterface* Communicator() const { return _communicator; }
     QThread* Worker(int index) { return GetWorkerThread(WorkerThread(index)); }
     Hv::Entity::Bucket Settings() { return _parameters; }
+    Hv::Interface::PlaybackSectionInterface* PlaybackSection() const { return _playbackSection; }
     void RequestReconnection() { ReconnectCamera(); }
 
     void PrepareParameters() override { ++preparations; }
