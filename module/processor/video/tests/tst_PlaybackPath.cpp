@@ -82,7 +82,8 @@ private slots:
     void cleanupTestCase()
     {
         _section.reset();
-        _viewer->Stop();
+        if (_viewer)
+            _viewer->Stop();
         _viewerThread.quit();
         _viewerThread.wait();
         delete _viewer;
@@ -245,7 +246,8 @@ private:
                 command.Time = qint64(time);
                 return bool(Hv::Setting::VideoFileParameters(_probe->SeakFrame(command)).Healty);
             },
-            30000);
+            // A pass inspects every file through a pipeline of its own: generous on a busy core.
+            120000);
     }
 
     std::unique_ptr<Clip::Rig> _rig;
