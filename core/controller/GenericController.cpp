@@ -946,6 +946,12 @@ void GenericController::OnRecordingParametersChanged(Bucket parameters)
 
 void GenericController::OnRecorderStatusChanged(ModuleStatus status)
 {
+    // The recorder goes on in a new file: the index looks at the recordings again.
+    if (status == ModuleStatus::NewFile)
+        Guard("StartInspection", [&] {
+            if (_inspectionSection)
+                _inspectionSection->StartInspection();
+        });
     emit RecorderStatusChanged(status);
 }
 
