@@ -247,7 +247,8 @@ private slots:
     void offlineSendsNoStreamingOrRecordingParameters();
     void recorderFailuresReachTheOperator_data();
     void recorderFailuresReachTheOperator();
-    void recorderErrorOnItsThreadReachesTheOperator();
+    void errorsOnModuleThreadsReachTheOperator_data();
+    void errorsOnModuleThreadsReachTheOperator();
     void kindFourFrameSeeksThePlayback();
     void liveFrameSharesItsPixels();
     void gettersFromAnotherThread_data();
@@ -677,28 +678,40 @@ void ControllerOperationsTest::offlineSendsNoStreamingOrRecordingParameters()
 void ControllerOperationsTest::recorderFailuresReachTheOperator_data()
 {
     QTest::addColumn<Outcome>("failure");
+    QTest::addColumn<QString>("operation");
     QTest::addColumn<Call>("call");
 
     const Call interval([](Operations* c) { c->OnStartStreamIntervalRecording(); });
     const Call motion([](Operations* c) { emit c->Camera()->StartMotion(ControlFrame()); });
-    QTest::newRow("interval, module error") << Outcome::Fail(3301) << interval;
-    QTest::newRow("interval, integer") << Outcome::ThrowInteger() << interval;
-    QTest::newRow("interval, standard") << Outcome::ThrowStandard() << interval;
-    QTest::newRow("motion, module error") << Outcome::Fail(3301) << motion;
-    QTest::newRow("motion, integer") << Outcome::ThrowInteger() << motion;
-    QTest::newRow("motion, standard") << Outcome::ThrowStandard() << motion;
+    QTest::newRow("interval, module error") << Outcome::Fail(3301) << "Start" << interval;
+    QTest::newRow("interval, integer") << Outcome::ThrowInteger() << "Start" << interval;
+    QTest::newRow("interval, standard") << Outcome::ThrowStandard() << "Start" << interval;
+    QTest::newRow("motion, module error") << Outcome::Fail(3301) << "Start" << motion;
+    QTest::newRow("motion, integer") << Outcome::ThrowInteger() << "Start" << motion;
+    QTest::newRow("motion, standard") << Outcome::ThrowStandard() << "Start" << motion;
+    QTest::newRow("motion end") << Outcome::Fail(3301) << "Stop"
+                                << Call([](Operations* c) { emit c->Camera()->EndMotion(ControlFrame()); });
+    // The timing master's commands, as the controlling section hands them on.
+    QTest::newRow("master's stop") << Outcome::Fail(3301) << "Stop"
+                                   << Call([](Operations* c) { c->OnStopControlledRecording(); });
+    QTest::newRow("master's pause") << Outcome::ThrowStandard() << "Pause"
+                                    << Call([](Operations* c) { c->PauseStreamRecording(ControlFrame()); });
+    QTest::newRow("master's resume") << Outcome::ThrowInteger() << "Resume"
+                                     << Call([](Operations* c) { c->ResumeStreamRecording(ControlFrame()); });
 }
 
 void ControllerOperationsTest::recorderFailuresReachTheOperator()
 {
     QFETCH(Outcome, failure);
+    QFETCH(QString, operation);
     QFETCH(Call, call);
 
     App app;
     QVERIFY(app.Start());
     Operations* c = app.controller;
-    c->recorder->SetStatus(ModuleStatus::Idle);
-    c->recorder->script.SetOutcome("Start", failure);
+    // Idle: a start is needed; recording: pause and resume are passed on.
+    c->recorder->SetStatus(operation == "Start" ? ModuleStatus::Idle : ModuleStatus::Running);
+    c->recorder->script.SetOutcome(operation, failure);
 
     app.Post(call);
     QTRY_COMPARE(app.window.Count("ModuleMessageOccurred"), 1);
@@ -712,15 +725,27 @@ void ControllerOperationsTest::recorderFailuresReachTheOperator()
     QVERIFY(c->thread()->isRunning());
 }
 
-void ControllerOperationsTest::recorderErrorOnItsThreadReachesTheOperator()
+void ControllerOperationsTest::errorsOnModuleThreadsReachTheOperator_data()
 {
+    QTest::addColumn<bool>("scoreboard");
+    QTest::newRow("recorder, disk full") << false;
+    QTest::newRow("scoreboard link, port lost") << true;
+}
+
+void ControllerOperationsTest::errorsOnModuleThreadsReachTheOperator()
+{
+    QFETCH(bool, scoreboard);
+
     App app;
     QVERIFY(app.Start());
-    emit app.controller->recorder->ErrorOccurred(ErrorHandler(app.controller->recorder, 3302, "Disk full", false));
+    Hv::Interface::ProcessorInterface* module =
+        scoreboard ? app.controller->Communicator() : static_cast<Hv::Interface::ProcessorInterface*>(app.controller->recorder);
+    // From this thread, as from the module's own.
+    emit module->ErrorOccurred(ErrorHandler(module, 3302, "Lost", false));
     QTRY_COMPARE(app.window.Count("ModuleMessageOccurred"), 1);
     const MessageHandler message = app.window.Last<MessageHandler>("ModuleMessageOccurred");
     QCOMPARE(message.Type, 2);
-    QCOMPARE(message.Text, QString("Disk full"));
+    QCOMPARE(message.Text, QString("Lost"));
 }
 
 void ControllerOperationsTest::kindFourFrameSeeksThePlayback()
