@@ -292,9 +292,10 @@ void ControllingSectionTest::autoConnection()
     emit module->NewFrame(other);
     emit module->NewFrame(master);
 
-    QTRY_COMPARE(rig.heard->Statuses(), QList<int>{10});
+    // The application status is the activation's last step.
+    QTRY_COMPARE(rig.Controller()->GetApplicationStatus(), ApplicationStatus::ConnectedToMaster);
+    QCOMPARE(rig.heard->Statuses(), QList<int>{10});
     QCOMPARE(rig.heard->MasterStatuses(), QList<int>{2});
-    QCOMPARE(rig.Controller()->GetApplicationStatus(), ApplicationStatus::ConnectedToMaster);
     QCOMPARE(rig.Controller()->broadcast->GetMaster(), QString("M1"));
     QCOMPARE(rig.Controller()->multicast->GetMaster(), QString("M1"));
     QCOMPARE(Hv::Setting::ControlSettings(rig.Controller()->broadcast->GetParameters()).GetString("Master"), QString("M1"));

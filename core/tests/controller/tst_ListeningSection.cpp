@@ -214,9 +214,9 @@ void ListeningSectionTest::autoConnection()
     // Through the module, queued as its frames come.
     emit rig.Controller()->broadcast->NewFrame(CorviskFrame("B2", Start));
     emit rig.Controller()->broadcast->NewFrame(CorviskFrame("M1", Start + 1000, "Status=2048,Arrivals=0"));
-    QTRY_COMPARE(rig.heard->Statuses(), QList<int>{10});
     // The frame that connects is read as a status message too.
-    QCOMPARE(rig.heard->MasterStatuses(), (QList<int>{2, 4}));
+    QTRY_COMPARE(rig.heard->MasterStatuses(), (QList<int>{2, 4}));
+    QCOMPARE(rig.heard->Statuses(), QList<int>{10});
     QCOMPARE(rig.Controller()->broadcast->GetMaster(), QString("M1"));
 }
 
