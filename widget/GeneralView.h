@@ -15,6 +15,7 @@
 #include "enum/DeviceScanMode.h"
 #include "enum/ModuleStatus.h"
 #include "enum/ParameterName.h"
+#include "enum/PlaybackDirection.h"
 #include "enum/ParameterSection.h"
 #include "enum/ParameterView.h"
 #include "exception/ErrorHandler.h"
@@ -31,6 +32,7 @@
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QTranslator>
 
@@ -298,6 +300,29 @@ protected:
     void ActivatePlaybackControls();
     void DeactivatePlaybackControls();
 
+    // The recording buttons and the storage-folder controls for a recorder state,
+    // a recording-control state and a playback-control state.
+    void UpdateRecordingControls(Hv::Enum::ModuleStatus recorder, Hv::Enum::ModuleStatus control,
+                                 Hv::Enum::ModuleStatus playbackControl);
+    // The play buttons' icons for a playback direction.
+    void ShowPlaybackDirection(Hv::Enum::PlaybackDirection direction);
+
+    // A report for a playback file of the wrong format; nothing calls it.
+    void ShowBadPlaybackFile(Hv::Exception::ErrorHandler error);
+
+    // The about page: languages, storage folder, support line and module versions.
+    void FillAboutPage();
+    void FillLanguages();
+    void LoadLanguage(QString language);
+    void switchTranslator(QTranslator& translator, QString const& file);
+    void FillDirectory();
+    QStringList FillLibrariesList();
+    QStringList FillLibrariesVersions(QStringList names);
+    void FillLibrariesInformation();
+    QString GetLibraryVersionWindows(QString path);
+    QString GetLibraryVersion(QString path);
+    void FillSupportLink();
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -306,6 +331,22 @@ protected:
 
 private:
     Hv::Widget::VideoFrameWidget* FrameView(GeneralViewControls control) const;
+
+    void EnterInitializationMode();
+    void EnterOnlineMode();
+    void EnterOfflineMode();
+    QString ApplicationStatusText(Hv::Enum::ApplicationStatus status);
+    static QString ExistingFolderOf(const QString& path);
+    void UpdatePlaybackControls();
+    // A seek by index relative to the slider's value.
+    void SeekRelative(int step);
+    QString ApplicationName() const;
+    static QString SystemLanguage();
+    void ShowLanguageFlag();
+    bool AcceptStorageFolder(const QString& path);
+
+    // The mode last entered; the quality icon is shown only while online.
+    Hv::Enum::ApplicationMode _mode = Hv::Enum::ApplicationMode::Initialization;
 
     Hv::Controller::GenericController* _controller = nullptr;
     Ui::GeneralViewClass* _ui = nullptr;
@@ -328,6 +369,7 @@ private:
     bool _languagesFilled = false;
 
     QTimer _statusTimer;
+    // The recordings folder, whose volume the disk gauge shows.
     QString _recordingDrive;
     QMovie _connectingAnimation;
     QString _lastPlaybackFolder;

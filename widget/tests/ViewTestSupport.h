@@ -9,11 +9,18 @@
 
 #include "controller/GenericController.h"
 
+#include <QApplication>
 #include <QByteArray>
+#include <QMetaMethod>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
 
 class ViewControllerDouble : public Hv::Controller::GenericController
 {
@@ -65,6 +72,23 @@ public:
     using GeneralView::SetTooltip;
     using GeneralView::SetValue;
     using GeneralView::SetVisible;
+
+    using GeneralView::DurationToTime;
+    using GeneralView::FillAboutPage;
+    using GeneralView::FillDirectory;
+    using GeneralView::FillLanguages;
+    using GeneralView::FillLibrariesInformation;
+    using GeneralView::FillLibrariesList;
+    using GeneralView::FillLibrariesVersions;
+    using GeneralView::LoadLanguage;
+    using GeneralView::OnApplicationStatusChanged;
+    using GeneralView::OnControlStatusChanged;
+    using GeneralView::OnPlaybackParametersChanged;
+    using GeneralView::OnRecorderStatusChanged;
+    using GeneralView::OnRecordingFileNameButtonClicked;
+    using GeneralView::ShowPlaybackDirection;
+    using GeneralView::UpdateControllingParametersControls;
+    using GeneralView::UpdateRecordingControls;
 };
 
 // Collects every "QObject::connect" complaint while installed.
@@ -93,4 +117,85 @@ private:
             _previous(type, context, message);
     }
     static inline QtMessageHandler _previous = nullptr;
+};
+
+// Every signal GeneralView itself declares, each with a spy; Emitted lists
+// "signature xN" for each signal sent at all.
+struct ViewSignalSpies
+{
+    explicit ViewSignalSpies(GeneralView* view)
+    {
+        const QMetaObject& meta = GeneralView::staticMetaObject;
+        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+        {
+            const QMetaMethod method = meta.method(i);
+            if (method.methodType() != QMetaMethod::Signal)
+                continue;
+            const QByteArray signal = QByteArray("2") + method.methodSignature();
+            spies.emplace_back(std::make_unique<QSignalSpy>(view, signal.constData()));
+            names.append(QString::fromLatin1(method.methodSignature()));
+        }
+    }
+    QStringList Emitted(const QStringList& except = QStringList()) const
+    {
+        QStringList emitted;
+        for (size_t i = 0; i < spies.size(); ++i)
+        {
+            const QString& name = names[int(i)];
+            if (spies[i]->isEmpty() || except.contains(name.left(name.indexOf(QLatin1Char('(')))))
+                continue;
+            emitted.append(QStringLiteral("%1 x%2").arg(name).arg(spies[i]->size()));
+        }
+        return emitted;
+    }
+    // The arguments of every emission of one signal, by its name.
+    QList<QList<QVariant>> Calls(const QString& name) const
+    {
+        for (size_t i = 0; i < spies.size(); ++i)
+            if (names[int(i)].startsWith(name + QLatin1Char('(')))
+                return *spies[i];
+        return {};
+    }
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    QStringList names;
+};
+
+// Answers the modal dialogs a slot opens: each answer runs once a modal widget
+// shows up (polled, as the dialog's own event loop runs), in order. Seen keeps
+// every dialog answered.
+class ModalDriver : public QObject
+{
+public:
+    using Answer = std::function<void(QWidget*)>;
+
+    ModalDriver()
+    {
+        _timer.setInterval(5);
+        QObject::connect(&_timer, &QTimer::timeout, this, [this] { Poll(); });
+    }
+    void Queue(Answer answer)
+    {
+        _answers.push_back(std::move(answer));
+        _timer.start();
+    }
+    int Pending() const { return int(_answers.size()); }
+    int Answered = 0;
+
+private:
+    void Poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        // A dialog's address may come back for the next one: mark the answered instead.
+        if (!modal || modal->property("answeredByDriver").toBool() || _answers.empty())
+            return;
+        modal->setProperty("answeredByDriver", true);
+        Answer answer = std::move(_answers.front());
+        _answers.erase(_answers.begin());
+        if (_answers.empty())
+            _timer.stop();
+        ++Answered;
+        answer(modal);
+    }
+    QTimer _timer;
+    std::vector<Answer> _answers;
 };
