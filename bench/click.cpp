@@ -196,7 +196,10 @@ int main(int argc, char** argv)
             });
         const double direct = board.Time(
             [link, finished]
-            { QMetaObject::invokeMethod(link, [link, finished] { link->OnNewFrame(finished); }, Qt::QueuedConnection); });
+            {
+                QMetaObject::invokeMethod(
+                    link, [link, finished] { link->OnNewFrame(finished); }, Qt::QueuedConnection);
+            });
         if (click < 0.0 || direct < 0.0)
         {
             ++lost;
@@ -216,8 +219,8 @@ int main(int argc, char** argv)
     }
     const Figures ours = Summarise(clicks);
     const Figures reference = Summarise(bare);
-    std::fprintf(stderr, "(%zu clicks timed, %d lost; median %.3f ms, bare line median %.3f ms)\n", clicks.size(),
-                 lost, ours.median, reference.median);
+    std::fprintf(stderr, "(%zu clicks timed, %d lost; median %.3f ms, bare line median %.3f ms)\n",
+                 clicks.size(), lost, ours.median, reference.median);
     PrintLine("click_through_controller_mean", ours.mean, reference.mean, "<= 20 ms");
     PrintLine("click_through_controller_max", ours.max, reference.max, "<= 20 ms");
     return lost == 0 ? 0 : 1;

@@ -35,16 +35,16 @@ using Hv::Entity::ControlFrame;
 using Hv::Entity::DeviceFrame;
 using Hv::Entity::DeviceMeta;
 using Hv::Entity::DeviceMetaLine;
+using Hv::Enum::ApplicationMode;
+using Hv::Enum::ApplicationStatus;
 using Hv::Enum::ControlStatus;
+using Hv::Enum::ModuleStatus;
+using Hv::Exception::ErrorHandler;
 using Hv::Exception::MessageHandler;
+using Hv::Interface::HvModule;
 using Hv::Setting::VideoFileParameters;
 using Hv::Setting::VideoProcessorSettings;
 using Hv::Setting::VideoSettings;
-using Hv::Enum::ApplicationMode;
-using Hv::Enum::ApplicationStatus;
-using Hv::Enum::ModuleStatus;
-using Hv::Exception::ErrorHandler;
-using Hv::Interface::HvModule;
 
 namespace
 {
@@ -182,42 +182,52 @@ QString GenericController::ProcessModuleSelection(Hv::Exception::SelectionHandle
 
 void GenericController::StopRecording(ControlFrame command)
 {
-    GuardRecorder("StopRecording", [&] {
-        if (_recordingSection)
-            _recordingSection->StopRecording(command);
-    });
+    GuardRecorder("StopRecording",
+                  [&]
+                  {
+                      if (_recordingSection)
+                          _recordingSection->StopRecording(command);
+                  });
 }
 
 void GenericController::PauseStreamRecording(ControlFrame command)
 {
-    GuardRecorder("PauseStreamRecording", [&] {
-        if (_recordingSection)
-            _recordingSection->PauseRecording(command);
-    });
+    GuardRecorder("PauseStreamRecording",
+                  [&]
+                  {
+                      if (_recordingSection)
+                          _recordingSection->PauseRecording(command);
+                  });
 }
 
 void GenericController::ResumeStreamRecording(ControlFrame command)
 {
-    GuardRecorder("ResumeStreamRecording", [&] {
-        if (_recordingSection)
-            _recordingSection->ResumeRecording(command);
-    });
+    GuardRecorder("ResumeStreamRecording",
+                  [&]
+                  {
+                      if (_recordingSection)
+                          _recordingSection->ResumeRecording(command);
+                  });
 }
 
 void GenericController::SeekPlaybackFrameByTime(qulonglong time)
 {
-    Guard("SeekPlaybackFrameByTime", [&] {
-        if (_playbackSection)
-            _playbackSection->SeekPlaybackFrameByTime(time);
-    });
+    Guard("SeekPlaybackFrameByTime",
+          [&]
+          {
+              if (_playbackSection)
+                  _playbackSection->SeekPlaybackFrameByTime(time);
+          });
 }
 
 void GenericController::SeekPlaybackFrameByTimeAndOffset(qulonglong time, int offset)
 {
-    Guard("SeekPlaybackFrameByTimeAndOffset", [&] {
-        if (_playbackSection)
-            _playbackSection->SeekPlaybackFrameByTimeAndOffset(time, offset);
-    });
+    Guard("SeekPlaybackFrameByTimeAndOffset",
+          [&]
+          {
+              if (_playbackSection)
+                  _playbackSection->SeekPlaybackFrameByTimeAndOffset(time, offset);
+          });
 }
 
 void GenericController::SetCameraScanMode(Hv::Setting::DeviceScanMode mode)
@@ -226,9 +236,7 @@ void GenericController::SetCameraScanMode(Hv::Setting::DeviceScanMode mode)
         _cameraSection->SetScanMode(mode);
 }
 
-void GenericController::OnEnableMotionDetection(bool)
-{
-}
+void GenericController::OnEnableMotionDetection(bool) {}
 
 // ---------------------------------------------------------------------------------------------
 // Getters (the window's from the GUI thread)
@@ -268,7 +276,8 @@ int GenericController::GetPlaybackDirection()
     if (!SectionsReady() || !_playbackSection)
         return 0;
     bool number = false;
-    const int direction = _playbackSection->GetParameters().GetString(QStringLiteral("Direction")).toInt(&number);
+    const int direction =
+        _playbackSection->GetParameters().GetString(QStringLiteral("Direction")).toInt(&number);
     return number ? direction : 0;
 }
 
@@ -388,34 +397,42 @@ void GenericController::SetBaseDir(QString dir)
 
 void GenericController::SetCalibrationPoints(DeviceMeta points)
 {
-    Guard("SetCalibrationPoints", [&] {
-        if (_calculationSection)
-            _calculationSection->SetCalibrationPoints(points);
-    });
+    Guard("SetCalibrationPoints",
+          [&]
+          {
+              if (_calculationSection)
+                  _calculationSection->SetCalibrationPoints(points);
+          });
 }
 
 void GenericController::StartCalibration()
 {
-    Guard("StartCalibration", [&] {
-        if (_calculationSection)
-            _calculationSection->StartCalibration();
-    });
+    Guard("StartCalibration",
+          [&]
+          {
+              if (_calculationSection)
+                  _calculationSection->StartCalibration();
+          });
 }
 
 void GenericController::UserStreamAction(ControlFrame action)
 {
-    Guard("UserStreamAction", [&] {
-        if (_calculationSection)
-            _calculationSection->UserStreamAction(action);
-    });
+    Guard("UserStreamAction",
+          [&]
+          {
+              if (_calculationSection)
+                  _calculationSection->UserStreamAction(action);
+          });
 }
 
 void GenericController::StartStreamRecording(ControlFrame command)
 {
-    GuardRecorder("StartStreamRecording", [&] {
-        if (_recordingSection)
-            _recordingSection->StartRecording(command);
-    });
+    GuardRecorder("StartStreamRecording",
+                  [&]
+                  {
+                      if (_recordingSection)
+                          _recordingSection->StartRecording(command);
+                  });
 }
 
 void GenericController::SetStreamRecordingStartTime(qint64 time)
@@ -426,50 +443,62 @@ void GenericController::SetStreamRecordingStartTime(qint64 time)
 
 void GenericController::StartPlayback(QString path)
 {
-    Guard("StartPlayback", [&] {
-        if (_playbackSection)
-            _playbackSection->StartPlayback(path);
-    });
+    Guard("StartPlayback",
+          [&]
+          {
+              if (_playbackSection)
+                  _playbackSection->StartPlayback(path);
+          });
 }
 
 void GenericController::StopPlayback()
 {
-    Guard("StopPlayback", [&] {
-        if (_playbackSection)
-            _playbackSection->StopPlayback();
-    });
+    Guard("StopPlayback",
+          [&]
+          {
+              if (_playbackSection)
+                  _playbackSection->StopPlayback();
+          });
 }
 
 void GenericController::PausePlayback(ControlFrame command)
 {
-    Guard("PausePlayback", [&] {
-        if (_playbackSection)
-            _playbackSection->PausePlayback(command);
-    });
+    Guard("PausePlayback",
+          [&]
+          {
+              if (_playbackSection)
+                  _playbackSection->PausePlayback(command);
+          });
 }
 
 void GenericController::ResumePlayback(ControlFrame command)
 {
-    Guard("ResumePlayback", [&] {
-        if (_playbackSection)
-            _playbackSection->ResumePlayback(command);
-    });
+    Guard("ResumePlayback",
+          [&]
+          {
+              if (_playbackSection)
+                  _playbackSection->ResumePlayback(command);
+          });
 }
 
 void GenericController::SetPlaybackOffset(int offset)
 {
-    Guard("SetPlaybackOffset", [&] {
-        if (_playbackSection)
-            _playbackSection->SetPlaybackOffset(0, offset);
-    });
+    Guard("SetPlaybackOffset",
+          [&]
+          {
+              if (_playbackSection)
+                  _playbackSection->SetPlaybackOffset(0, offset);
+          });
 }
 
 void GenericController::ActivateControlledRecording(QString master)
 {
-    Guard("ActivateControlledRecording", [&] {
-        if (_controllingSection)
-            _controllingSection->ActivateControlledRecording(master);
-    });
+    Guard("ActivateControlledRecording",
+          [&]
+          {
+              if (_controllingSection)
+                  _controllingSection->ActivateControlledRecording(master);
+          });
 }
 
 void GenericController::Guard(const char* operation, const std::function<void()>& body)
@@ -481,10 +510,9 @@ void GenericController::Guard(const char* operation, const std::function<void()>
     catch (...)
     {
         const ErrorHandler error = HvModule::ToError(this, std::current_exception());
-        Tool::Logger::Trace(ThrowChannel, QStringLiteral("%1: %2 %3")
-                                              .arg(QLatin1String(operation))
-                                              .arg(error.Code)
-                                              .arg(error.Text));
+        Tool::Logger::Trace(
+            ThrowChannel,
+            QStringLiteral("%1: %2 %3").arg(QLatin1String(operation)).arg(error.Code).arg(error.Text));
     }
 }
 
@@ -499,10 +527,9 @@ void GenericController::GuardRecorder(const char* operation, const std::function
         // A full disk or an unwritable folder: the operator has to know, and measuring,
         // the live picture and the queue go on.
         const ErrorHandler error = HvModule::ToError(_recorder, std::current_exception());
-        Tool::Logger::Trace(ThrowChannel, QStringLiteral("%1: %2 %3")
-                                              .arg(QLatin1String(operation))
-                                              .arg(error.Code)
-                                              .arg(error.Text));
+        Tool::Logger::Trace(
+            ThrowChannel,
+            QStringLiteral("%1: %2 %3").arg(QLatin1String(operation)).arg(error.Code).arg(error.Text));
         Guard(operation, [&] { emit ModuleMessageOccurred(MessageHandler(2, error.Text)); });
     }
 }
@@ -512,134 +539,166 @@ void GenericController::GuardRecorder(const char* operation, const std::function
 
 void GenericController::OnVideoWidthChanged(int value)
 {
-    Guard("SetVideoWidth", [&] {
-        if (!_cameraSection)
-            return;
-        _cameraSection->SetWidth(value);
-        _calculationSection->ResetCalibration();
-    });
+    Guard("SetVideoWidth",
+          [&]
+          {
+              if (!_cameraSection)
+                  return;
+              _cameraSection->SetWidth(value);
+              _calculationSection->ResetCalibration();
+          });
 }
 
 void GenericController::OnVideoHeightChanged(int value)
 {
-    Guard("SetVideoHeight", [&] {
-        if (!_cameraSection)
-            return;
-        _cameraSection->SetHeight(value);
-        _calculationSection->ResetCalibration();
-    });
+    Guard("SetVideoHeight",
+          [&]
+          {
+              if (!_cameraSection)
+                  return;
+              _cameraSection->SetHeight(value);
+              _calculationSection->ResetCalibration();
+          });
 }
 
 void GenericController::OnVideoExposureChanged(int value)
 {
-    Guard("SetVideoExposure", [&] {
-        if (_cameraSection)
-            _cameraSection->SetExposure(value);
-    });
+    Guard("SetVideoExposure",
+          [&]
+          {
+              if (_cameraSection)
+                  _cameraSection->SetExposure(value);
+          });
 }
 
 void GenericController::OnVideoGainChanged(double value)
 {
-    Guard("SetVideoGain", [&] {
-        if (_cameraSection)
-            _cameraSection->SetGain(value);
-    });
+    Guard("SetVideoGain",
+          [&]
+          {
+              if (_cameraSection)
+                  _cameraSection->SetGain(value);
+          });
 }
 
 void GenericController::OnVideoGainAutoChanged(int value)
 {
-    Guard("SetVideoGainAuto", [&] {
-        if (_cameraSection)
-            _cameraSection->SetGainAuto(value);
-    });
+    Guard("SetVideoGainAuto",
+          [&]
+          {
+              if (_cameraSection)
+                  _cameraSection->SetGainAuto(value);
+          });
 }
 
 void GenericController::OnVideoGainRedChanged(double value)
 {
-    Guard("SetVideoGainRed", [&] {
-        if (_cameraSection)
-            _cameraSection->SetGainRed(value);
-    });
+    Guard("SetVideoGainRed",
+          [&]
+          {
+              if (_cameraSection)
+                  _cameraSection->SetGainRed(value);
+          });
 }
 
 void GenericController::OnVideoGainBlueChanged(double value)
 {
-    Guard("SetVideoGainBlue", [&] {
-        if (_cameraSection)
-            _cameraSection->SetGainBlue(value);
-    });
+    Guard("SetVideoGainBlue",
+          [&]
+          {
+              if (_cameraSection)
+                  _cameraSection->SetGainBlue(value);
+          });
 }
 
 void GenericController::OnVideoBlackLevelChanged(double value)
 {
-    Guard("SetVideoBlackLevel", [&] {
-        if (_cameraSection)
-            _cameraSection->SetBlackLevel(value);
-    });
+    Guard("SetVideoBlackLevel",
+          [&]
+          {
+              if (_cameraSection)
+                  _cameraSection->SetBlackLevel(value);
+          });
 }
 
 void GenericController::OnVideoGammaChanged(int state)
 {
-    Guard("SetVideoGamma", [&] {
-        if (_cameraSection)
-            _cameraSection->SetGamma(state == GammaTicked);
-    });
+    Guard("SetVideoGamma",
+          [&]
+          {
+              if (_cameraSection)
+                  _cameraSection->SetGamma(state == GammaTicked);
+          });
 }
 
 void GenericController::OnVideoAutoWhiteBalanceClicked()
 {
-    Guard("DoAutoWhiteBalance", [&] {
-        if (_cameraSection)
-            _cameraSection->DoAutoWhiteBalance();
-    });
+    Guard("DoAutoWhiteBalance",
+          [&]
+          {
+              if (_cameraSection)
+                  _cameraSection->DoAutoWhiteBalance();
+          });
 }
 
 void GenericController::OnVideoFramerateChanged(int value)
 {
-    Guard("SetVideoFramerate", [&] {
-        if (_cameraSection)
-            _cameraSection->SetFramerate(value);
-    });
+    Guard("SetVideoFramerate",
+          [&]
+          {
+              if (_cameraSection)
+                  _cameraSection->SetFramerate(value);
+          });
 }
 
 void GenericController::OnVideoSpacingChanged(int value)
 {
-    GuardRecorder("SetVideoSpacing", [&] {
-        if (_recordingSection)
-            _recordingSection->SetVideoSpacing(value);
-    });
+    GuardRecorder("SetVideoSpacing",
+                  [&]
+                  {
+                      if (_recordingSection)
+                          _recordingSection->SetVideoSpacing(value);
+                  });
 }
 
 void GenericController::OnPreviewBrightnessChanged(int value)
 {
-    Guard("SetStreamingBrightness", [&] {
-        if (_streamSection)
-            _streamSection->SetStreamingBrightness(value);
-    });
+    Guard("SetStreamingBrightness",
+          [&]
+          {
+              if (_streamSection)
+                  _streamSection->SetStreamingBrightness(value);
+          });
 }
 
 void GenericController::OnPreviewContrastChanged(int value)
 {
-    Guard("SetStreamongContrast", [&] {
-        if (_streamSection)
-            _streamSection->SetStreamongContrast(value);
-    });
+    Guard("SetStreamongContrast",
+          [&]
+          {
+              if (_streamSection)
+                  _streamSection->SetStreamongContrast(value);
+          });
 }
 
 void GenericController::OnPlaybackBrightnessChanged(int value)
 {
-    Guard("SetPlaybackBrightness", [&] {
-        if (_playbackSection)
-            _playbackSection->SetPlaybackBrightness(value);
-    });
+    Guard("SetPlaybackBrightness",
+          [&]
+          {
+              if (_playbackSection)
+                  _playbackSection->SetPlaybackBrightness(value);
+          });
 }
 
 void GenericController::OnPlaybackContrastChanged(int value)
 {
-    Guard("SetPlaybackContrast", [&] {
-        if (_playbackSection)
-            _playbackSection->SetPlaybackContrast(value);
-    });
+    Guard("SetPlaybackContrast",
+          [&]
+          {
+              if (_playbackSection)
+                  _playbackSection->SetPlaybackContrast(value);
+          });
 }
 
 void GenericController::OnPlaybackOffsetChanged(double value)
@@ -669,10 +728,12 @@ void GenericController::OnStartPlayback(QString path)
 
 void GenericController::OnSeekPlaybackFrameByIndex(qulonglong index)
 {
-    Guard("SeekPlaybackFrameByIndex", [&] {
-        if (_playbackSection)
-            _playbackSection->SeekPlaybackFrameByIndex(index);
-    });
+    Guard("SeekPlaybackFrameByIndex",
+          [&]
+          {
+              if (_playbackSection)
+                  _playbackSection->SeekPlaybackFrameByIndex(index);
+          });
 }
 
 void GenericController::OnSeekPlaybackFrameByTime(qulonglong time)
@@ -687,111 +748,137 @@ void GenericController::OnSeekPlaybackFrameByTimeAndOffset(qulonglong time, int 
 
 void GenericController::OnStartStreaming()
 {
-    Guard("StartStreaming", [&] {
-        if (_streamSection)
-            _streamSection->StartStreaming();
-    });
+    Guard("StartStreaming",
+          [&]
+          {
+              if (_streamSection)
+                  _streamSection->StartStreaming();
+          });
 }
 
 void GenericController::OnStopStreaming()
 {
-    Guard("StopStreaming", [&] {
-        if (_streamSection)
-            _streamSection->StopStreaming();
-    });
+    Guard("StopStreaming",
+          [&]
+          {
+              if (_streamSection)
+                  _streamSection->StopStreaming();
+          });
 }
 
 void GenericController::OnStartStreamIntervalRecording()
 {
     if (!_recordingSection)
         return;
-    GuardRecorder("StartStreamIntervalRecording", [&] {
-        // The recorder keeps the spacing before and after: a start and an immediate stop
-        // make one interval.
-        _recordingSection->StartRecording();
-        _recordingSection->StopRecording();
-    });
+    GuardRecorder("StartStreamIntervalRecording",
+                  [&]
+                  {
+                      // The recorder keeps the spacing before and after: a start and an immediate stop
+                      // make one interval.
+                      _recordingSection->StartRecording();
+                      _recordingSection->StopRecording();
+                  });
     _recordingSection->SetStartTimeRecordingByEvent(QDateTime::currentMSecsSinceEpoch() * 1000);
 }
 
 void GenericController::OnStartRecording()
 {
-    GuardRecorder("StartStreamRecording", [&] {
-        if (_recordingSection)
-            _recordingSection->StartRecording();
-    });
+    GuardRecorder("StartStreamRecording",
+                  [&]
+                  {
+                      if (_recordingSection)
+                          _recordingSection->StartRecording();
+                  });
 }
 
 void GenericController::OnStopRecording()
 {
-    GuardRecorder("StopStreamRecording", [&] {
-        if (_recordingSection)
-            _recordingSection->StopRecording();
-    });
+    GuardRecorder("StopStreamRecording",
+                  [&]
+                  {
+                      if (_recordingSection)
+                          _recordingSection->StopRecording();
+                  });
 }
 
 void GenericController::OnStartCommunication()
 {
-    Guard("StartCommunication", [&] {
-        if (_communicationSection)
-            _communicationSection->StartCommunication();
-    });
+    Guard("StartCommunication",
+          [&]
+          {
+              if (_communicationSection)
+                  _communicationSection->StartCommunication();
+          });
 }
 
 void GenericController::OnStopCommunication()
 {
-    Guard("StopCommunication", [&] {
-        if (_communicationSection)
-            _communicationSection->StopCommunication();
-    });
+    Guard("StopCommunication",
+          [&]
+          {
+              if (_communicationSection)
+                  _communicationSection->StopCommunication();
+          });
 }
 
 void GenericController::OnClearBoard()
 {
-    Guard("ClearBoard", [&] {
-        if (_communicationSection)
-            _communicationSection->ClearBoard();
-    });
+    Guard("ClearBoard",
+          [&]
+          {
+              if (_communicationSection)
+                  _communicationSection->ClearBoard();
+          });
 }
 
 void GenericController::OnActivateControlledRecording()
 {
-    Guard("ActivateControlledRecording", [&] {
-        if (_controllingSection)
-            _controllingSection->ActivateControlledRecording();
-    });
+    Guard("ActivateControlledRecording",
+          [&]
+          {
+              if (_controllingSection)
+                  _controllingSection->ActivateControlledRecording();
+          });
 }
 
 void GenericController::OnStopControlledRecording()
 {
-    GuardRecorder("StopControlledRecording", [&] {
-        if (_controllingSection)
-            _controllingSection->StopControlledRecording();
-    });
+    GuardRecorder("StopControlledRecording",
+                  [&]
+                  {
+                      if (_controllingSection)
+                          _controllingSection->StopControlledRecording();
+                  });
 }
 
 void GenericController::OnActivateControlledPlayback()
 {
-    Guard("ActivateControlledPlayback", [&] {
-        if (_controllingSection)
-            _controllingSection->ActivateControlledPlayback();
-    });
+    Guard("ActivateControlledPlayback",
+          [&]
+          {
+              if (_controllingSection)
+                  _controllingSection->ActivateControlledPlayback();
+          });
 }
 
 void GenericController::OnStopControlledPlayback()
 {
-    Guard("StopControlledPlayback", [&] {
-        if (_controllingSection)
-            _controllingSection->StopControlledPlayback();
-    });
+    Guard("StopControlledPlayback",
+          [&]
+          {
+              if (_controllingSection)
+                  _controllingSection->StopControlledPlayback();
+          });
 }
 
 void GenericController::OnVideoInfoRequested(QString path)
 {
-    Guard("VideoInfoRequested", [&] {
-        if (_inspectionSection)
-            emit VideoInfoReceived(_inspectionSection->GetVideoFileInfo(path));
-    });
+    Guard("VideoInfoRequested",
+          [&]
+          {
+              if (_inspectionSection)
+                  emit VideoInfoReceived(_inspectionSection->GetVideoFileInfo(path));
+          });
 }
 
 void GenericController::OnCameraScanModeChanged(Hv::Setting::DeviceScanMode mode)
@@ -801,28 +888,30 @@ void GenericController::OnCameraScanModeChanged(Hv::Setting::DeviceScanMode mode
 
 void GenericController::OnParameterChanged(Hv::Entity::Parameter parameter)
 {
-    Guard("ParameterChanged", [&] {
-        if (!SectionsReady())
-            return;
-        switch (static_cast<Hv::Entity::ParameterSection>(parameter.Section))
-        {
-        case Hv::Entity::ParameterSection::Camera:
-            _cameraSection->SetParameter(parameter);
-            break;
-        case Hv::Entity::ParameterSection::Playback:
-            if (_playbackSection)
-                _playbackSection->SetParameter(parameter);
-            break;
-        case Hv::Entity::ParameterSection::Recording:
-            _recordingSection->SetParameter(parameter);
-            break;
-        case Hv::Entity::ParameterSection::Stream:
-            _streamSection->SetParameter(parameter);
-            break;
-        default:
-            break;
-        }
-    });
+    Guard("ParameterChanged",
+          [&]
+          {
+              if (!SectionsReady())
+                  return;
+              switch (static_cast<Hv::Entity::ParameterSection>(parameter.Section))
+              {
+              case Hv::Entity::ParameterSection::Camera:
+                  _cameraSection->SetParameter(parameter);
+                  break;
+              case Hv::Entity::ParameterSection::Playback:
+                  if (_playbackSection)
+                      _playbackSection->SetParameter(parameter);
+                  break;
+              case Hv::Entity::ParameterSection::Recording:
+                  _recordingSection->SetParameter(parameter);
+                  break;
+              case Hv::Entity::ParameterSection::Stream:
+                  _streamSection->SetParameter(parameter);
+                  break;
+              default:
+                  break;
+              }
+          });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -839,42 +928,46 @@ void GenericController::CalculatorNewCalculationResult(ControlFrame result)
     // A measurement by mouse move is shown only; a click goes to the scoreboard too.
     if (result.Type != Hv::Entity::ControlFrameType::Click)
         return;
-    Guard("SendData", [&] {
-        if (_communicationSection)
-            _communicationSection->SendData(result);
-    });
+    Guard("SendData",
+          [&]
+          {
+              if (_communicationSection)
+                  _communicationSection->SendData(result);
+          });
 }
 
 void GenericController::OnCalculatorStatusChanged(ModuleStatus status)
 {
-    Guard("CalculatorStatusChanged", [&] {
-        DeviceMeta lines;
-        lines.Source = QStringLiteral("Calculator");
-        if (status == ModuleStatus::Ready && _calculationSection)
-        {
-            lines = _calculationSection->GetCalibrationPoints();
-            if (lines.Items.size() >= 2)
-            {
-                // What the application loads at its next start.
-                Bucket calibration = _parameters.GetCategory(QStringLiteral("Calibration"));
-                const char* const prefixes[] = {"R", "S"};
-                for (int line = 0; line < 2; ++line)
-                {
-                    const Bucket item = lines.Items.at(line);
-                    for (const char* key : {"X0", "Y0", "X1", "Y1"})
-                    {
-                        const QString name = QLatin1String(key);
-                        calibration.Add(QLatin1String(prefixes[line]) + name, item.GetString(name));
-                    }
-                }
-            }
-        }
-        {
-            QMutexLocker lock(&_calibrationLock);
-            _calibrationLines = lines;
-        }
-        _calibrationStatus = status;
-    });
+    Guard("CalculatorStatusChanged",
+          [&]
+          {
+              DeviceMeta lines;
+              lines.Source = QStringLiteral("Calculator");
+              if (status == ModuleStatus::Ready && _calculationSection)
+              {
+                  lines = _calculationSection->GetCalibrationPoints();
+                  if (lines.Items.size() >= 2)
+                  {
+                      // What the application loads at its next start.
+                      Bucket calibration = _parameters.GetCategory(QStringLiteral("Calibration"));
+                      const char* const prefixes[] = {"R", "S"};
+                      for (int line = 0; line < 2; ++line)
+                      {
+                          const Bucket item = lines.Items.at(line);
+                          for (const char* key : {"X0", "Y0", "X1", "Y1"})
+                          {
+                              const QString name = QLatin1String(key);
+                              calibration.Add(QLatin1String(prefixes[line]) + name, item.GetString(name));
+                          }
+                      }
+                  }
+              }
+              {
+                  QMutexLocker lock(&_calibrationLock);
+                  _calibrationLines = lines;
+              }
+              _calibrationStatus = status;
+          });
     emit CalculatorStatusChanged(status);
 }
 
@@ -927,10 +1020,12 @@ void GenericController::OnCameraStartMotion(ControlFrame command)
 
 void GenericController::OnCameraEndMotion(ControlFrame command)
 {
-    GuardRecorder("EndMotion", [&] {
-        if (_recordingSection)
-            _recordingSection->StopRecording(command);
-    });
+    GuardRecorder("EndMotion",
+                  [&]
+                  {
+                      if (_recordingSection)
+                          _recordingSection->StopRecording(command);
+                  });
 }
 
 void GenericController::OnCameraNewMotionStatus(Hv::Entity::MotionStatusFrame motion)
@@ -948,10 +1043,12 @@ void GenericController::OnRecorderStatusChanged(ModuleStatus status)
 {
     // The recorder goes on in a new file: the index looks at the recordings again.
     if (status == ModuleStatus::NewFile)
-        Guard("StartInspection", [&] {
-            if (_inspectionSection)
-                _inspectionSection->StartInspection();
-        });
+        Guard("StartInspection",
+              [&]
+              {
+                  if (_inspectionSection)
+                      _inspectionSection->StartInspection();
+              });
     emit RecorderStatusChanged(status);
 }
 
@@ -982,9 +1079,7 @@ void GenericController::OnControlPlaybackStatusChanged(ModuleStatus status)
     emit ControlPlaybackStatusChanged(status);
 }
 
-void GenericController::OnCommunicatorParametersChanged(Bucket)
-{
-}
+void GenericController::OnCommunicatorParametersChanged(Bucket) {}
 
 void GenericController::OnNewPlaybackFrame(DeviceFrame frame)
 {
@@ -1092,8 +1187,8 @@ void GenericController::InitializeSections()
     _streamSection = new StreamSection(this, _preview);
     _cameraSection = new CameraSection(this, _camera);
     _recordingSection = new RecordingSection(this, _recorder);
-    _controllingSection = new ControllingSection(this, _broadcastControl, _multicastControl, _recorder, _player,
-                                                 _inspector);
+    _controllingSection =
+        new ControllingSection(this, _broadcastControl, _multicastControl, _recorder, _player, _inspector);
     _communicationSection = new CommunicationSection(this, _communicator);
 
     connect(_calculationSection, &CalculationSection::NewCalibrationSlot, this,
@@ -1103,22 +1198,27 @@ void GenericController::InitializeSections()
     connect(_calculationSection, &CalculationSection::StatusChanged, this,
             &GenericController::OnCalculatorStatusChanged);
     connect(_streamSection, &StreamSection::NewFrame, this, &GenericController::OnNewStreamingFrame);
-    connect(_streamSection, &StreamSection::ParametersChanged, this, &GenericController::OnStreamingParametersChanged);
+    connect(_streamSection, &StreamSection::ParametersChanged, this,
+            &GenericController::OnStreamingParametersChanged);
     connect(_streamSection, &StreamSection::StreamingStatusChanged, this,
             &GenericController::OnStreamingStatusChanged);
     connect(_cameraSection, &CameraSection::NewFrame, this, &GenericController::OnNewCameraFrame);
-    connect(_cameraSection, &CameraSection::ParametersChanged, this, &GenericController::OnCameraParametersChanged);
+    connect(_cameraSection, &CameraSection::ParametersChanged, this,
+            &GenericController::OnCameraParametersChanged);
     connect(_cameraSection, &CameraSection::StatusChanged, this, &GenericController::OnCameraStatusChanged);
     connect(_cameraSection, &CameraSection::ErrorOccurred, this, &GenericController::OnCameraErrorOccurred);
-    connect(_cameraSection, &CameraSection::MessageOccurred, this, &GenericController::CameraSectionMessageOccurred);
+    connect(_cameraSection, &CameraSection::MessageOccurred, this,
+            &GenericController::CameraSectionMessageOccurred);
     connect(_cameraSection, &CameraSection::StartMotion, this, &GenericController::OnCameraStartMotion);
     connect(_cameraSection, &CameraSection::EndMotion, this, &GenericController::OnCameraEndMotion);
-    connect(_cameraSection, &CameraSection::NewMotionStatus, this, &GenericController::OnCameraNewMotionStatus);
+    connect(_cameraSection, &CameraSection::NewMotionStatus, this,
+            &GenericController::OnCameraNewMotionStatus);
     connect(_calculationSection, &CalculationSection::CurrentCalibrationSlot, _cameraSection,
             &CameraSection::OnCalculatorCurrentCalibrationSlot);
     connect(_recordingSection, &RecordingSection::ParametersChanged, this,
             &GenericController::OnRecordingParametersChanged);
-    connect(_recordingSection, &RecordingSection::StatusChanged, this, &GenericController::OnRecorderStatusChanged);
+    connect(_recordingSection, &RecordingSection::StatusChanged, this,
+            &GenericController::OnRecorderStatusChanged);
     connect(_recordingSection, &RecordingSection::StatusChanged, _inspectionSection,
             &InspectionSection::OnRecorderStatusChanged);
     connect(_controllingSection, &ControllingSection::MasterStatusChanged, this,
@@ -1127,10 +1227,12 @@ void GenericController::InitializeSections()
             &GenericController::OnControlMasterTimeUpdate);
     connect(_controllingSection, &ControllingSection::MessageOccurred, this,
             &GenericController::OnControlMessageOccurred);
-    connect(_controllingSection, &ControllingSection::StatusChanged, this, &GenericController::OnControlStatusChanged);
+    connect(_controllingSection, &ControllingSection::StatusChanged, this,
+            &GenericController::OnControlStatusChanged);
     connect(_controllingSection, &ControllingSection::PlaybackStatusChanged, this,
             &GenericController::OnControlPlaybackStatusChanged);
-    connect(_controllingSection, &ControllingSection::ErrorOccurred, this, &GenericController::ControlErrorOccurred);
+    connect(_controllingSection, &ControllingSection::ErrorOccurred, this,
+            &GenericController::ControlErrorOccurred);
     connect(_communicationSection, &CommunicationSection::ParametersChanged, this,
             &GenericController::OnCommunicatorParametersChanged);
 
@@ -1313,7 +1415,8 @@ void GenericController::RunDeferredReconnection()
     _reconnectionPending = false;
     if (_closed || GetApplicationMode() == ApplicationMode::Shutdown)
         return;
-    QMetaObject::invokeMethod(this, [this] { ReconnectCamera(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { ReconnectCamera(); }, Qt::QueuedConnection);
 }
 
 void GenericController::InformCameraConnectionError(ErrorHandler error)

@@ -80,7 +80,10 @@ public:
     // what they read is atomic, a copy under a lock or a module's own locked bucket.
     Hv::Enum::ApplicationMode GetApplicationMode() const { return _mode.load(); }
     Hv::Enum::ApplicationStatus GetApplicationStatus() const { return _status.load(); }
-    Hv::Entity::Bucket GetApplicationParameters() { return _parameters.GetCategory(QStringLiteral("Application")); }
+    Hv::Entity::Bucket GetApplicationParameters()
+    {
+        return _parameters.GetCategory(QStringLiteral("Application"));
+    }
     Hv::Entity::Bucket GetViewParameters() { return _parameters.GetCategory(QStringLiteral("View")); }
     QString GetBaseDir();
     Hv::Entity::DeviceMeta GetCalibrationPoints();

@@ -15,14 +15,17 @@ void TestController::CreateModules()
 
     ReplaceModule(_camera, static_cast<Hv::Interface::DeviceInterface*>(camera = new ScriptedDevice()));
     ReplaceModule(_buffer, makeBuffer ? makeBuffer() : new ScriptedBuffer());
-    ReplaceModule(_recorder, static_cast<Hv::Interface::ProcessorInterface*>(recorder = new ScriptedProcessor()));
+    ReplaceModule(_recorder,
+                  static_cast<Hv::Interface::ProcessorInterface*>(recorder = new ScriptedProcessor()));
     ReplaceModule(_inspector,
                   static_cast<Hv::Interface::ProcessorInterface*>(inspector = index = new AnsweringIndex()));
     ReplaceModule(_player, static_cast<Hv::Interface::ProcessorInterface*>(player = new ScriptedProcessor()));
     ReplaceModule(_preview, makePreview ? makePreview() : new ScriptedProcessor());
     ReplaceModule(_communicator, makeCommunicator ? makeCommunicator() : new ScriptedProcessor());
-    ReplaceModule(_broadcastControl, static_cast<Hv::Interface::ControlInterface*>(broadcast = new ScriptedControl()));
-    ReplaceModule(_multicastControl, static_cast<Hv::Interface::ControlInterface*>(multicast = new ScriptedControl()));
+    ReplaceModule(_broadcastControl,
+                  static_cast<Hv::Interface::ControlInterface*>(broadcast = new ScriptedControl()));
+    ReplaceModule(_multicastControl,
+                  static_cast<Hv::Interface::ControlInterface*>(multicast = new ScriptedControl()));
 
     if (configure)
         configure(this);
@@ -39,13 +42,15 @@ void TestController::InitializeSections()
 {
     GenericController::InitializeSections();
     if (realPlayback)
-        _playbackSection = new Hv::Controller::Section::ClipViewerSection(this, _player, _inspector, _recorder);
+        _playbackSection =
+            new Hv::Controller::Section::ClipViewerSection(this, _player, _inspector, _recorder);
     else
         _playbackSection = playback = new RecordingPlayback();
 
     // The playback section's reports, wired as the application wires them.
     using Hv::Interface::PlaybackSectionInterface;
-    connect(_playbackSection, &PlaybackSectionInterface::NewFrame, this, &GenericController::OnNewPlaybackFrame);
+    connect(_playbackSection, &PlaybackSectionInterface::NewFrame, this,
+            &GenericController::OnNewPlaybackFrame);
     connect(_playbackSection, &PlaybackSectionInterface::ParametersChanged, this,
             &GenericController::OnPlaybackParametersChanged);
     connect(_playbackSection, &PlaybackSectionInterface::StatusChanged, this,

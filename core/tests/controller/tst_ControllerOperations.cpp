@@ -19,8 +19,8 @@
 #include "PtyPair.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QMetaMethod>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,7 +54,8 @@ QtMessageHandler previousHandler = nullptr;
 
 void WatchWiring(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (message.contains(QLatin1String("QObject::connect")) || message.contains(QLatin1String("Cannot queue arguments")))
+    if (message.contains(QLatin1String("QObject::connect")) ||
+        message.contains(QLatin1String("Cannot queue arguments")))
         ++wiringWarnings;
     if (previousHandler)
         previousHandler(type, context, message);
@@ -134,7 +135,8 @@ private:
     template <typename... Args>
     void Hear(GenericController* c, void (GenericController::*signal)(Args...), const QString& name)
     {
-        connect(c, signal, this, [this, name](Args... args)
+        connect(c, signal, this,
+                [this, name](Args... args)
                 { heard[name].append(QVariantList{QVariant::fromValue(args)...}); });
     }
 };
@@ -157,7 +159,8 @@ public:
                 [](const ControlFrame& command)
                 {
                     VideoFileParameters file;
-                    file.Path = command.Name.isEmpty() ? QStringLiteral("/recordings/found.kel") : command.Name;
+                    file.Path =
+                        command.Name.isEmpty() ? QStringLiteral("/recordings/found.kel") : command.Name;
                     file.Healty = true;
                     return Bucket(file);
                 });
@@ -266,7 +269,8 @@ void ControllerOperationsTest::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setApplicationName("KelvaroControllerOperationsTest");
     Hv::Tool::Initializer::RegisterTypes();
-    QThreadPool::globalInstance()->setMaxThreadCount(qMax(16, QThreadPool::globalInstance()->maxThreadCount()));
+    QThreadPool::globalInstance()->setMaxThreadCount(
+        qMax(16, QThreadPool::globalInstance()->maxThreadCount()));
     previousHandler = qInstallMessageHandler(WatchWiring);
 }
 
@@ -292,9 +296,12 @@ void ControllerOperationsTest::windowCalls_data()
     // Camera settings go out once, after the section's collection time.
     auto cameraGot = [](const char* key, const QString& value)
     {
-        return Check([key, value](App& app)
-                     { return app.controller->camera->script.Count("SetParameters") == 1 &&
-                              Parameter(app.controller->camera, key) == value; });
+        return Check(
+            [key, value](App& app)
+            {
+                return app.controller->camera->script.Count("SetParameters") == 1 &&
+                       Parameter(app.controller->camera, key) == value;
+            });
     };
     QTest::newRow("width, calibration reset") << Call([](Operations* c) { c->OnVideoWidthChanged(640); })
                                               << cameraGot("Width", "640") << "CalculatorStatusChanged";
@@ -306,19 +313,27 @@ void ControllerOperationsTest::windowCalls_data()
                                << cameraGot("Framerate", "30") << "";
     auto gamma = [](bool expected)
     {
-        return Check([expected](App& app)
-                     { return app.controller->camera->script.Count("SetParameters") == 1 &&
-                              bool(Hv::Setting::VideoSettings(app.controller->camera->GetParameters()).Gamma) ==
-                                  expected; });
+        return Check(
+            [expected](App& app)
+            {
+                return app.controller->camera->script.Count("SetParameters") == 1 &&
+                       bool(Hv::Setting::VideoSettings(app.controller->camera->GetParameters()).Gamma) ==
+                           expected;
+            });
     };
-    QTest::newRow("gamma ticked") << Call([](Operations* c) { c->OnVideoGammaChanged(2); }) << gamma(true) << "";
-    QTest::newRow("gamma half ticked") << Call([](Operations* c) {
-        c->OnVideoGammaChanged(2);
-        c->OnVideoGammaChanged(1);
-    }) << gamma(false) << "";
+    QTest::newRow("gamma ticked") << Call([](Operations* c) { c->OnVideoGammaChanged(2); }) << gamma(true)
+                                  << "";
+    QTest::newRow("gamma half ticked") << Call(
+                                              [](Operations* c)
+                                              {
+                                                  c->OnVideoGammaChanged(2);
+                                                  c->OnVideoGammaChanged(1);
+                                              })
+                                       << gamma(false) << "";
 
     QTest::newRow("spacing") << Call([](Operations* c) { c->OnVideoSpacingChanged(7); })
-                             << Check([](App& app) { return Parameter(app.controller->recorder, "TimeSpacing") == "7"; })
+                             << Check([](App& app)
+                                      { return Parameter(app.controller->recorder, "TimeSpacing") == "7"; })
                              << "";
     QTest::newRow("preview brightness")
         << Call([](Operations* c) { c->OnPreviewBrightnessChanged(40); })
@@ -337,62 +352,76 @@ void ControllerOperationsTest::windowCalls_data()
     // infinities as int's ends.
     auto seekWithOffset = [](double offset)
     {
-        return Call([offset](Operations* c) {
-            c->OnPlaybackOffsetChanged(offset);
-            c->OnSeekPlaybackFrameByTime(1000000);
-        });
+        return Call(
+            [offset](Operations* c)
+            {
+                c->OnPlaybackOffsetChanged(offset);
+                c->OnSeekPlaybackFrameByTime(1000000);
+            });
     };
     auto indexAsked = [](qint64 time)
     {
-        return Check([time](App& app) {
-            const ControlFrame request = app.LastIndexRequest();
-            return request.Type == ControlFrameType::SeekByTime && request.Time == time;
-        });
+        return Check(
+            [time](App& app)
+            {
+                const ControlFrame request = app.LastIndexRequest();
+                return request.Type == ControlFrameType::SeekByTime && request.Time == time;
+            });
     };
     QTest::newRow("offset 2.9") << seekWithOffset(2.9) << indexAsked(1000002) << "";
     QTest::newRow("offset -2.9") << seekWithOffset(-2.9) << indexAsked(999998) << "";
-    QTest::newRow("offset NaN") << seekWithOffset(std::numeric_limits<double>::quiet_NaN()) << indexAsked(1000000)
-                                << "";
+    QTest::newRow("offset NaN") << seekWithOffset(std::numeric_limits<double>::quiet_NaN())
+                                << indexAsked(1000000) << "";
     QTest::newRow("offset -infinity") << seekWithOffset(-std::numeric_limits<double>::infinity())
                                       << indexAsked(1000000 + qint64(std::numeric_limits<int>::min())) << "";
 
     QTest::newRow("pause") << Call([](Operations* c) { c->OnPausePlayback(); })
-                           << Check([](App& app) { return app.controller->player->script.Count("Pause") == 1; })
+                           << Check([](App& app)
+                                    { return app.controller->player->script.Count("Pause") == 1; })
                            << "";
     auto resumed = [](const QString& direction)
     {
-        return Check([direction](App& app) {
-            const QList<ControlFrame> resumes = app.controller->player->script.Commands("Resume");
-            return resumes.size() == 1 && resumes.first().Data.GetString("Direction") == direction;
-        });
+        return Check(
+            [direction](App& app)
+            {
+                const QList<ControlFrame> resumes = app.controller->player->script.Commands("Resume");
+                return resumes.size() == 1 && resumes.first().Data.GetString("Direction") == direction;
+            });
     };
     QTest::newRow("forward") << Call([](Operations* c) { c->OnForwardPlayback(); }) << resumed("1") << "";
     QTest::newRow("backward") << Call([](Operations* c) { c->OnBackwardPlayback(); }) << resumed("2") << "";
 
-    QTest::newRow("start playback")
-        << Call([](Operations* c) { c->OnStartPlayback("/recordings/a.kel"); })
-        << Check([](App& app) {
-               const ControlFrame request = app.LastIndexRequest();
-               return request.Type == ControlFrameType::OpenFile && request.Name == "/recordings/a.kel" &&
-                      app.controller->player->seeks.load() == 1;
-           })
-        << "ApplicationStatusChanged";
+    QTest::newRow("start playback") << Call([](Operations* c) { c->OnStartPlayback("/recordings/a.kel"); })
+                                    << Check(
+                                           [](App& app)
+                                           {
+                                               const ControlFrame request = app.LastIndexRequest();
+                                               return request.Type == ControlFrameType::OpenFile &&
+                                                      request.Name == "/recordings/a.kel" &&
+                                                      app.controller->player->seeks.load() == 1;
+                                           })
+                                    << "ApplicationStatusChanged";
     QTest::newRow("seek by index") << Call([](Operations* c) { c->OnSeekPlaybackFrameByIndex(5); })
-                                   << Check([](App& app) {
-                                          const ControlFrame request = app.LastIndexRequest();
-                                          return request.Type == ControlFrameType::SeekByIndex && request.Index == 5 &&
-                                                 app.controller->player->seeks.load() == 1;
-                                      })
+                                   << Check(
+                                          [](App& app)
+                                          {
+                                              const ControlFrame request = app.LastIndexRequest();
+                                              return request.Type == ControlFrameType::SeekByIndex &&
+                                                     request.Index == 5 &&
+                                                     app.controller->player->seeks.load() == 1;
+                                          })
                                    << "";
     QTest::newRow("seek by time") << Call([](Operations* c) { c->OnSeekPlaybackFrameByTime(123456); })
                                   << indexAsked(123456) << "";
     QTest::newRow("seek by time and offset")
         << Call([](Operations* c) { c->OnSeekPlaybackFrameByTimeAndOffset(123456, 3); })
-        << Check([](App& app) {
-               const ControlFrame request = app.LastIndexRequest();
-               return request.Type == ControlFrameType::SeekByTimeAndOffset && request.Time == 123456 &&
-                      request.Data.GetString("RemoteFrameOffset") == "3";
-           })
+        << Check(
+               [](App& app)
+               {
+                   const ControlFrame request = app.LastIndexRequest();
+                   return request.Type == ControlFrameType::SeekByTimeAndOffset && request.Time == 123456 &&
+                          request.Data.GetString("RemoteFrameOffset") == "3";
+               })
         << "";
 
     QTest::newRow("stop streaming")
@@ -400,23 +429,30 @@ void ControllerOperationsTest::windowCalls_data()
         << Check([](App& app) { return app.controller->Preview()->GetStatus() != ModuleStatus::Running; })
         << "StreamingStatusChanged";
     QTest::newRow("stop and start streaming")
-        << Call([](Operations* c) {
-               c->OnStopStreaming();
-               c->OnStartStreaming();
-           })
-        << Check([](App& app) {
-               return app.controller->Preview()->GetStatus() == ModuleStatus::Running &&
-                      app.window.Last<ModuleStatus>("StreamingStatusChanged") == ModuleStatus::Running;
-           })
+        << Call(
+               [](Operations* c)
+               {
+                   c->OnStopStreaming();
+                   c->OnStartStreaming();
+               })
+        << Check(
+               [](App& app)
+               {
+                   return app.controller->Preview()->GetStatus() == ModuleStatus::Running &&
+                          app.window.Last<ModuleStatus>("StreamingStatusChanged") == ModuleStatus::Running;
+               })
         << "StreamingStatusChanged";
 
     // No sender heard: the operator is told so, nothing waits for a choice.
     QTest::newRow("controlled recording")
         << Call([](Operations* c) { c->OnActivateControlledRecording(); })
-        << Check([](App& app) {
-               const MessageHandler message = app.window.Last<MessageHandler>("ModuleMessageOccurred");
-               return message.Type == 1 && message.Text == "There is no photofinish camera found on the network";
-           })
+        << Check(
+               [](App& app)
+               {
+                   const MessageHandler message = app.window.Last<MessageHandler>("ModuleMessageOccurred");
+                   return message.Type == 1 &&
+                          message.Text == "There is no photofinish camera found on the network";
+               })
         << "ModuleMessageOccurred";
     QTest::newRow("stop controlled recording")
         << Call([](Operations* c) { c->OnStopControlledRecording(); })
@@ -424,18 +460,21 @@ void ControllerOperationsTest::windowCalls_data()
         << "RecorderStatusChanged";
     QTest::newRow("video info")
         << Call([](Operations* c) { c->OnVideoInfoRequested("/recordings/b.kel"); })
-        << Check([](App& app) {
-               return QString(app.window.Last<VideoFileParameters>("VideoInfoReceived").Path) == "/recordings/b.kel";
-           })
+        << Check(
+               [](App& app) {
+                   return QString(app.window.Last<VideoFileParameters>("VideoInfoReceived").Path) ==
+                          "/recordings/b.kel";
+               })
         << "VideoInfoReceived";
     QTest::newRow("video info, empty path")
-        << Call([](Operations* c) {
-               c->index->SetAnswer([](const ControlFrame&) { return Bucket(); });
-               c->OnVideoInfoRequested("");
-           })
-        << Check([](App& app) {
-               return !bool(app.window.Last<VideoFileParameters>("VideoInfoReceived").Healty);
-           })
+        << Call(
+               [](Operations* c)
+               {
+                   c->index->SetAnswer([](const ControlFrame&) { return Bucket(); });
+                   c->OnVideoInfoRequested("");
+               })
+        << Check([](App& app)
+                 { return !bool(app.window.Last<VideoFileParameters>("VideoInfoReceived").Healty); })
         << "VideoInfoReceived";
 }
 
@@ -526,10 +565,12 @@ void ControllerOperationsTest::measurement()
     App app;
     QVERIFY(app.Start());
     const Bucket parameters = line.Parameters();
-    app.OnController([parameters](Operations* c) {
-        c->Communicator()->SetParameters(parameters);
-        c->OnStartCommunication();
-    });
+    app.OnController(
+        [parameters](Operations* c)
+        {
+            c->Communicator()->SetParameters(parameters);
+            c->OnStartCommunication();
+        });
 
     // What the settings held when the window was told the calibration is done.
     QStringList storedAtReady;
@@ -593,7 +634,8 @@ void ControllerOperationsTest::motionStartRecordsAndIsOfferedOnce()
     app.OnController([](Operations* c) { emit c->player->ParametersChanged(Bucket()); });
     app.OnController([](Operations* c) { emit c->player->ParametersChanged(Bucket()); });
     QTRY_COMPARE(app.window.Count("PlaybackParametersChanged"), 2);
-    const QList<VideoProcessorSettings> offered = app.window.All<VideoProcessorSettings>("PlaybackParametersChanged");
+    const QList<VideoProcessorSettings> offered =
+        app.window.All<VideoProcessorSettings>("PlaybackParametersChanged");
     QCOMPARE(offered.at(0).GetString("SeekFrameByTimeOnOpen"), QString::number(motion.Time));
     QVERIFY(!offered.at(1).IsExist("SeekFrameByTimeOnOpen"));
     QCOMPARE(c->GetStreamRecordingStartTime(), 0);
@@ -620,7 +662,8 @@ void ControllerOperationsTest::intervalRecordingIsOfferedOnce()
     app.OnController([](Operations* c) { emit c->player->ParametersChanged(Bucket()); });
     app.OnController([](Operations* c) { emit c->player->ParametersChanged(Bucket()); });
     QTRY_COMPARE(app.window.Count("PlaybackParametersChanged"), 2);
-    const QList<VideoProcessorSettings> offered = app.window.All<VideoProcessorSettings>("PlaybackParametersChanged");
+    const QList<VideoProcessorSettings> offered =
+        app.window.All<VideoProcessorSettings>("PlaybackParametersChanged");
     const qint64 time = offered.at(0).GetLongLong("SeekFrameByTimeOnOpen", 0);
     QVERIFY2(time >= before && time <= after, qPrintable(QString::number(time)));
     QCOMPARE(time % 1000, 0);
@@ -664,11 +707,13 @@ void ControllerOperationsTest::offlineSendsNoStreamingOrRecordingParameters()
     const int streaming = app.window.Count("StreamingParametersChanged");
     const int playback = app.window.Count("PlaybackParametersChanged");
 
-    app.OnController([](Operations* c) {
-        emit c->recorder->ParametersChanged(Bucket());
-        emit c->Preview()->ParametersChanged(Bucket());
-        emit c->player->ParametersChanged(Bucket());
-    });
+    app.OnController(
+        [](Operations* c)
+        {
+            emit c->recorder->ParametersChanged(Bucket());
+            emit c->Preview()->ParametersChanged(Bucket());
+            emit c->player->ParametersChanged(Bucket());
+        });
     // The playback parameters came after the other two: those would have arrived first.
     QTRY_VERIFY(app.window.Count("PlaybackParametersChanged") > playback);
     QCOMPARE(app.window.Count("RecordingParametersChanged"), recording);
@@ -739,7 +784,8 @@ void ControllerOperationsTest::errorsOnModuleThreadsReachTheOperator()
     App app;
     QVERIFY(app.Start());
     Hv::Interface::ProcessorInterface* module =
-        scoreboard ? app.controller->Communicator() : static_cast<Hv::Interface::ProcessorInterface*>(app.controller->recorder);
+        scoreboard ? app.controller->Communicator()
+                   : static_cast<Hv::Interface::ProcessorInterface*>(app.controller->recorder);
     // From this thread, as from the module's own.
     emit module->ErrorOccurred(ErrorHandler(module, 3302, "Lost", false));
     QTRY_COMPARE(app.window.Count("ModuleMessageOccurred"), 1);
@@ -763,11 +809,13 @@ void ControllerOperationsTest::kindFourFrameSeeksThePlayback()
     DeviceFrame request;
     request.Kind = 4;
     request.Timestamps << 777000;
-    app.OnController([untimed, picture, request](Operations* c) {
-        emit c->Camera()->NewFrame(untimed);
-        emit c->Camera()->NewFrame(picture);
-        emit c->Camera()->NewFrame(request);
-    });
+    app.OnController(
+        [untimed, picture, request](Operations* c)
+        {
+            emit c->Camera()->NewFrame(untimed);
+            emit c->Camera()->NewFrame(picture);
+            emit c->Camera()->NewFrame(request);
+        });
     QTRY_COMPARE(c->index->script.Commands("Seek").size(), 1);
     QCOMPARE(app.LastIndexRequest().Time, qint64(777000));
 }
@@ -866,10 +914,12 @@ void ControllerOperationsTest::closeEnteredAgainReturns()
     QVERIFY(app.Start());
     Operations* c = app.controller;
     // As when a queued close is served inside one of the first close's waits.
-    app.OnController([](Operations* c) {
-        c->OnClose();
-        c->OnClose();
-    });
+    app.OnController(
+        [](Operations* c)
+        {
+            c->OnClose();
+            c->OnClose();
+        });
     QTRY_COMPARE(app.window.Count("Closed"), 1);
     app.thread.wait();
     QCOMPARE(app.window.Count("Closed"), 1);
@@ -880,34 +930,74 @@ void ControllerOperationsTest::closeEnteredAgainReturns()
 void ControllerOperationsTest::windowSignaturesResolve()
 {
     // The controller's side of the window's connections by name.
-    const QStringList signalSignatures = {
-        "NewCalibrationSlot(ControlFrame)", "NewCalculationResult(ControlFrame)",
-        "CalculatorStatusChanged(ModuleStatus)", "CommunicationStatusChanged(ModuleStatus)",
-        "CameraParametersChanged(VideoSettings)", "NewStreamingFrame(DeviceFrame)", "NewPlaybackFrame(DeviceFrame)",
-        "StreamingParametersChanged(VideoProcessorSettings)", "RecordingParametersChanged(VideoProcessorSettings)",
-        "PlaybackParametersChanged(VideoProcessorSettings)", "CameraStatusChanged(ModuleStatus)",
-        "RecorderStatusChanged(ModuleStatus)", "ControlRecordingStatusChanged(ModuleStatus)",
-        "PlaybackStatusChanged(ModuleStatus)", "ControlMasterStatusChanged(ControlStatus)",
-        "ApplicationStatusChanged(ApplicationStatus)", "ApplicationModeChanged(ApplicationMode)",
-        "ControlMasterTimeUpdate(unsigned long long)", "CameraErrorOccurred(ErrorHandler)",
-        "PlaybackErrorOccurred(ErrorHandler)", "ControlErrorOccurred(ErrorHandler)",
-        "ModuleErrorOccurred(ErrorHandler)", "ModuleOfflineRequest()", "ModuleSelectionRequired(SelectionHandler)",
-        "ModuleMessageOccurred(MessageHandler)", "NewMotionStatus(MotionStatusFrame)", "Closing(ErrorHandler)",
-        "Closed()", "VideoInfoReceived(VideoFileParameters)", "LoadViewDefaultSettings()"};
-    const QStringList slotSignatures = {
-        "OnEnableMotionDetection(bool)", "OnClearBoard()", "OnStartCommunication()", "OnStopCommunication()",
-        "OnClose()", "OnModuleErrorSolved(ModuleStatus)", "OnModuleOfflineSolved(ModuleStatus)",
-        "OnModuleSelectionSolved(ModuleStatus,QString)", "OnVideoWidthChanged(int)", "OnVideoHeightChanged(int)",
-        "OnVideoExposureChanged(int)", "OnVideoGainChanged(double)", "OnVideoGainAutoChanged(int)",
-        "OnVideoGainRedChanged(double)", "OnVideoGainBlueChanged(double)", "OnVideoBlackLevelChanged(double)",
-        "OnVideoGammaChanged(int)", "OnVideoAutoWhiteBalanceClicked()", "OnVideoFramerateChanged(int)",
-        "OnVideoSpacingChanged(int)", "OnPreviewBrightnessChanged(int)", "OnPreviewContrastChanged(int)",
-        "OnPlaybackBrightnessChanged(int)", "OnPlaybackContrastChanged(int)", "OnPlaybackOffsetChanged(double)",
-        "OnPausePlayback()", "OnBackwardPlayback()", "OnForwardPlayback()",
-        "OnSeekPlaybackFrameByIndex(unsigned long long)", "OnSeekPlaybackFrameByTime(unsigned long long)",
-        "OnStopControlledRecording()", "OnActivateControlledRecording()", "OnStopStreaming()", "OnStartStreaming()",
-        "OnStartStreamIntervalRecording()", "OnStartPlayback(QString)", "OnVideoInfoRequested(QString)",
-        "OnReconnectCamera()"};
+    const QStringList signalSignatures = {"NewCalibrationSlot(ControlFrame)",
+                                          "NewCalculationResult(ControlFrame)",
+                                          "CalculatorStatusChanged(ModuleStatus)",
+                                          "CommunicationStatusChanged(ModuleStatus)",
+                                          "CameraParametersChanged(VideoSettings)",
+                                          "NewStreamingFrame(DeviceFrame)",
+                                          "NewPlaybackFrame(DeviceFrame)",
+                                          "StreamingParametersChanged(VideoProcessorSettings)",
+                                          "RecordingParametersChanged(VideoProcessorSettings)",
+                                          "PlaybackParametersChanged(VideoProcessorSettings)",
+                                          "CameraStatusChanged(ModuleStatus)",
+                                          "RecorderStatusChanged(ModuleStatus)",
+                                          "ControlRecordingStatusChanged(ModuleStatus)",
+                                          "PlaybackStatusChanged(ModuleStatus)",
+                                          "ControlMasterStatusChanged(ControlStatus)",
+                                          "ApplicationStatusChanged(ApplicationStatus)",
+                                          "ApplicationModeChanged(ApplicationMode)",
+                                          "ControlMasterTimeUpdate(unsigned long long)",
+                                          "CameraErrorOccurred(ErrorHandler)",
+                                          "PlaybackErrorOccurred(ErrorHandler)",
+                                          "ControlErrorOccurred(ErrorHandler)",
+                                          "ModuleErrorOccurred(ErrorHandler)",
+                                          "ModuleOfflineRequest()",
+                                          "ModuleSelectionRequired(SelectionHandler)",
+                                          "ModuleMessageOccurred(MessageHandler)",
+                                          "NewMotionStatus(MotionStatusFrame)",
+                                          "Closing(ErrorHandler)",
+                                          "Closed()",
+                                          "VideoInfoReceived(VideoFileParameters)",
+                                          "LoadViewDefaultSettings()"};
+    const QStringList slotSignatures = {"OnEnableMotionDetection(bool)",
+                                        "OnClearBoard()",
+                                        "OnStartCommunication()",
+                                        "OnStopCommunication()",
+                                        "OnClose()",
+                                        "OnModuleErrorSolved(ModuleStatus)",
+                                        "OnModuleOfflineSolved(ModuleStatus)",
+                                        "OnModuleSelectionSolved(ModuleStatus,QString)",
+                                        "OnVideoWidthChanged(int)",
+                                        "OnVideoHeightChanged(int)",
+                                        "OnVideoExposureChanged(int)",
+                                        "OnVideoGainChanged(double)",
+                                        "OnVideoGainAutoChanged(int)",
+                                        "OnVideoGainRedChanged(double)",
+                                        "OnVideoGainBlueChanged(double)",
+                                        "OnVideoBlackLevelChanged(double)",
+                                        "OnVideoGammaChanged(int)",
+                                        "OnVideoAutoWhiteBalanceClicked()",
+                                        "OnVideoFramerateChanged(int)",
+                                        "OnVideoSpacingChanged(int)",
+                                        "OnPreviewBrightnessChanged(int)",
+                                        "OnPreviewContrastChanged(int)",
+                                        "OnPlaybackBrightnessChanged(int)",
+                                        "OnPlaybackContrastChanged(int)",
+                                        "OnPlaybackOffsetChanged(double)",
+                                        "OnPausePlayback()",
+                                        "OnBackwardPlayback()",
+                                        "OnForwardPlayback()",
+                                        "OnSeekPlaybackFrameByIndex(unsigned long long)",
+                                        "OnSeekPlaybackFrameByTime(unsigned long long)",
+                                        "OnStopControlledRecording()",
+                                        "OnActivateControlledRecording()",
+                                        "OnStopStreaming()",
+                                        "OnStartStreaming()",
+                                        "OnStartStreamIntervalRecording()",
+                                        "OnStartPlayback(QString)",
+                                        "OnVideoInfoRequested(QString)",
+                                        "OnReconnectCamera()"};
 
     // Matched as a connection by name matches: the name, then each argument's type.
     const QMetaObject& meta = GenericController::staticMetaObject;
@@ -920,7 +1010,8 @@ void ControllerOperationsTest::windowSignaturesResolve()
         for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
         {
             const QMetaMethod method = meta.method(i);
-            if (method.methodType() != kind || method.name() != name || method.parameterCount() != types.size())
+            if (method.methodType() != kind || method.name() != name ||
+                method.parameterCount() != types.size())
                 continue;
             bool same = true;
             for (int a = 0; a < types.size(); ++a)
@@ -941,17 +1032,38 @@ void ControllerOperationsTest::windowSignaturesResolve()
     for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
         if (meta.method(i).methodType() == QMetaMethod::Signal)
             order << QString::fromLatin1(meta.method(i).name());
-    QCOMPARE(order,
-             QStringList({"NewStreamingFrame", "NewPlaybackFrame", "ModuleErrorOccurred", "ModuleOfflineRequest",
-                          "ModuleSelectionRequired", "ModuleMessageOccurred", "NewCalibrationSlot",
-                          "NewCalculationResult", "CameraParametersChanged", "StreamingParametersChanged",
-                          "RecordingParametersChanged", "PlaybackParametersChanged", "CameraStatusChanged",
-                          "StreamingStatusChanged", "RecorderStatusChanged", "PlaybackStatusChanged",
-                          "CalculatorStatusChanged", "CommunicationStatusChanged", "ControlRecordingStatusChanged",
-                          "ControlPlaybackStatusChanged", "ControlMasterStatusChanged", "NewMotionStatus",
-                          "ApplicationModeChanged", "ApplicationStatusChanged", "ControlMasterTimeUpdate",
-                          "CameraErrorOccurred", "PlaybackErrorOccurred", "ControlErrorOccurred", "VideoInfoReceived",
-                          "Closing", "Closed", "LoadViewDefaultSettings"}));
+    QCOMPARE(order, QStringList({"NewStreamingFrame",
+                                 "NewPlaybackFrame",
+                                 "ModuleErrorOccurred",
+                                 "ModuleOfflineRequest",
+                                 "ModuleSelectionRequired",
+                                 "ModuleMessageOccurred",
+                                 "NewCalibrationSlot",
+                                 "NewCalculationResult",
+                                 "CameraParametersChanged",
+                                 "StreamingParametersChanged",
+                                 "RecordingParametersChanged",
+                                 "PlaybackParametersChanged",
+                                 "CameraStatusChanged",
+                                 "StreamingStatusChanged",
+                                 "RecorderStatusChanged",
+                                 "PlaybackStatusChanged",
+                                 "CalculatorStatusChanged",
+                                 "CommunicationStatusChanged",
+                                 "ControlRecordingStatusChanged",
+                                 "ControlPlaybackStatusChanged",
+                                 "ControlMasterStatusChanged",
+                                 "NewMotionStatus",
+                                 "ApplicationModeChanged",
+                                 "ApplicationStatusChanged",
+                                 "ControlMasterTimeUpdate",
+                                 "CameraErrorOccurred",
+                                 "PlaybackErrorOccurred",
+                                 "ControlErrorOccurred",
+                                 "VideoInfoReceived",
+                                 "Closing",
+                                 "Closed",
+                                 "LoadViewDefaultSettings"}));
 }
 
 void ControllerOperationsTest::everyArgumentTypeIsRegistered()
