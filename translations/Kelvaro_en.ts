@@ -1,0 +1,560 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>GeneralView</name>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="503" />
+        <source>Initialization</source>
+        <translation>Initialization</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="527" />
+        <source>Offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="559" />
+        <source>Fault</source>
+        <translation>Fault</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="561" />
+        <source>Check environment</source>
+        <translation>Check environment</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="563" />
+        <source>Creating modules</source>
+        <translation>Creating modules</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="565" />
+        <source>Initializing environment</source>
+        <translation>Initializing environment</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="567" />
+        <source>Connecting modules</source>
+        <translation>Connecting modules</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="569" />
+        <source>Start application</source>
+        <translation>Start application</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="571" />
+        <source>Ready</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="573" />
+        <source>Preview</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="575" />
+        <source>Playback</source>
+        <translation>Playback</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="577" />
+        <source>Follow</source>
+        <translation>Follow</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="579" />
+        <source>Recording</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="581" />
+        <source>Recording paused</source>
+        <translation>Recording paused</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="583" />
+        <source>Connected to master</source>
+        <translation>Connected to master</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="585" />
+        <source>Connection error</source>
+        <translation>Connection error</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="587" />
+        <source>Closing</source>
+        <translation>Closing</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="589" />
+        <source>Unknown status</source>
+        <translation>Unknown status</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="798" />
+        <source>Do you want to run the application in offline mode?</source>
+        <translation>Do you want to run the application in offline mode?</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="799" />
+        <source>Offline mode</source>
+        <translation>Offline mode</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="841" />
+        <source>Critical error</source>
+        <translation>Critical error</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="845" />
+        <source>Undefined code</source>
+        <translation>Undefined code</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="893" />
+        <source>File have wrong format</source>
+        <translation>File have wrong format</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="1426" />
+        <source>The folder %1 cannot be used for recordings.</source>
+        <translation>The folder %1 cannot be used for recordings.</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="1444" />
+        <source>Select Directory</source>
+        <translation>Select Directory</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="1467" />
+        <source>HvCore</source>
+        <translation>HvCore</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="1467" />
+        <source>HvWidget</source>
+        <translation>HvWidget</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="1467" />
+        <source>GStreamer</source>
+        <translation>GStreamer</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="1467" />
+        <source>PointGrayCamera</source>
+        <translation>PointGrayCamera</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="1467" />
+        <source>Fennick</source>
+        <translation>Fennick</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="1468" />
+        <source>FrameStore</source>
+        <translation>FrameStore</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="1468" />
+        <source>Pictorix</source>
+        <translation>Pictorix</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="1468" />
+        <source>ClipViewer</source>
+        <translation>ClipViewer</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="1468" />
+        <source>ClipCapture</source>
+        <translation>ClipCapture</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="1468" />
+        <source>LiveFeed</source>
+        <translation>LiveFeed</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="1469" />
+        <source>ClipProbe</source>
+        <translation>ClipProbe</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="1469" />
+        <source>SubnetLink</source>
+        <translation>SubnetLink</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="1469" />
+        <source>Qt5Core</source>
+        <translation>Qt5Core</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="1469" />
+        <source>Qt5Gui</source>
+        <translation>Qt5Gui</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="1469" />
+        <source>Qt5Network</source>
+        <translation>Qt5Network</translation>
+    </message>
+</context>
+<context>
+    <name>GeneralViewClass</name>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="14" />
+        <source>GeneralView</source>
+        <translation>GeneralView</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="40" />
+        <location filename="../widget/GeneralView.ui" line="156" />
+        <location filename="../widget/GeneralView.ui" line="1041" />
+        <source>Calibration</source>
+        <translation>Calibration</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="56" />
+        <source>Preview</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="84" />
+        <source>Scan mode</source>
+        <translation>Scan mode</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="106" />
+        <location filename="../widget/GeneralView.ui" line="1019" />
+        <source>Manual recording</source>
+        <translation>Manual recording</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="131" />
+        <source>Controlled recording</source>
+        <translation>Controlled recording</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="178" />
+        <location filename="../widget/GeneralView.ui" line="1063" />
+        <source>Send take-off result to the scoreboard</source>
+        <translation>Send take-off result to the scoreboard</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="205" />
+        <location filename="../widget/GeneralView.ui" line="1110" />
+        <source>Arm motion detection</source>
+        <translation>Arm motion detection</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="224" />
+        <source>motion detection</source>
+        <translation>motion detection</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="238" />
+        <source>Sensitivity:</source>
+        <translation>Sensitivity:</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="259" />
+        <source>Threshold:</source>
+        <translation>Threshold:</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="298" />
+        <source>Amount:</source>
+        <translation>Amount:</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="366" />
+        <source>File name</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="379" />
+        <location filename="../widget/GeneralView.ui" line="1235" />
+        <source>File duration</source>
+        <translation>File duration</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="432" />
+        <location filename="../widget/GeneralView.ui" line="1272" />
+        <source>Width, px</source>
+        <translation>Width, px</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="474" />
+        <location filename="../widget/GeneralView.ui" line="1326" />
+        <source>Height, px</source>
+        <translation>Height, px</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="516" />
+        <location filename="../widget/GeneralView.ui" line="1380" />
+        <location filename="../widget/GeneralView.ui" line="1402" />
+        <source>Frame rate</source>
+        <translation>Frame rate</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="555" />
+        <location filename="../widget/GeneralView.ui" line="1437" />
+        <source>Brightness</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="594" />
+        <location filename="../widget/GeneralView.ui" line="1476" />
+        <source>Contrast</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="636" />
+        <source>Recording offset, sec</source>
+        <translation>Recording offset, sec</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="684" />
+        <source>Exposure time, ms</source>
+        <translation>Exposure time, ms</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="729" />
+        <source>Gain, dB</source>
+        <translation>Gain, dB</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="752" />
+        <source>Auto gain</source>
+        <translation>Auto gain</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="758" />
+        <location filename="../widget/GeneralView.ui" line="1152" />
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="787" />
+        <source>Auto white balance</source>
+        <translation>Auto white balance</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="837" />
+        <source>Gain red, dB</source>
+        <translation>Gain red, dB</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="873" />
+        <source>Gain blue, dB</source>
+        <translation>Gain blue, dB</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="909" />
+        <source>Black level, %</source>
+        <translation>Black level, %</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="951" />
+        <source>Gamma</source>
+        <translation>Gamma</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="1000" />
+        <source>Measurement</source>
+        <translation>Measurement</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="1085" />
+        <source>Controlled playback</source>
+        <translation>Controlled playback</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="1134" />
+        <source>Clear scoreboard</source>
+        <translation>Clear scoreboard</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="1149" />
+        <source>Auto clear scoreboard</source>
+        <translation>Auto clear scoreboard</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="1162" />
+        <source>Clear scoreboard timeout, sec</source>
+        <translation>Clear scoreboard timeout, sec</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="1182" />
+        <source>Open file</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="1222" />
+        <source>Open current file</source>
+        <translation>Open current file</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="1518" />
+        <source>Playback offset, sec</source>
+        <translation>Playback offset, sec</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="1573" />
+        <source>Go to first frame</source>
+        <translation>Go to first frame</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="1598" />
+        <source>One frame backward</source>
+        <translation>One frame backward</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="1623" />
+        <source>Play backward</source>
+        <translation>Play backward</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="1683" />
+        <source>Frame time</source>
+        <translation>Frame time</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="1704" />
+        <source>Go to frame</source>
+        <translation>Go to frame</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="1746" />
+        <source>Play forward</source>
+        <translation>Play forward</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="1774" />
+        <source>One frame forward</source>
+        <translation>One frame forward</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="1799" />
+        <source>Go to last frame</source>
+        <translation>Go to last frame</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="1826" />
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="1851" />
+        <source>Application full name with version</source>
+        <translation>Application full name with version</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="1904" />
+        <source>Directory</source>
+        <translation>Directory</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="1924" />
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="1946" />
+        <source>Library versions</source>
+        <translation>Library versions</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="1982" />
+        <source>Not calibrated</source>
+        <translation>Not calibrated</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="2012" />
+        <source>Calibration required to measure the distance</source>
+        <translation>Calibration required to measure the distance</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.ui" line="2032" />
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+</context>
+<context>
+    <name>Hv::Widget::IconsDropDown</name>
+    <message>
+        <location filename="../widget/IconsDropDown.cpp" line="13" />
+        <source>auto 10</source>
+        <translation>auto 10</translation>
+    </message>
+    <message>
+        <location filename="../widget/IconsDropDown.cpp" line="14" />
+        <source>manual</source>
+        <translation>manual</translation>
+    </message>
+</context>
+<context>
+    <name>Hv::Widget::VideoFrameWidget</name>
+    <message>
+        <location filename="../widget/VideoFrameWidget.cpp" line="249" />
+        <source>Context menu</source>
+        <translation>Context menu</translation>
+    </message>
+</context>
+<context>
+    <name>StatusBar</name>
+    <message>
+        <location filename="../widget/StatusBar.ui" line="14" />
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <location filename="../widget/StatusBar.ui" line="35" />
+        <source>Application mode</source>
+        <translation>Application mode</translation>
+    </message>
+    <message>
+        <location filename="../widget/StatusBar.ui" line="54" />
+        <source>Application mode status</source>
+        <translation>Application mode status</translation>
+    </message>
+    <message>
+        <location filename="../widget/StatusBar.ui" line="57" />
+        <source>Initializing</source>
+        <translation>Initializing</translation>
+    </message>
+    <message>
+        <location filename="../widget/StatusBar.ui" line="64" />
+        <source>Controlled master name</source>
+        <translation>Controlled master name</translation>
+    </message>
+    <message>
+        <location filename="../widget/StatusBar.ui" line="67" />
+        <source>N/A</source>
+        <translation>N/A</translation>
+    </message>
+    <message>
+        <location filename="../widget/StatusBar.ui" line="80" />
+        <source>Controlled master status</source>
+        <translation>Controlled master status</translation>
+    </message>
+</context>
+<context>
+    <name>VideoFileDialog</name>
+    <message>
+        <location filename="../widget/VideoFileDialog.ui" line="14" />
+        <source>VideoFileDialog</source>
+        <translation>VideoFileDialog</translation>
+    </message>
+    <message>
+        <location filename="../widget/VideoFileDialog.ui" line="40" />
+        <source>Select file to view details</source>
+        <translation>Select file to view details</translation>
+    </message>
+</context>
+</TS>
