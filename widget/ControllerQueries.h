@@ -13,28 +13,31 @@
 
 namespace Hv::Widget::Queries
 {
-#define KELVARO_CONTROLLER_QUERY(Getter, Type, Fallback)                                                   \
-    template <typename C> auto Getter##Of(C* controller, int)->decltype(Type(controller->Getter()))       \
-    {                                                                                                      \
-        return Type(controller->Getter());                                                                 \
-    }                                                                                                      \
-    template <typename C> Type Getter##Of(C*, long)                                                        \
-    {                                                                                                      \
-        return Fallback;                                                                                   \
-    }                                                                                                      \
-    inline Type Getter(Hv::Controller::GenericController* controller)                                      \
-    {                                                                                                      \
-        if (!controller)                                                                                   \
-            return Fallback;                                                                               \
-        return Getter##Of(controller, 0);                                                                  \
+#define KELVARO_CONTROLLER_QUERY(Getter, Type, Fallback)                                                     \
+    template <typename C> auto Getter##Of(C* controller, int)->decltype(Type(controller->Getter()))          \
+    {                                                                                                        \
+        return Type(controller->Getter());                                                                   \
+    }                                                                                                        \
+    template <typename C> Type Getter##Of(C*, long)                                                          \
+    {                                                                                                        \
+        return Fallback;                                                                                     \
+    }                                                                                                        \
+    inline Type Getter(Hv::Controller::GenericController* controller)                                        \
+    {                                                                                                        \
+        if (!controller)                                                                                     \
+            return Fallback;                                                                                 \
+        return Getter##Of(controller, 0);                                                                    \
     }
 
 KELVARO_CONTROLLER_QUERY(GetStreamingStatus, Hv::Enum::ModuleStatus, Hv::Enum::ModuleStatus::Placeholder)
 KELVARO_CONTROLLER_QUERY(GetRecordingStatus, Hv::Enum::ModuleStatus, Hv::Enum::ModuleStatus::Placeholder)
-KELVARO_CONTROLLER_QUERY(GetRecordingControlStatus, Hv::Enum::ModuleStatus, Hv::Enum::ModuleStatus::Placeholder)
-KELVARO_CONTROLLER_QUERY(GetPlaybackControlStatus, Hv::Enum::ModuleStatus, Hv::Enum::ModuleStatus::Placeholder)
+KELVARO_CONTROLLER_QUERY(GetRecordingControlStatus, Hv::Enum::ModuleStatus,
+                         Hv::Enum::ModuleStatus::Placeholder)
+KELVARO_CONTROLLER_QUERY(GetPlaybackControlStatus, Hv::Enum::ModuleStatus,
+                         Hv::Enum::ModuleStatus::Placeholder)
 KELVARO_CONTROLLER_QUERY(GetPlaybackStatus, Hv::Enum::ModuleStatus, Hv::Enum::ModuleStatus::Placeholder)
-KELVARO_CONTROLLER_QUERY(GetPlaybackDirection, Hv::Enum::PlaybackDirection, Hv::Enum::PlaybackDirection::Stopped)
+KELVARO_CONTROLLER_QUERY(GetPlaybackDirection, Hv::Enum::PlaybackDirection,
+                         Hv::Enum::PlaybackDirection::Stopped)
 KELVARO_CONTROLLER_QUERY(GetCameraScanMode, Hv::Setting::DeviceScanMode, Hv::Setting::DeviceScanMode(-1))
 KELVARO_CONTROLLER_QUERY(GetControlledRecordingMaster, QString, QStringLiteral("N/A"))
 KELVARO_CONTROLLER_QUERY(GetBaseDir, QString, QString())
@@ -46,8 +49,8 @@ KELVARO_CONTROLLER_QUERY(GetRecordingParameters, Hv::Setting::VideoProcessorSett
 #undef KELVARO_CONTROLLER_QUERY
 
 // Hands a new recordings folder to the controller.
-template <typename C> auto SetBaseDirOf(C* controller, const QString& path, int)
-    -> decltype(controller->SetBaseDir(path))
+template <typename C>
+auto SetBaseDirOf(C* controller, const QString& path, int) -> decltype(controller->SetBaseDir(path))
 {
     return controller->SetBaseDir(path);
 }

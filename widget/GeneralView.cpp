@@ -634,7 +634,8 @@ void GeneralView::OnControlErrorOccurred(Hv::Exception::ErrorHandler error)
 
 void GeneralView::OnControlMasterStatusChanged(Hv::Enum::ControlStatus status)
 {
-    _statusBar->ControllMasterNameButton->setText(Hv::Widget::Queries::GetControlledRecordingMaster(_controller));
+    _statusBar->ControllMasterNameButton->setText(
+        Hv::Widget::Queries::GetControlledRecordingMaster(_controller));
     const char* file = "Connected.png";
     switch (status)
     {
@@ -657,7 +658,8 @@ void GeneralView::OnControlMasterStatusChanged(Hv::Enum::ControlStatus status)
         file = "Arrival.bmp";
         break;
     }
-    _statusBar->ControlMasterStatusButton->setIcon(QIcon(QStringLiteral(":/Icons/Resources/") + QLatin1String(file)));
+    _statusBar->ControlMasterStatusButton->setIcon(
+        QIcon(QStringLiteral(":/Icons/Resources/") + QLatin1String(file)));
 }
 
 void GeneralView::OnControlMasterTimeUpdate(qulonglong time)
@@ -728,14 +730,15 @@ void GeneralView::StatusUpdateFunction()
     const double share = double(lost) / double(_framesShown + lost) * 100.0;
     if (online)
     {
-        _statusBar->ModeButton->setToolTip(QStringLiteral("Lost frames for last 10 sec: ") + QString::number(lost) +
-                                           QStringLiteral("(") + QString::number(share, 'f', 1) +
-                                           QStringLiteral("%)") + QStringLiteral("\nEmpty: ") +
-                                           QString::number(_emptyFrames) + QStringLiteral("\nCorrupted: ") +
-                                           QString::number(_corruptedFrames) + QStringLiteral("\nTimeout: ") +
-                                           QString::number(_timedOutFrames));
-        _statusBar->ModeButton->setIcon(QIcon(lost >= 10 ? QStringLiteral(":/Icons/Resources/OnlinePoor.png")
-                                                         : QStringLiteral(":/Icons/Resources/OnlineMedium.png")));
+        _statusBar->ModeButton->setToolTip(
+            QStringLiteral("Lost frames for last 10 sec: ") + QString::number(lost) + QStringLiteral("(") +
+            QString::number(share, 'f', 1) + QStringLiteral("%)") + QStringLiteral("\nEmpty: ") +
+            QString::number(_emptyFrames) + QStringLiteral("\nCorrupted: ") +
+            QString::number(_corruptedFrames) + QStringLiteral("\nTimeout: ") +
+            QString::number(_timedOutFrames));
+        _statusBar->ModeButton->setIcon(QIcon(lost >= 10
+                                                  ? QStringLiteral(":/Icons/Resources/OnlinePoor.png")
+                                                  : QStringLiteral(":/Icons/Resources/OnlineMedium.png")));
     }
     _statusTicks = 0;
     _framesShown = 0;
@@ -949,8 +952,9 @@ void GeneralView::UpdateRecordingControls(Hv::Enum::ModuleStatus recorder, Hv::E
     ui->FileStorageDirButton->setEnabled(folderFree);
 
     const bool recorderAtRest = recorder == ModuleStatus::Idle || recorder == ModuleStatus::Ready;
-    ui->StreamRecordingControlButton->setIcon(
-        QIcon(recorderAtRest ? QStringLiteral(":/Icons/Resources/Record.png") : QStringLiteral(":/Icons/Resources/Stop.png")));
+    ui->StreamRecordingControlButton->setIcon(QIcon(recorderAtRest
+                                                        ? QStringLiteral(":/Icons/Resources/Record.png")
+                                                        : QStringLiteral(":/Icons/Resources/Stop.png")));
     ui->StreamRecordingControlButton->setDisabled(recorder == ModuleStatus::Stopping ||
                                                   control == ModuleStatus::Running);
 
@@ -982,8 +986,9 @@ void GeneralView::OnRecordingParametersChanged(Hv::Setting::VideoProcessorSettin
     // The gauge looks at the volume of the whole recordings folder, not a drive letter.
     _recordingDrive = settings.GetString(QStringLiteral("BaseDir"), QString());
     _ui->RecordingFileNameLabel->setText(settings.GetString(QStringLiteral("Path"), QString()));
-    _ui->RecordingFileDurationLabel->setText(DurationToTime(settings.GetLongLong(QStringLiteral("Frames"), 0),
-                                                            settings.GetLongLong(QStringLiteral("Framerate"), 0)));
+    _ui->RecordingFileDurationLabel->setText(
+        DurationToTime(settings.GetLongLong(QStringLiteral("Frames"), 0),
+                       settings.GetLongLong(QStringLiteral("Framerate"), 0)));
     const QSignalBlocker blocker(_ui->RecordingTimeSpacingDoubleSpinBox);
     _ui->RecordingTimeSpacingDoubleSpinBox->setValue(
         double(settings.GetLongLong(QStringLiteral("TimeSpacing"), 2000000)) / 1000000.0);
@@ -1024,7 +1029,8 @@ void GeneralView::OnPlaybackOpenFileButtonClicked()
 {
     QString folder = _lastPlaybackFolder;
     if (folder.isEmpty())
-        folder = Hv::Widget::Queries::GetPlaybackParameters(_controller).GetString(QStringLiteral("BaseDir"), QString());
+        folder = Hv::Widget::Queries::GetPlaybackParameters(_controller)
+                     .GetString(QStringLiteral("BaseDir"), QString());
     const QString type = _controller ? _controller->GetVideoFileType() : QString();
     const QString extension = _controller ? _controller->GetVideoFileExtension() : QString();
     const QString path = Hv::Widget::VideoFileDialog::OpenVideoFile(this, folder, type, extension);
@@ -1064,7 +1070,8 @@ void GeneralView::OnPlaybackParametersChanged(Hv::Setting::VideoProcessorSetting
     ui->PlaybackHeightSpinBox->setValue(settings.GetInt(QStringLiteral("Height"), 0));
     ui->PlaybackFramerateSpinBox->setValue(settings.GetInt(QStringLiteral("Framerate"), 0));
     const qint64 frames = settings.GetLongLong(QStringLiteral("Frames"), 0);
-    ui->PlaybackFileDurationLabel->setText(DurationToTime(frames, settings.GetLongLong(QStringLiteral("Framerate"), 0)));
+    ui->PlaybackFileDurationLabel->setText(
+        DurationToTime(frames, settings.GetLongLong(QStringLiteral("Framerate"), 0)));
     ui->PlaybackBrightnessSpinBox->setValue(settings.GetInt(QStringLiteral("Brightness"), 0));
     ui->PlaybackContrastSpinBox->setValue(settings.GetInt(QStringLiteral("Contrast"), 100));
     ui->PlaybackFileNameLabel->setText(settings.GetString(QStringLiteral("Path"), QString()));
@@ -1087,7 +1094,8 @@ void GeneralView::OnNewPlaybackFrame(DeviceFrame frame)
     if (!frame.Timestamps.isEmpty())
     {
         const quint64 time = frame.Timestamps.first();
-        _ui->PlaybackTimeValue->setDateTime(QDateTime::fromMSecsSinceEpoch(qint64(time / 1000), Qt::LocalTime));
+        _ui->PlaybackTimeValue->setDateTime(
+            QDateTime::fromMSecsSinceEpoch(qint64(time / 1000), Qt::LocalTime));
         _ui->PlaybackTimestampValue->setText(QString::number(time));
     }
     // Moves the slider without a seek: only the controls follow.
@@ -1269,13 +1277,13 @@ void GeneralView::OnCurrentTabChanged(int) {}
 void GeneralView::SetPlaybackControls(bool disabled)
 {
     Ui::GeneralViewClass* ui = _ui;
-    for (QWidget* widget : {static_cast<QWidget*>(ui->PlaybackFirstFrameButton),
-                            static_cast<QWidget*>(ui->PlaybackStepBackwardButton),
-                            static_cast<QWidget*>(ui->PlaybackPlayBackwardButton),
-                            static_cast<QWidget*>(ui->PlaybackPlayForwardButton),
-                            static_cast<QWidget*>(ui->PlaybackStepForwardButton),
-                            static_cast<QWidget*>(ui->PlaybackLastFrameButton),
-                            static_cast<QWidget*>(ui->PlaybackSlider)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(ui->PlaybackFirstFrameButton),
+          static_cast<QWidget*>(ui->PlaybackStepBackwardButton),
+          static_cast<QWidget*>(ui->PlaybackPlayBackwardButton),
+          static_cast<QWidget*>(ui->PlaybackPlayForwardButton),
+          static_cast<QWidget*>(ui->PlaybackStepForwardButton),
+          static_cast<QWidget*>(ui->PlaybackLastFrameButton), static_cast<QWidget*>(ui->PlaybackSlider)})
         widget->setDisabled(disabled);
 }
 
@@ -1396,8 +1404,8 @@ void GeneralView::FillDirectory()
 {
     QComboBox* box = _ui->FileStorageDirComboBox;
     box->clear();
-    const QString current =
-        Hv::Widget::Queries::GetRecordingParameters(_controller).GetString(QStringLiteral("BaseDir"), QString());
+    const QString current = Hv::Widget::Queries::GetRecordingParameters(_controller)
+                                .GetString(QStringLiteral("BaseDir"), QString());
     box->addItem(current);
     // Drive letters mean nothing here: the user's documents and videos folders stand in for them.
     const QString tail = QStringLiteral("/") + ApplicationName() + QStringLiteral("/Video");
@@ -1464,9 +1472,9 @@ void GeneralView::OnFileStorageDirOpenButtonClicked()
 
 QStringList GeneralView::FillLibrariesList()
 {
-    return {tr("HvCore"),     tr("HvWidget"),    tr("GStreamer"), tr("PointGrayCamera"), tr("Fennick"),
-            tr("FrameStore"), tr("Pictorix"),    tr("ClipViewer"), tr("ClipCapture"),    tr("LiveFeed"),
-            tr("ClipProbe"),  tr("SubnetLink"),  tr("Qt5Core"),    tr("Qt5Gui"),         tr("Qt5Network")};
+    return {tr("HvCore"),     tr("HvWidget"),   tr("GStreamer"),  tr("PointGrayCamera"), tr("Fennick"),
+            tr("FrameStore"), tr("Pictorix"),   tr("ClipViewer"), tr("ClipCapture"),     tr("LiveFeed"),
+            tr("ClipProbe"),  tr("SubnetLink"), tr("Qt5Core"),    tr("Qt5Gui"),          tr("Qt5Network")};
 }
 
 QStringList GeneralView::FillLibrariesVersions(QStringList names)
@@ -1475,7 +1483,8 @@ QStringList GeneralView::FillLibrariesVersions(QStringList names)
     QStringList entries;
     const QString folder = QCoreApplication::applicationDirPath();
     for (const QString& name : names)
-        entries.append(name + QStringLiteral(" ") + GetLibraryVersionWindows(folder + QStringLiteral("/") + name));
+        entries.append(name + QStringLiteral(" ") +
+                       GetLibraryVersionWindows(folder + QStringLiteral("/") + name));
     return entries;
 }
 

@@ -13,9 +13,9 @@
 #include <QByteArray>
 #include <QMetaMethod>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <atomic>
 #include <functional>

@@ -26,7 +26,6 @@ using Hv::Enum::ModuleStatus;
 using Hv::Setting::VideoProcessorSettings;
 using Hv::Setting::VideoSettings;
 
-
 class tst_WindowControls : public QObject
 {
     Q_OBJECT
@@ -121,26 +120,77 @@ void tst_WindowControls::ReportsShownWithoutEcho_data()
     QTest::addColumn<QString>("editor");
     QTest::addColumn<double>("shown");
 
-    QTest::newRow("camera exposure 800us") << "camera" << "Exposure" << "800" << "PreviewExposureDoubleSpinBox" << 0.8;
-    QTest::newRow("camera exposure 2010us") << "camera" << "Exposure" << "2010" << "PreviewExposureDoubleSpinBox" << 2.01;
-    QTest::newRow("camera framerate") << "camera" << "Framerate" << "25" << "PreviewFramerateSpinBox" << 25.0;
-    QTest::newRow("camera gain") << "camera" << "Gain" << "6.5" << "PreviewGainDoubleSpinBox" << 6.5;
-    QTest::newRow("camera gain auto") << "camera" << "GainAuto" << "true" << "previewGainAutoCheckbox" << 1.0;
-    QTest::newRow("camera red") << "camera" << "GainRed" << "1.75" << "PreviewGainRedDoubleSpinBox" << 1.75;
-    QTest::newRow("camera blue") << "camera" << "GainBlue" << "2.25" << "PreviewGainBlueDoubleSpinBox" << 2.25;
-    QTest::newRow("camera black level") << "camera" << "BlackLevel" << "3.5" << "PreviewBlackLevelDoubleSpinBox" << 3.5;
-    QTest::newRow("camera gamma") << "camera" << "Gamma" << "true" << "PreviewGammaCheckbox" << 1.0;
-    QTest::newRow("stream width 2048 clamped, not echoed")
-        << "stream" << "Width" << "2048" << "PreviewWidthSpinBox" << 2000.0;
-    QTest::newRow("stream height") << "stream" << "Height" << "600" << "PreviewHeightSpinBox" << 600.0;
-    QTest::newRow("stream brightness") << "stream" << "Brightness" << "12" << "PreviewBrightnessSpinBox" << 12.0;
-    QTest::newRow("stream contrast") << "stream" << "Contrast" << "150" << "PreviewContrastSpinBox" << 150.0;
-    QTest::newRow("stream exposure") << "stream" << "Exposure" << "1500" << "PreviewExposureDoubleSpinBox" << 1.5;
-    QTest::newRow("stream gain") << "stream" << "Gain" << "4" << "PreviewGainDoubleSpinBox" << 4.0;
-    QTest::newRow("stream gamma") << "stream" << "Gamma" << "true" << "PreviewGammaCheckbox" << 1.0;
-    QTest::newRow("recording spacing 4.1s") << "recording" << "TimeSpacing" << "4100000"
+    QTest::newRow("camera exposure 800us") << "camera"
+                                           << "Exposure"
+                                           << "800"
+                                           << "PreviewExposureDoubleSpinBox" << 0.8;
+    QTest::newRow("camera exposure 2010us") << "camera"
+                                            << "Exposure"
+                                            << "2010"
+                                            << "PreviewExposureDoubleSpinBox" << 2.01;
+    QTest::newRow("camera framerate") << "camera"
+                                      << "Framerate"
+                                      << "25"
+                                      << "PreviewFramerateSpinBox" << 25.0;
+    QTest::newRow("camera gain") << "camera"
+                                 << "Gain"
+                                 << "6.5"
+                                 << "PreviewGainDoubleSpinBox" << 6.5;
+    QTest::newRow("camera gain auto") << "camera"
+                                      << "GainAuto"
+                                      << "true"
+                                      << "previewGainAutoCheckbox" << 1.0;
+    QTest::newRow("camera red") << "camera"
+                                << "GainRed"
+                                << "1.75"
+                                << "PreviewGainRedDoubleSpinBox" << 1.75;
+    QTest::newRow("camera blue") << "camera"
+                                 << "GainBlue"
+                                 << "2.25"
+                                 << "PreviewGainBlueDoubleSpinBox" << 2.25;
+    QTest::newRow("camera black level") << "camera"
+                                        << "BlackLevel"
+                                        << "3.5"
+                                        << "PreviewBlackLevelDoubleSpinBox" << 3.5;
+    QTest::newRow("camera gamma") << "camera"
+                                  << "Gamma"
+                                  << "true"
+                                  << "PreviewGammaCheckbox" << 1.0;
+    QTest::newRow("stream width 2048 clamped, not echoed") << "stream"
+                                                           << "Width"
+                                                           << "2048"
+                                                           << "PreviewWidthSpinBox" << 2000.0;
+    QTest::newRow("stream height") << "stream"
+                                   << "Height"
+                                   << "600"
+                                   << "PreviewHeightSpinBox" << 600.0;
+    QTest::newRow("stream brightness") << "stream"
+                                       << "Brightness"
+                                       << "12"
+                                       << "PreviewBrightnessSpinBox" << 12.0;
+    QTest::newRow("stream contrast") << "stream"
+                                     << "Contrast"
+                                     << "150"
+                                     << "PreviewContrastSpinBox" << 150.0;
+    QTest::newRow("stream exposure") << "stream"
+                                     << "Exposure"
+                                     << "1500"
+                                     << "PreviewExposureDoubleSpinBox" << 1.5;
+    QTest::newRow("stream gain") << "stream"
+                                 << "Gain"
+                                 << "4"
+                                 << "PreviewGainDoubleSpinBox" << 4.0;
+    QTest::newRow("stream gamma") << "stream"
+                                  << "Gamma"
+                                  << "true"
+                                  << "PreviewGammaCheckbox" << 1.0;
+    QTest::newRow("recording spacing 4.1s") << "recording"
+                                            << "TimeSpacing"
+                                            << "4100000"
                                             << "RecordingTimeSpacingDoubleSpinBox" << 4.1;
-    QTest::newRow("recording spacing missing") << "recording" << "Other" << "1"
+    QTest::newRow("recording spacing missing") << "recording"
+                                               << "Other"
+                                               << "1"
                                                << "RecordingTimeSpacingDoubleSpinBox" << 2.0;
 }
 
@@ -171,8 +221,9 @@ void tst_WindowControls::ReportsShownWithoutEcho()
     else
         QCOMPARE(qobject_cast<QCheckBox*>(widget)->isChecked(), shown != 0.0);
     // The live levels are handed on to playback on purpose; nothing else goes back.
-    QCOMPARE(all.Emitted({QStringLiteral("PlaybackBrightnessChanged"), QStringLiteral("PlaybackContrastChanged")}),
-             QStringList());
+    QCOMPARE(
+        all.Emitted({QStringLiteral("PlaybackBrightnessChanged"), QStringLiteral("PlaybackContrastChanged")}),
+        QStringList());
 }
 
 void tst_WindowControls::OperatorEditsSendConverted_data()
@@ -182,16 +233,18 @@ void tst_WindowControls::OperatorEditsSendConverted_data()
     QTest::addColumn<QString>("signal");
     QTest::addColumn<QVariant>("sent");
 
-    QTest::newRow("exposure 1.5ms") << "PreviewExposureDoubleSpinBox" << 1.5 << "VideoExposureChanged" << QVariant(1500);
-    QTest::newRow("exposure 2.01ms rounds") << "PreviewExposureDoubleSpinBox" << 2.01 << "VideoExposureChanged"
-                                            << QVariant(2010);
+    QTest::newRow("exposure 1.5ms") << "PreviewExposureDoubleSpinBox" << 1.5 << "VideoExposureChanged"
+                                    << QVariant(1500);
+    QTest::newRow("exposure 2.01ms rounds")
+        << "PreviewExposureDoubleSpinBox" << 2.01 << "VideoExposureChanged" << QVariant(2010);
     QTest::newRow("spacing 2.5s") << "RecordingTimeSpacingDoubleSpinBox" << 2.5 << "VideoSpacingChanged"
                                   << QVariant(2500000);
-    QTest::newRow("spacing 4.1s rounds") << "RecordingTimeSpacingDoubleSpinBox" << 4.1 << "VideoSpacingChanged"
-                                         << QVariant(4100000);
+    QTest::newRow("spacing 4.1s rounds")
+        << "RecordingTimeSpacingDoubleSpinBox" << 4.1 << "VideoSpacingChanged" << QVariant(4100000);
     QTest::newRow("width") << "PreviewWidthSpinBox" << 1024.0 << "VideoWidthChanged" << QVariant(1024);
     QTest::newRow("height") << "PreviewHeightSpinBox" << 600.0 << "VideoHeightChanged" << QVariant(600);
-    QTest::newRow("framerate") << "PreviewFramerateSpinBox" << 30.0 << "VideoFramerateChanged" << QVariant(30);
+    QTest::newRow("framerate") << "PreviewFramerateSpinBox" << 30.0 << "VideoFramerateChanged"
+                               << QVariant(30);
     QTest::newRow("gain") << "PreviewGainDoubleSpinBox" << 3.5 << "VideoGainChanged" << QVariant(3.5);
     QTest::newRow("red") << "PreviewGainRedDoubleSpinBox" << 1.25 << "VideoGainRedChanged" << QVariant(1.25);
     QTest::newRow("blue") << "PreviewGainBlueDoubleSpinBox" << 2.5 << "VideoGainBlueChanged" << QVariant(2.5);
@@ -199,14 +252,16 @@ void tst_WindowControls::OperatorEditsSendConverted_data()
                                  << QVariant(-2.5);
     QTest::newRow("gain auto") << "previewGainAutoCheckbox" << 1.0 << "VideoGainAutoChanged" << QVariant(2);
     QTest::newRow("gamma") << "PreviewGammaCheckbox" << 1.0 << "VideoGammaChanged" << QVariant(2);
-    QTest::newRow("live brightness") << "PreviewBrightnessSpinBox" << 7.0 << "PreviewBrightnessChanged" << QVariant(7);
-    QTest::newRow("live contrast") << "PreviewContrastSpinBox" << 120.0 << "PreviewContrastChanged" << QVariant(120);
-    QTest::newRow("playback brightness") << "PlaybackBrightnessSpinBox" << -7.0 << "PlaybackBrightnessChanged"
-                                         << QVariant(-7);
-    QTest::newRow("playback contrast") << "PlaybackContrastSpinBox" << 300.0 << "PlaybackContrastChanged"
-                                       << QVariant(300);
-    QTest::newRow("offset 0.3s rounds") << "PlaybackOffselDoubleSpinBox" << 0.3 << "PlaybackOffsetChanged"
-                                        << QVariant(300000.0);
+    QTest::newRow("live brightness") << "PreviewBrightnessSpinBox" << 7.0 << "PreviewBrightnessChanged"
+                                     << QVariant(7);
+    QTest::newRow("live contrast") << "PreviewContrastSpinBox" << 120.0 << "PreviewContrastChanged"
+                                   << QVariant(120);
+    QTest::newRow("playback brightness")
+        << "PlaybackBrightnessSpinBox" << -7.0 << "PlaybackBrightnessChanged" << QVariant(-7);
+    QTest::newRow("playback contrast")
+        << "PlaybackContrastSpinBox" << 300.0 << "PlaybackContrastChanged" << QVariant(300);
+    QTest::newRow("offset 0.3s rounds")
+        << "PlaybackOffselDoubleSpinBox" << 0.3 << "PlaybackOffsetChanged" << QVariant(300000.0);
 }
 
 void tst_WindowControls::OperatorEditsSendConverted()
@@ -364,16 +419,21 @@ void tst_WindowControls::RecordingControls_data()
     QTest::addColumn<bool>("playbackEnabled");
     QTest::addColumn<bool>("folderEnabled");
 
-    QTest::newRow("all idle") << ModuleStatus::Idle << ModuleStatus::Idle << ModuleStatus::Idle << "Record.png" << true
-                              << "Corvisk.ico" << "Corvisk.ico" << false << true;
+    QTest::newRow("all idle") << ModuleStatus::Idle << ModuleStatus::Idle << ModuleStatus::Idle
+                              << "Record.png" << true << "Corvisk.ico"
+                              << "Corvisk.ico" << false << true;
     QTest::newRow("ready, following") << ModuleStatus::Ready << ModuleStatus::Running << ModuleStatus::Idle
-                                      << "Record.png" << false << "Stop.png" << "Corvisk.ico" << true << false;
+                                      << "Record.png" << false << "Stop.png"
+                                      << "Corvisk.ico" << true << false;
     QTest::newRow("recording by hand") << ModuleStatus::Running << ModuleStatus::Idle << ModuleStatus::Idle
-                                       << "Stop.png" << true << "Corvisk.ico" << "Corvisk.ico" << false << false;
-    QTest::newRow("stopping") << ModuleStatus::Stopping << ModuleStatus::Idle << ModuleStatus::Idle << "Stop.png"
-                              << false << "Corvisk.ico" << "Corvisk.ico" << false << false;
+                                       << "Stop.png" << true << "Corvisk.ico"
+                                       << "Corvisk.ico" << false << false;
+    QTest::newRow("stopping") << ModuleStatus::Stopping << ModuleStatus::Idle << ModuleStatus::Idle
+                              << "Stop.png" << false << "Corvisk.ico"
+                              << "Corvisk.ico" << false << false;
     QTest::newRow("control ready, playback following")
-        << ModuleStatus::Idle << ModuleStatus::Ready << ModuleStatus::Running << "Record.png" << true << "Stop.png"
+        << ModuleStatus::Idle << ModuleStatus::Ready << ModuleStatus::Running << "Record.png" << true
+        << "Stop.png"
         << "Stop.png" << true << false;
 }
 
@@ -389,13 +449,13 @@ void tst_WindowControls::RecordingControls()
     QFETCH(bool, playbackEnabled);
     QFETCH(bool, folderEnabled);
 
-    auto shown = [this](const char* name) {
+    auto shown = [this](const char* name)
+    {
         const QIcon icon = Find<QAbstractButton>(name)->icon();
         return icon.pixmap(16).toImage();
     };
-    auto same = [&](const char* name, const QString& file) {
-        return shown(name) == QIcon(QStringLiteral(":/Icons/Resources/") + file).pixmap(16).toImage();
-    };
+    auto same = [&](const char* name, const QString& file)
+    { return shown(name) == QIcon(QStringLiteral(":/Icons/Resources/") + file).pixmap(16).toImage(); };
 
     _view->UpdateRecordingControls(recorder, control, playbackControl);
     QVERIFY(same("StreamRecordingControlButton", recordIcon));
@@ -413,7 +473,8 @@ void tst_WindowControls::RecordingControls()
 
 void tst_WindowControls::RecordingControlsReadController()
 {
-    auto same = [this](const char* name, const QString& file) {
+    auto same = [this](const char* name, const QString& file)
+    {
         return Find<QAbstractButton>(name)->icon().pixmap(16).toImage() ==
                QIcon(QStringLiteral(":/Icons/Resources/") + file).pixmap(16).toImage();
     };
@@ -440,11 +501,16 @@ void tst_WindowControls::StreamAndControlledButtons_data()
     QTest::addColumn<QString>("sent");
 
     // A controller not started streams nothing and follows no master.
-    QTest::newRow("preview") << "PreviewControlButton" << "StartStreaming() x1";
-    QTest::newRow("controlled") << "ControlledRecordingControlButton" << "ActivateControlledRecording() x1";
-    QTest::newRow("master name") << "ControllMasterNameButton" << "ActivateControlledRecording() x1";
-    QTest::newRow("master status") << "ControlMasterStatusButton" << "ActivateControlledRecording() x1";
-    QTest::newRow("master time") << "ControlMasterTimeButton" << "ActivateControlledRecording() x1";
+    QTest::newRow("preview") << "PreviewControlButton"
+                             << "StartStreaming() x1";
+    QTest::newRow("controlled") << "ControlledRecordingControlButton"
+                                << "ActivateControlledRecording() x1";
+    QTest::newRow("master name") << "ControllMasterNameButton"
+                                 << "ActivateControlledRecording() x1";
+    QTest::newRow("master status") << "ControlMasterStatusButton"
+                                   << "ActivateControlledRecording() x1";
+    QTest::newRow("master time") << "ControlMasterTimeButton"
+                                 << "ActivateControlledRecording() x1";
 }
 
 void tst_WindowControls::StreamAndControlledButtons()
@@ -484,7 +550,8 @@ void tst_WindowControls::RecordingFileNameOpensPlayback()
     Find<QLabel>("RecordingFileNameLabel")->setText(QStringLiteral("/v/b.kel"));
     Find<QAbstractButton>("RecordingFileNameButton")->click();
     QCOMPARE(tabs->currentIndex(), 1);
-    QCOMPARE(all.Calls(QStringLiteral("StartPlayback")).value(0).value(0), QVariant(QStringLiteral("/v/b.kel")));
+    QCOMPARE(all.Calls(QStringLiteral("StartPlayback")).value(0).value(0),
+             QVariant(QStringLiteral("/v/b.kel")));
 }
 
 // ---------------------------------------------------------------- playback
@@ -502,8 +569,12 @@ void tst_WindowControls::OpenFile(int frames)
 
 namespace
 {
-const char* const Transport[] = {"PlaybackFirstFrameButton",  "PlaybackStepBackwardButton", "PlaybackPlayBackwardButton",
-                                 "PlaybackPlayForwardButton", "PlaybackStepForwardButton",  "PlaybackLastFrameButton",
+const char* const Transport[] = {"PlaybackFirstFrameButton",
+                                 "PlaybackStepBackwardButton",
+                                 "PlaybackPlayBackwardButton",
+                                 "PlaybackPlayForwardButton",
+                                 "PlaybackStepForwardButton",
+                                 "PlaybackLastFrameButton",
                                  "PlaybackSlider"};
 }
 
@@ -564,7 +635,8 @@ void tst_WindowControls::PlayButtonsFollowStatus()
     ViewSignalSpies all(_view);
     _view->OnPlaybackPlayBackwardButtonClicked();
     _view->OnPlaybackPlayForwardButtonClicked();
-    QCOMPARE(all.Emitted(), QStringList({QStringLiteral("BackwardPlayback() x1"), QStringLiteral("ForwardPlayback() x1")}));
+    QCOMPARE(all.Emitted(),
+             QStringList({QStringLiteral("BackwardPlayback() x1"), QStringLiteral("ForwardPlayback() x1")}));
 }
 
 void tst_WindowControls::DirectionIcons_data()
@@ -572,9 +644,12 @@ void tst_WindowControls::DirectionIcons_data()
     QTest::addColumn<int>("direction");
     QTest::addColumn<QString>("backward");
     QTest::addColumn<QString>("forward");
-    QTest::newRow("stopped") << 0 << "PlayBackward.png" << "PlayForward.png";
-    QTest::newRow("forward") << 1 << "PlayBackward.png" << "Pause.png";
-    QTest::newRow("backward") << 2 << "Pause.png" << "PlayForward.png";
+    QTest::newRow("stopped") << 0 << "PlayBackward.png"
+                             << "PlayForward.png";
+    QTest::newRow("forward") << 1 << "PlayBackward.png"
+                             << "Pause.png";
+    QTest::newRow("backward") << 2 << "Pause.png"
+                              << "PlayForward.png";
 }
 
 void tst_WindowControls::DirectionIcons()
@@ -582,7 +657,8 @@ void tst_WindowControls::DirectionIcons()
     QFETCH(int, direction);
     QFETCH(QString, backward);
     QFETCH(QString, forward);
-    auto same = [this](const char* name, const QString& file) {
+    auto same = [this](const char* name, const QString& file)
+    {
         return Find<QAbstractButton>(name)->icon().pixmap(16).toImage() ==
                QIcon(QStringLiteral(":/Icons/Resources/") + file).pixmap(16).toImage();
     };
@@ -625,21 +701,36 @@ void tst_WindowControls::KeysAndWheel_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("sent");
 
-    QTest::newRow("F5 in the middle") << 50 << "F5" << "49";
-    QTest::newRow("B in the middle") << 50 << "B" << "49";
-    QTest::newRow("F6 in the middle") << 50 << "F6" << "51";
-    QTest::newRow("N in the middle") << 50 << "N" << "51";
-    QTest::newRow("F5 at first") << 0 << "F5" << "";
-    QTest::newRow("B at first") << 0 << "B" << "";
-    QTest::newRow("F6 at last") << 99 << "F6" << "";
-    QTest::newRow("N at last") << 99 << "N" << "";
-    QTest::newRow("F6 at first") << 0 << "F6" << "1";
-    QTest::newRow("F5 at last") << 99 << "F5" << "98";
-    QTest::newRow("wheel away in the middle") << 50 << "wheel+" << "49";
-    QTest::newRow("wheel toward in the middle") << 50 << "wheel-" << "51";
-    QTest::newRow("wheel away at first") << 0 << "wheel+" << "";
-    QTest::newRow("wheel toward at last") << 99 << "wheel-" << "";
-    QTest::newRow("wheel without turn") << 50 << "wheel0" << "";
+    QTest::newRow("F5 in the middle") << 50 << "F5"
+                                      << "49";
+    QTest::newRow("B in the middle") << 50 << "B"
+                                     << "49";
+    QTest::newRow("F6 in the middle") << 50 << "F6"
+                                      << "51";
+    QTest::newRow("N in the middle") << 50 << "N"
+                                     << "51";
+    QTest::newRow("F5 at first") << 0 << "F5"
+                                 << "";
+    QTest::newRow("B at first") << 0 << "B"
+                                << "";
+    QTest::newRow("F6 at last") << 99 << "F6"
+                                << "";
+    QTest::newRow("N at last") << 99 << "N"
+                               << "";
+    QTest::newRow("F6 at first") << 0 << "F6"
+                                 << "1";
+    QTest::newRow("F5 at last") << 99 << "F5"
+                                << "98";
+    QTest::newRow("wheel away in the middle") << 50 << "wheel+"
+                                              << "49";
+    QTest::newRow("wheel toward in the middle") << 50 << "wheel-"
+                                                << "51";
+    QTest::newRow("wheel away at first") << 0 << "wheel+"
+                                         << "";
+    QTest::newRow("wheel toward at last") << 99 << "wheel-"
+                                          << "";
+    QTest::newRow("wheel without turn") << 50 << "wheel0"
+                                        << "";
 }
 
 void tst_WindowControls::KeysAndWheel()
@@ -655,10 +746,12 @@ void tst_WindowControls::KeysAndWheel()
     ViewSignalSpies all(_view);
     if (input.startsWith(QLatin1String("wheel")))
     {
-        const int delta = input.endsWith(QLatin1Char('+')) ? 120 : input.endsWith(QLatin1Char('-')) ? -120 : 0;
+        const int delta = input.endsWith(QLatin1Char('+'))   ? 120
+                          : input.endsWith(QLatin1Char('-')) ? -120
+                                                             : 0;
         QWidget* page = Find<QWidget>("PlaybackTab");
-        QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(page, &wheel);
     }
     else
@@ -682,12 +775,18 @@ void tst_WindowControls::TimeFieldSeek_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("sent");
-    QTest::newRow("microseconds") << "1600000000123456" << "1600000000123456";
-    QTest::newRow("zero") << "0" << "0";
-    QTest::newRow("letters") << "abc" << "";
-    QTest::newRow("decimal") << "12.5" << "";
-    QTest::newRow("negative") << "-5" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("microseconds") << "1600000000123456"
+                                  << "1600000000123456";
+    QTest::newRow("zero") << "0"
+                          << "0";
+    QTest::newRow("letters") << "abc"
+                             << "";
+    QTest::newRow("decimal") << "12.5"
+                             << "";
+    QTest::newRow("negative") << "-5"
+                              << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void tst_WindowControls::TimeFieldSeek()
@@ -703,7 +802,8 @@ void tst_WindowControls::TimeFieldSeek()
         return;
     }
     QCOMPARE(all.Emitted(), QStringList(QStringLiteral("SeekPlaybackFrameByTime(qulonglong) x1")));
-    QCOMPARE(all.Calls(QStringLiteral("SeekPlaybackFrameByTime")).first().first().toULongLong(), sent.toULongLong());
+    QCOMPARE(all.Calls(QStringLiteral("SeekPlaybackFrameByTime")).first().first().toULongLong(),
+             sent.toULongLong());
 }
 
 void tst_WindowControls::SeekOnOpenOnce()
@@ -748,7 +848,8 @@ void tst_WindowControls::PlaybackStatus()
 {
     OpenFile(100);
     // A controller not started plays in no direction.
-    auto same = [this](const char* name, const QString& file) {
+    auto same = [this](const char* name, const QString& file)
+    {
         return Find<QAbstractButton>(name)->icon().pixmap(16).toImage() ==
                QIcon(QStringLiteral(":/Icons/Resources/") + file).pixmap(16).toImage();
     };

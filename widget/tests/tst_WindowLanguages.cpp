@@ -63,7 +63,10 @@ private slots:
 
 private:
     QStringList Ticked() const;
-    QTabWidget* Tabs() const { return _view->findChild<QTabWidget*>(QStringLiteral("DistanceMeasurementTabs")); }
+    QTabWidget* Tabs() const
+    {
+        return _view->findChild<QTabWidget*>(QStringLiteral("DistanceMeasurementTabs"));
+    }
 
     ViewControllerDouble* _controller = nullptr;
     ExposedView* _view = nullptr;
@@ -74,8 +77,9 @@ void tst_WindowLanguages::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     Hv::Tool::Initializer::RegisterTypes();
     ConnectWarnings::Install();
-    QVERIFY2(QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/translations/Kelvaro_fr.qm")),
-             "the translations are built beside the test program");
+    QVERIFY2(
+        QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/translations/Kelvaro_fr.qm")),
+        "the translations are built beside the test program");
     QCOMPARE(QLocale::system().name(), QStringLiteral("fr_BE"));
 }
 
@@ -112,10 +116,17 @@ void tst_WindowLanguages::StartingLanguage_data()
     QTest::addColumn<QString>("loaded");
     QTest::addColumn<QString>("measurement");
 
-    QTest::newRow("unset: the default en wins over the system's fr") << "" << "en" << "Measurement";
-    QTest::newRow("saved nl") << "nl" << "nl" << "Meting";
-    QTest::newRow("saved ru, listed after the system's fr") << "ru" << "ru" << QString::fromUtf8("Измерение");
-    QTest::newRow("saved without a file: the system's fr") << "de" << "fr" << "Mesure";
+    QTest::newRow("unset: the default en wins over the system's fr") << ""
+                                                                     << "en"
+                                                                     << "Measurement";
+    QTest::newRow("saved nl") << "nl"
+                              << "nl"
+                              << "Meting";
+    QTest::newRow("saved ru, listed after the system's fr") << "ru"
+                                                            << "ru" << QString::fromUtf8("Измерение");
+    QTest::newRow("saved without a file: the system's fr") << "de"
+                                                           << "fr"
+                                                           << "Mesure";
 }
 
 void tst_WindowLanguages::StartingLanguage()
@@ -145,23 +156,29 @@ void tst_WindowLanguages::FrenchRetranslatesTheForm()
     QTRY_COMPARE(Tabs()->tabText(0), QStringLiteral("Étalonnage"));
     _view->OnApplicationModeChanged(ApplicationMode::Offline);
     QCOMPARE(_view->findChild<QLabel*>(QStringLiteral("StatusLabel"))->text(), QStringLiteral("Hors ligne"));
-    QCOMPARE(_view->findChild<QWidget*>(QStringLiteral("ModeButton"))->toolTip(), QStringLiteral("Mode de l'application"));
+    QCOMPARE(_view->findChild<QWidget*>(QStringLiteral("ModeButton"))->toolTip(),
+             QStringLiteral("Mode de l'application"));
 
     ModalDriver driver;
     QString question;
-    driver.Queue([&question](QWidget* widget) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        question = box->text() + QLatin1Char('|') + box->informativeText();
-        box->reject();
-    });
+    driver.Queue(
+        [&question](QWidget* widget)
+        {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            question = box->text() + QLatin1Char('|') + box->informativeText();
+            box->reject();
+        });
     _view->OnModuleOfflineRequest();
-    QCOMPARE(question, QStringLiteral("Voulez-vous lancer l'application en mode hors ligne ?|Mode hors ligne"));
+    QCOMPARE(question,
+             QStringLiteral("Voulez-vous lancer l'application en mode hors ligne ?|Mode hors ligne"));
 
     QString retry;
-    driver.Queue([&retry](QWidget* widget) {
-        retry = qobject_cast<QMessageBox*>(widget)->informativeText();
-        widget->close();
-    });
+    driver.Queue(
+        [&retry](QWidget* widget)
+        {
+            retry = qobject_cast<QMessageBox*>(widget)->informativeText();
+            widget->close();
+        });
     _view->OnModuleErrorOccurred(Hv::Exception::ErrorHandler(nullptr, 4001, QStringLiteral("x"), true));
     QCOMPARE(retry, QStringLiteral("Do you want to retry?"));
 
@@ -170,23 +187,27 @@ void tst_WindowLanguages::FrenchRetranslatesTheForm()
         if (action->data().toString() == QLatin1String("en"))
             action->trigger();
     QTRY_COMPARE(Tabs()->tabText(0), QStringLiteral("Calibration"));
-    QCOMPARE(_controller->GetApplicationParameters().GetString(QStringLiteral("Language")), QStringLiteral("en"));
+    QCOMPARE(_controller->GetApplicationParameters().GetString(QStringLiteral("Language")),
+             QStringLiteral("en"));
 }
 
 void tst_WindowLanguages::EveryLanguageTranslatesEachContext_data()
 {
     QTest::addColumn<QString>("code");
-    QTest::addColumn<QStringList>("expected"); // GeneralViewClass, StatusBar, GeneralView, VideoFileDialog, frame view
+    QTest::addColumn<QStringList>(
+        "expected"); // GeneralViewClass, StatusBar, GeneralView, VideoFileDialog, frame view
 
     QTest::newRow("be") << "be"
                         << QStringList({QString::fromUtf8("Вымярэнне"), QString::fromUtf8("Рэжым праграмы"),
-                                        QString::fromUtf8("Аўтаномна"), QString::fromUtf8("Выберыце файл, каб убачыць звесткі"),
+                                        QString::fromUtf8("Аўтаномна"),
+                                        QString::fromUtf8("Выберыце файл, каб убачыць звесткі"),
                                         QString::fromUtf8("Кантэкстнае меню")});
     QTest::newRow("en") << "en"
-                        << QStringList({"Measurement", "Application mode", "Offline", "Select file to view details",
-                                        "Context menu"});
+                        << QStringList({"Measurement", "Application mode", "Offline",
+                                        "Select file to view details", "Context menu"});
     QTest::newRow("es") << "es"
-                        << QStringList({QString::fromUtf8("Medición"), QString::fromUtf8("Modo de la aplicación"),
+                        << QStringList({QString::fromUtf8("Medición"),
+                                        QString::fromUtf8("Modo de la aplicación"),
                                         QString::fromUtf8("Sin conexión"),
                                         QString::fromUtf8("Seleccione un archivo para ver los detalles"),
                                         QString::fromUtf8("Menú contextual")});
@@ -195,8 +216,8 @@ void tst_WindowLanguages::EveryLanguageTranslatesEachContext_data()
                                         QString::fromUtf8("Choisissez un fichier pour voir les détails"),
                                         "Menu contextuel"});
     QTest::newRow("nl") << "nl"
-                        << QStringList({"Meting", "Toepassingsmodus", "Offline", "Kies een bestand om de details te zien",
-                                        "Contextmenu"});
+                        << QStringList({"Meting", "Toepassingsmodus", "Offline",
+                                        "Kies een bestand om de details te zien", "Contextmenu"});
     QTest::newRow("ru") << "ru"
                         << QStringList({QString::fromUtf8("Измерение"), QString::fromUtf8("Режим программы"),
                                         QString::fromUtf8("Автономно"),
@@ -255,7 +276,8 @@ void tst_WindowLanguages::StorageFolders()
     QStringList listed;
     for (int i = 0; i < box->count(); ++i)
         listed.append(box->itemText(i));
-    const QString current = _controller->GetRecordingParameters().GetString(QStringLiteral("BaseDir"), QString());
+    const QString current =
+        _controller->GetRecordingParameters().GetString(QStringLiteral("BaseDir"), QString());
     QCOMPARE(listed.value(0), current);
     QVERIFY(listed.contains(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
                             QStringLiteral("/Kelvaro/Video")));
@@ -263,7 +285,8 @@ void tst_WindowLanguages::StorageFolders()
                             QStringLiteral("/Kelvaro/Video")));
     QCOMPARE(QSet<QString>(listed.begin(), listed.end()).size(), listed.size());
     for (const QString& folder : listed)
-        QVERIFY2(!folder.startsWith(QLatin1String("C:")) && !folder.startsWith(QLatin1String("D:")), qPrintable(folder));
+        QVERIFY2(!folder.startsWith(QLatin1String("C:")) && !folder.startsWith(QLatin1String("D:")),
+                 qPrintable(folder));
 
     // Filling again replaces the list.
     _view->FillDirectory();
@@ -282,10 +305,12 @@ void tst_WindowLanguages::UnwritableFolderRefused()
 
     ModalDriver driver;
     QString told;
-    driver.Queue([&told](QWidget* widget) {
-        told = qobject_cast<QMessageBox*>(widget)->text();
-        widget->close();
-    });
+    driver.Queue(
+        [&told](QWidget* widget)
+        {
+            told = qobject_cast<QMessageBox*>(widget)->text();
+            widget->close();
+        });
     const QString before = _controller->GetBaseDir();
     _view->OnFileStorageDirComboBoxIndexChanged(blocked + QStringLiteral("/Video"));
     QVERIFY(told.contains(blocked + QStringLiteral("/Video")));
@@ -300,12 +325,13 @@ void tst_WindowLanguages::UnwritableFolderRefused()
 void tst_WindowLanguages::LibraryList()
 {
     _view->FillLibrariesInformation();
-    const QString text = _view->findChild<QPlainTextEdit*>(QStringLiteral("LibraryVersionsLabelTextEdit"))->toPlainText();
+    const QString text =
+        _view->findChild<QPlainTextEdit*>(QStringLiteral("LibraryVersionsLabelTextEdit"))->toPlainText();
     QStringList lines = text.split(QLatin1Char('\n'));
     QCOMPARE(lines.takeLast(), QString());
-    const QStringList names = {"HvCore",   "HvWidget",   "GStreamer",   "PointGrayCamera", "Fennick",
-                               "FrameStore", "Pictorix", "ClipViewer",  "ClipCapture",     "LiveFeed",
-                               "ClipProbe", "SubnetLink", "Qt5Core",    "Qt5Gui",          "Qt5Network"};
+    const QStringList names = {"HvCore",     "HvWidget",   "GStreamer",  "PointGrayCamera", "Fennick",
+                               "FrameStore", "Pictorix",   "ClipViewer", "ClipCapture",     "LiveFeed",
+                               "ClipProbe",  "SubnetLink", "Qt5Core",    "Qt5Gui",          "Qt5Network"};
     QCOMPARE(lines.size(), 15);
     for (int i = 0; i < 15; ++i)
         QCOMPARE(lines[i], names[i] + QStringLiteral(" "));

@@ -65,7 +65,8 @@ QString ButtonName(QMessageBox* box, QAbstractButton* button)
 // Reads the box into seen, then presses the named button ("Escape" closes it by the key).
 ModalDriver::Answer ReadAndPress(BoxSeen* seen, QString press)
 {
-    return [seen, press](QWidget* widget) {
+    return [seen, press](QWidget* widget)
+    {
         auto* box = qobject_cast<QMessageBox*>(widget);
         if (!box)
         {
@@ -285,10 +286,10 @@ void tst_WindowStatus::Selection_data()
                                   << int(ModuleStatus::Ready) << "21000001";
     QTest::newRow("cancelled") << 5200 << "camera" << cameras << -1 << "Select one of detected camera"
                                << int(ModuleStatus::Failed) << "21000001";
-    QTest::newRow("other code, no subject") << 17 << "" << cameras << -1 << "No text is available"
-                                            << int(ModuleStatus::Failed) << "21000001";
-    QTest::newRow("no options") << 5200 << "Corvisk" << QStringList() << -1 << "Select one of detected Corvisk"
-                                << int(ModuleStatus::Failed) << "";
+    QTest::newRow("other code, no subject")
+        << 17 << "" << cameras << -1 << "No text is available" << int(ModuleStatus::Failed) << "21000001";
+    QTest::newRow("no options") << 5200 << "Corvisk" << QStringList() << -1
+                                << "Select one of detected Corvisk" << int(ModuleStatus::Failed) << "";
 }
 
 void tst_WindowStatus::Selection()
@@ -305,21 +306,23 @@ void tst_WindowStatus::Selection()
     QString seenTitle;
     QStringList seenItems;
     bool editable = true;
-    _driver->Queue([&](QWidget* widget) {
-        auto* dialog = qobject_cast<QInputDialog*>(widget);
-        QVERIFY(dialog);
-        seenLabel = dialog->labelText();
-        seenTitle = dialog->windowTitle();
-        seenItems = dialog->comboBoxItems();
-        editable = dialog->isComboBoxEditable();
-        if (choose < 0)
+    _driver->Queue(
+        [&](QWidget* widget)
         {
-            dialog->reject();
-            return;
-        }
-        dialog->findChild<QComboBox*>()->setCurrentIndex(choose);
-        dialog->accept();
-    });
+            auto* dialog = qobject_cast<QInputDialog*>(widget);
+            QVERIFY(dialog);
+            seenLabel = dialog->labelText();
+            seenTitle = dialog->windowTitle();
+            seenItems = dialog->comboBoxItems();
+            editable = dialog->isComboBoxEditable();
+            if (choose < 0)
+            {
+                dialog->reject();
+                return;
+            }
+            dialog->findChild<QComboBox*>()->setCurrentIndex(choose);
+            dialog->accept();
+        });
     QSignalSpy solved(_view, &GeneralView::ModuleSelectionSolved);
     _view->OnModuleSelectionRequired(SelectionHandler(code, subject, options));
     QCOMPARE(solved.size(), 1);
@@ -338,13 +341,20 @@ void tst_WindowStatus::Messages_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("icon");
 
-    QTest::newRow("critical") << 2 << "Link lost" << "Critical error: Link lost" << int(QMessageBox::Critical);
-    QTest::newRow("critical, no text") << 2 << "" << "Critical error" << int(QMessageBox::Critical);
-    QTest::newRow("information") << 1 << "Saved" << "Saved" << int(QMessageBox::Information);
-    QTest::newRow("plain 0") << 0 << "Hello" << "Hello" << int(QMessageBox::NoIcon);
-    QTest::newRow("plain -1") << -1 << "Hello" << "Hello" << int(QMessageBox::NoIcon);
-    QTest::newRow("plain 3") << 3 << "Hello" << "Hello" << int(QMessageBox::NoIcon);
-    QTest::newRow("undefined 7") << 7 << "Odd" << "Undefined code: Odd" << int(QMessageBox::NoIcon);
+    QTest::newRow("critical") << 2 << "Link lost"
+                              << "Critical error: Link lost" << int(QMessageBox::Critical);
+    QTest::newRow("critical, no text") << 2 << ""
+                                       << "Critical error" << int(QMessageBox::Critical);
+    QTest::newRow("information") << 1 << "Saved"
+                                 << "Saved" << int(QMessageBox::Information);
+    QTest::newRow("plain 0") << 0 << "Hello"
+                             << "Hello" << int(QMessageBox::NoIcon);
+    QTest::newRow("plain -1") << -1 << "Hello"
+                              << "Hello" << int(QMessageBox::NoIcon);
+    QTest::newRow("plain 3") << 3 << "Hello"
+                             << "Hello" << int(QMessageBox::NoIcon);
+    QTest::newRow("undefined 7") << 7 << "Odd"
+                                 << "Undefined code: Odd" << int(QMessageBox::NoIcon);
 }
 
 void tst_WindowStatus::Messages()
@@ -383,8 +393,10 @@ void tst_WindowStatus::PlaybackErrorInLabel()
     auto* duration = Find<QLabel>("PlaybackFileDurationLabel");
     name->setText(QStringLiteral("/v/a.kel"));
     duration->setText(QStringLiteral("00:00:10.000"));
-    _view->OnPlaybackErrorOccurred(ErrorHandler(nullptr, 4013, QStringLiteral("bad <b>file</b> & co"), false));
-    QCOMPARE(name->text(), QStringLiteral("<font color = 'red'>bad &lt;b&gt;file&lt;/b&gt; &amp; co< / font>"));
+    _view->OnPlaybackErrorOccurred(
+        ErrorHandler(nullptr, 4013, QStringLiteral("bad <b>file</b> & co"), false));
+    QCOMPARE(name->text(),
+             QStringLiteral("<font color = 'red'>bad &lt;b&gt;file&lt;/b&gt; &amp; co< / font>"));
     QCOMPARE(duration->text(), QString());
     QCOMPARE(_driver->Answered, 0);
 
@@ -399,12 +411,23 @@ void tst_WindowStatus::StatusTexts_data()
 {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("text");
-    const char* texts[] = {"Unknown status",     "Fault",           "Check environment",
-                           "Creating modules",   "Initializing environment", "Connecting modules",
-                           "Start application",  "Ready",           "Preview",
-                           "Playback",           "Follow",          "Recording",
-                           "Recording paused",   "Connected to master", "Connection error",
-                           "Closing",            "Unknown status"};
+    const char* texts[] = {"Unknown status",
+                           "Fault",
+                           "Check environment",
+                           "Creating modules",
+                           "Initializing environment",
+                           "Connecting modules",
+                           "Start application",
+                           "Ready",
+                           "Preview",
+                           "Playback",
+                           "Follow",
+                           "Recording",
+                           "Recording paused",
+                           "Connected to master",
+                           "Connection error",
+                           "Closing",
+                           "Unknown status"};
     for (int status = 0; status <= 16; ++status)
         QTest::newRow(qPrintable(QString::number(status))) << status << QString::fromLatin1(texts[status]);
 }
@@ -449,7 +472,8 @@ void tst_WindowStatus::MasterIcons()
     _view->OnControlMasterStatusChanged(ControlStatus(state));
     QVERIFY(IconIs("ControlMasterStatusButton", icon));
     // A controller not started follows no master.
-    QCOMPARE(Find<QAbstractButton>("ControllMasterNameButton")->text(), _controller->GetControlledRecordingMaster());
+    QCOMPARE(Find<QAbstractButton>("ControllMasterNameButton")->text(),
+             _controller->GetControlledRecordingMaster());
 }
 
 void tst_WindowStatus::MasterTime_data()
@@ -494,7 +518,8 @@ void tst_WindowStatus::LostFrames_data()
     QTest::newRow("ten") << 990 << 10 << 0 << 0
                          << "Lost frames for last 10 sec: 10(1.0%)\nEmpty: 0\nCorrupted: 10\nTimeout: 0"
                          << "OnlinePoor.png";
-    QTest::newRow("none") << 1000 << 0 << 0 << 0 << "" << "OnlineGood.png";
+    QTest::newRow("none") << 1000 << 0 << 0 << 0 << ""
+                          << "OnlineGood.png";
 }
 
 void tst_WindowStatus::LostFrames()
@@ -539,7 +564,8 @@ void tst_WindowStatus::QuietWindowThenOneLoss()
         _view->OnNewStreamingFrame(Hv::Entity::DeviceFrame());
     _view->OnCameraErrorOccurred(ErrorHandler(nullptr, 4008));
     Ticks(1);
-    QCOMPARE(mode->toolTip(), QStringLiteral("Lost frames for last 10 sec: 1(1.0%)\nEmpty: 1\nCorrupted: 0\nTimeout: 0"));
+    QCOMPARE(mode->toolTip(),
+             QStringLiteral("Lost frames for last 10 sec: 1(1.0%)\nEmpty: 1\nCorrupted: 0\nTimeout: 0"));
     QVERIFY(IconIs("ModeButton", QStringLiteral("OnlineMedium.png")));
     // Reset after a loss: ten quiet ticks before the next check.
     Ticks(10);
@@ -580,7 +606,8 @@ void tst_WindowStatus::DiskGauge()
     QCOMPARE(gauge->maximum(), int(total));
     // Other tests write meanwhile: the used space is close to what the volume says now.
     const qint64 used = total - QStorageInfo(folder.path()).bytesAvailable() / 1024 / 1024;
-    QVERIFY2(qAbs(gauge->value() - used) <= 64, qPrintable(QStringLiteral("%1 vs %2").arg(gauge->value()).arg(used)));
+    QVERIFY2(qAbs(gauge->value() - used) <= 64,
+             qPrintable(QStringLiteral("%1 vs %2").arg(gauge->value()).arg(used)));
 }
 
 void tst_WindowStatus::Modes()
@@ -599,7 +626,11 @@ void tst_WindowStatus::Modes()
     QVERIFY(playbackTab->isEnabled());
     QCOMPARE(status->text(), QStringLiteral("Offline"));
     // The about page is filled without a status timer.
-    QCOMPARE(Find<QWidget>("LibraryVersionsLabelTextEdit")->property("plainText").toString().count(QLatin1Char('\n')), 15);
+    QCOMPARE(Find<QWidget>("LibraryVersionsLabelTextEdit")
+                 ->property("plainText")
+                 .toString()
+                 .count(QLatin1Char('\n')),
+             15);
 
     _view->OnApplicationModeChanged(ApplicationMode::Online);
     QVERIFY(recordingTab->isEnabled());
