@@ -20,6 +20,7 @@
 #include "tool/Initializer.h"
 
 #include "PtyPair.h"
+#include "ScoreboardTiming.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -39,7 +40,6 @@ namespace
 {
 constexpr int Clicks = 200;
 constexpr int WarmUp = 10;
-constexpr int LineTimeoutMilliseconds = 2000;
 
 // The application's controller as far as a click goes: the window's stream action
 // reaches the calculation section.
@@ -50,80 +50,6 @@ public:
     using GenericController::UserStreamAction;
 };
 
-void PrintLine(const char* name, double value, double reference, const char* target)
-{
-    std::printf("%s: %.3f ms (reference: %.3f ms, ratio %.3f, target %s)\n", name, value, reference,
-                reference > 0.0 ? value / reference : 0.0, target);
-    std::fflush(stdout);
-}
-
-// Reads the scoreboard's end line by line and times each "RESULT" line against the post.
-class Scoreboard
-{
-public:
-    explicit Scoreboard(Test::PtyPair& line) : _line(line)
-    {
-        _clock.start();
-        _line.arrived = [this] { Read(); };
-    }
-
-    // Posts the call and waits for the next "RESULT" line; milliseconds, or a negative number when none came.
-    template <typename Call> double Time(Call post)
-    {
-        _arrivedAt = -1;
-        QEventLoop loop;
-        _loop = &loop;
-        QTimer::singleShot(LineTimeoutMilliseconds, &loop, &QEventLoop::quit);
-        const qint64 postedAt = _clock.nsecsElapsed();
-        post();
-        if (_arrivedAt < 0)
-            loop.exec();
-        _loop = nullptr;
-        return _arrivedAt < 0 ? -1.0 : static_cast<double>(_arrivedAt - postedAt) / 1e6;
-    }
-
-private:
-    void Read()
-    {
-        const qint64 now = _clock.nsecsElapsed();
-        for (int end = _line.received.indexOf("\r\n", _consumed); end >= 0;
-             end = _line.received.indexOf("\r\n", _consumed))
-        {
-            const bool result = _line.received.mid(_consumed, end - _consumed).startsWith("RESULT ");
-            _consumed = end + 2;
-            if (result && _arrivedAt < 0)
-            {
-                _arrivedAt = now;
-                if (_loop)
-                    _loop->quit();
-            }
-        }
-    }
-
-    Test::PtyPair& _line;
-    QElapsedTimer _clock;
-    int _consumed = 0;
-    qint64 _arrivedAt = -1;
-    QEventLoop* _loop = nullptr;
-};
-
-struct Figures
-{
-    double mean = 0.0;
-    double max = 0.0;
-    double median = 0.0;
-};
-
-Figures Summarise(std::vector<double> values)
-{
-    Figures figures;
-    if (values.empty())
-        return figures;
-    figures.mean = std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
-    figures.max = *std::max_element(values.begin(), values.end());
-    std::sort(values.begin(), values.end());
-    figures.median = values.at(values.size() / 2);
-    return figures;
 }
 } // namespace
 
@@ -180,7 +106,7 @@ int main(int argc, char** argv)
     finished.Metadata.Add(QStringLiteral("Result"), QStringLiteral("-100"));
     Hv::Interface::ProcessorInterface* link = controller->Communicator();
 
-    Scoreboard board(line);
+    Bench::Scoreboard board(line);
     std::vector<double> clicks;
     std::vector<double> bare;
     int lost = 0;
@@ -217,11 +143,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "click: no result reached the board\n");
         return 1;
     }
-    const Figures ours = Summarise(clicks);
-    const Figures reference = Summarise(bare);
+    const Bench::Figures ours = Bench::Summarise(clicks);
+    const Bench::Figures reference = Bench::Summarise(bare);
     std::fprintf(stderr, "(%zu clicks timed, %d lost; median %.3f ms, bare line median %.3f ms)\n",
                  clicks.size(), lost, ours.median, reference.median);
-    PrintLine("click_through_controller_mean", ours.mean, reference.mean, "<= 20 ms");
-    PrintLine("click_through_controller_max", ours.max, reference.max, "<= 20 ms");
+    Bench::PrintLine("click_through_controller_mean", ours.mean, reference.mean, "<= 20 ms");
+    Bench::PrintLine("click_through_controller_max", ours.max, reference.max, "<= 20 ms");
     return lost == 0 ? 0 : 1;
 }
