@@ -1,9 +1,7 @@
 #pragma once
 
-// The controller's state as the form reads it, from the GUI thread: each reader
-// calls the controller's own getter where the controller class offers it, and
-// otherwise gives a neutral value (nothing running, no folder), so the form
-// builds against any GenericController.
+// The controller's state as the form reads it, from the GUI thread. A form may live
+// before it has a controller; then it reads as nothing running and no folder.
 
 #include "controller/GenericController.h"
 #include "enum/PlaybackDirection.h"
@@ -13,51 +11,60 @@
 
 namespace Hv::Widget::Queries
 {
-#define KELVARO_CONTROLLER_QUERY(Getter, Type, Fallback)                                                     \
-    template <typename C> auto Getter##Of(C* controller, int)->decltype(Type(controller->Getter()))          \
-    {                                                                                                        \
-        return Type(controller->Getter());                                                                   \
-    }                                                                                                        \
-    template <typename C> Type Getter##Of(C*, long)                                                          \
-    {                                                                                                        \
-        return Fallback;                                                                                     \
-    }                                                                                                        \
-    inline Type Getter(Hv::Controller::GenericController* controller)                                        \
-    {                                                                                                        \
-        if (!controller)                                                                                     \
-            return Fallback;                                                                                 \
-        return Getter##Of(controller, 0);                                                                    \
-    }
+using Hv::Controller::GenericController;
+using Hv::Enum::ModuleStatus;
 
-KELVARO_CONTROLLER_QUERY(GetStreamingStatus, Hv::Enum::ModuleStatus, Hv::Enum::ModuleStatus::Placeholder)
-KELVARO_CONTROLLER_QUERY(GetRecordingStatus, Hv::Enum::ModuleStatus, Hv::Enum::ModuleStatus::Placeholder)
-KELVARO_CONTROLLER_QUERY(GetRecordingControlStatus, Hv::Enum::ModuleStatus,
-                         Hv::Enum::ModuleStatus::Placeholder)
-KELVARO_CONTROLLER_QUERY(GetPlaybackControlStatus, Hv::Enum::ModuleStatus,
-                         Hv::Enum::ModuleStatus::Placeholder)
-KELVARO_CONTROLLER_QUERY(GetPlaybackStatus, Hv::Enum::ModuleStatus, Hv::Enum::ModuleStatus::Placeholder)
-KELVARO_CONTROLLER_QUERY(GetPlaybackDirection, Hv::Enum::PlaybackDirection,
-                         Hv::Enum::PlaybackDirection::Stopped)
-KELVARO_CONTROLLER_QUERY(GetCameraScanMode, Hv::Setting::DeviceScanMode, Hv::Setting::DeviceScanMode(-1))
-KELVARO_CONTROLLER_QUERY(GetControlledRecordingMaster, QString, QStringLiteral("N/A"))
-KELVARO_CONTROLLER_QUERY(GetBaseDir, QString, QString())
-KELVARO_CONTROLLER_QUERY(GetPlaybackParameters, Hv::Setting::VideoProcessorSettings,
-                         Hv::Setting::VideoProcessorSettings())
-KELVARO_CONTROLLER_QUERY(GetRecordingParameters, Hv::Setting::VideoProcessorSettings,
-                         Hv::Setting::VideoProcessorSettings())
+template <typename Result, typename Getter>
+Result Ask(GenericController* controller, Getter getter, Result fallback)
+{
+    return controller ? Result((controller->*getter)()) : fallback;
+}
 
-#undef KELVARO_CONTROLLER_QUERY
+inline ModuleStatus GetStreamingStatus(GenericController* controller)
+{
+    return Ask(controller, &GenericController::GetStreamingStatus, ModuleStatus::Placeholder);
+}
+inline ModuleStatus GetRecordingStatus(GenericController* controller)
+{
+    return Ask(controller, &GenericController::GetRecordingStatus, ModuleStatus::Placeholder);
+}
+inline ModuleStatus GetRecordingControlStatus(GenericController* controller)
+{
+    return Ask(controller, &GenericController::GetRecordingControlStatus, ModuleStatus::Placeholder);
+}
+inline ModuleStatus GetPlaybackControlStatus(GenericController* controller)
+{
+    return Ask(controller, &GenericController::GetPlaybackControlStatus, ModuleStatus::Placeholder);
+}
+inline ModuleStatus GetPlaybackStatus(GenericController* controller)
+{
+    return Ask(controller, &GenericController::GetPlaybackStatus, ModuleStatus::Placeholder);
+}
+inline Hv::Enum::PlaybackDirection GetPlaybackDirection(GenericController* controller)
+{
+    return Hv::Enum::PlaybackDirection(Ask(controller, &GenericController::GetPlaybackDirection, 0));
+}
+inline QString GetControlledRecordingMaster(GenericController* controller)
+{
+    return Ask(controller, &GenericController::GetControlledRecordingMaster, QStringLiteral("N/A"));
+}
+inline QString GetBaseDir(GenericController* controller)
+{
+    return Ask(controller, &GenericController::GetBaseDir, QString());
+}
+inline Hv::Setting::VideoProcessorSettings GetPlaybackParameters(GenericController* controller)
+{
+    return Ask(controller, &GenericController::GetPlaybackParameters, Hv::Setting::VideoProcessorSettings());
+}
+inline Hv::Setting::VideoProcessorSettings GetRecordingParameters(GenericController* controller)
+{
+    return Ask(controller, &GenericController::GetRecordingParameters, Hv::Setting::VideoProcessorSettings());
+}
 
 // Hands a new recordings folder to the controller.
-template <typename C>
-auto SetBaseDirOf(C* controller, const QString& path, int) -> decltype(controller->SetBaseDir(path))
-{
-    return controller->SetBaseDir(path);
-}
-template <typename C> void SetBaseDirOf(C*, const QString&, long) {}
-inline void SetBaseDir(Hv::Controller::GenericController* controller, const QString& path)
+inline void SetBaseDir(GenericController* controller, const QString& path)
 {
     if (controller)
-        SetBaseDirOf(controller, path, 0);
+        controller->SetBaseDir(path);
 }
 } // namespace Hv::Widget::Queries
