@@ -49,8 +49,6 @@ public:
     using GenericController::StartCalibration;
     using GenericController::UserStreamAction;
 };
-
-}
 } // namespace
 
 int main(int argc, char** argv)
