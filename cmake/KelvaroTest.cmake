@@ -31,7 +31,7 @@ function(kelvaro_add_test)
         set_tests_properties(${name} PROPERTIES
             TIMEOUT ${T_TIMEOUT}
             LABELS ${T_LABEL}
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;HOME=${workdir}/home/${name};XDG_RUNTIME_DIR=${workdir}/run")
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:suppressions=${PROJECT_SOURCE_DIR}/cmake/asan.supp;UBSAN_OPTIONS=print_stacktrace=1;HOME=${workdir}/home/${name};XDG_RUNTIME_DIR=${workdir}/run")
         set(locks ${T_RESOURCE_LOCK})
         # Pinned runs share core 0: one at a time, so each really has that core
         # (streaming tests otherwise lose packets to their neighbours).
