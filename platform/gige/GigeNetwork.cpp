@@ -32,6 +32,42 @@ constexpr int DiscoveryLimitMs = 2000;
 constexpr int ForceIpAttempts = 3;
 constexpr int ForceIpWaitMs = 500;
 
+// How long an offered discovery answer stands in for a new one.
+constexpr int OfferLifetimeMs = 2000;
+
+// A discovery answer that one search hands to the next (see OfferDiscovery).
+struct DiscoveryOffer
+{
+    QMutex Mutex;
+    bool Valid = false;
+    QList<DiscoveredCamera> Cameras;
+    QStringList Setting;
+    QElapsedTimer Since;
+    // The addresses of the interfaces the answer covers that no search through one interface has taken yet.
+    QList<quint32> Unserved;
+};
+
+DiscoveryOffer& Offer()
+{
+    static DiscoveryOffer offer;
+    return offer;
+}
+
+// Whether the offer still stands for a search under this setting; withdraws it when it does not.
+bool OfferStands(DiscoveryOffer& offer, const QStringList& setting)
+{
+    if (!offer.Valid)
+        return false;
+    if (offer.Setting != setting || !offer.Since.isValid() || offer.Since.elapsed() > OfferLifetimeMs)
+    {
+        offer.Valid = false;
+        offer.Cameras.clear();
+        offer.Unserved.clear();
+        return false;
+    }
+    return true;
+}
+
 struct NetworkSetting
 {
     QMutex Mutex;
@@ -267,12 +303,20 @@ QList<DiscoveredCamera> DiscoverThrough(const QList<HostInterface>& interfaces)
 
 void GigeNetwork::SetInterfaceSetting(const QStringList& entries)
 {
-    NetworkSetting& setting = Setting();
-    QMutexLocker lock(&setting.Mutex);
-    setting.Entries.clear();
-    for (const QString& entry : entries)
-        if (!entry.trimmed().isEmpty())
-            setting.Entries << entry.trimmed();
+    {
+        NetworkSetting& setting = Setting();
+        QMutexLocker lock(&setting.Mutex);
+        setting.Entries.clear();
+        for (const QString& entry : entries)
+            if (!entry.trimmed().isEmpty())
+                setting.Entries << entry.trimmed();
+    }
+    // Whoever sets the adapters starts a new look at the network.
+    DiscoveryOffer& offer = Offer();
+    QMutexLocker lock(&offer.Mutex);
+    offer.Valid = false;
+    offer.Cameras.clear();
+    offer.Unserved.clear();
 }
 
 QStringList GigeNetwork::GetInterfaceSetting()
@@ -343,13 +387,59 @@ int GigeNetwork::GetQuietTime()
     return setting.QuietTimeMs;
 }
 
+void GigeNetwork::OfferDiscovery(const QList<DiscoveredCamera>& cameras)
+{
+    const QStringList setting = GetInterfaceSetting();
+    QList<quint32> addresses;
+    for (const HostInterface& host : GetInterfaces())
+        addresses << host.Address;
+    DiscoveryOffer& offer = Offer();
+    QMutexLocker lock(&offer.Mutex);
+    offer.Valid = true;
+    offer.Cameras = cameras;
+    offer.Setting = setting;
+    offer.Unserved = addresses;
+    offer.Since.start();
+}
+
 QList<DiscoveredCamera> GigeNetwork::Discover()
 {
+    {
+        const QStringList setting = GetInterfaceSetting();
+        DiscoveryOffer& offer = Offer();
+        QMutexLocker lock(&offer.Mutex);
+        if (OfferStands(offer, setting))
+        {
+            const QList<DiscoveredCamera> cameras = offer.Cameras;
+            offer.Valid = false;
+            offer.Cameras.clear();
+            offer.Unserved.clear();
+            return cameras;
+        }
+    }
     return DiscoverThrough(GetInterfaces());
 }
 
 QList<DiscoveredCamera> GigeNetwork::Discover(const HostInterface& through)
 {
+    {
+        const QStringList setting = GetInterfaceSetting();
+        DiscoveryOffer& offer = Offer();
+        QMutexLocker lock(&offer.Mutex);
+        if (OfferStands(offer, setting) && offer.Unserved.removeOne(through.Address))
+        {
+            QList<DiscoveredCamera> cameras;
+            for (const DiscoveredCamera& camera : qAsConst(offer.Cameras))
+                if (camera.Interface.Address == through.Address)
+                    cameras << camera;
+            if (offer.Unserved.isEmpty())
+            {
+                offer.Valid = false;
+                offer.Cameras.clear();
+            }
+            return cameras;
+        }
+    }
     return DiscoverThrough({through});
 }
 

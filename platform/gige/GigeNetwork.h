@@ -41,6 +41,15 @@ public:
     static QList<DiscoveredCamera> Discover();
     static QList<DiscoveredCamera> Discover(const HostInterface& through);
 
+    // Hands a discovery answer just received to the next search, so that a
+    // camera module initialised right after a look at the network does not wait
+    // for the cameras a second time. For up to 2 s, while the interface setting
+    // stays the same, the next Discover() returns these answers once instead of
+    // sending, and Discover(through) returns, once per interface, those that
+    // came in through that interface. Every other search asks the network, and
+    // SetInterfaceSetting withdraws the offer.
+    static void OfferDiscovery(const QList<DiscoveredCamera>& cameras);
+
     // Sends FORCEIP for the camera with this MAC address through the given
     // interface and waits for the acknowledgement (throws GigeError Timeout
     // without one, AccessRefused when the camera refuses).

@@ -315,6 +315,102 @@ private Q_SLOTS:
         QCOMPARE(cameras[1].Serial, QStringLiteral("RAW0012"));
     }
 
+    // A discovery answer handed on is taken by the next search instead of a new
+    // one, once; every later search asks the network again.
+    void offeredDiscoveryIsTakenOnce()
+    {
+        const quint32 first = GvcpResponder::FreeSubnet(6);
+        GvcpResponder firstResponder(first | 0xff);
+        QVERIFY(firstResponder.IsValid());
+        const quint32 second = GvcpResponder::FreeSubnet(7);
+        GvcpResponder secondResponder(second | 0xff);
+        QVERIFY(secondResponder.IsValid());
+        firstResponder.SetScript(Answering({{first | 20, Valid(CameraIdentity(first | 20, 20))}}));
+        secondResponder.SetScript(Answering({{second | 10, Valid(CameraIdentity(second | 10, 10))}}));
+        GigeNetwork::SetInterfaceSetting({Entry(first), Entry(second)});
+
+        const QList<DiscoveredCamera> seen = GigeNetwork::Discover();
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(firstResponder.GetCommands().size(), 1);
+
+        // Whole: the offered list comes back as it was, nothing is sent.
+        GigeNetwork::OfferDiscovery(seen);
+        QList<DiscoveredCamera> taken = GigeNetwork::Discover();
+        QCOMPARE(taken.size(), 2);
+        QCOMPARE(taken[0].Serial, seen[0].Serial);
+        QCOMPARE(taken[1].Serial, seen[1].Serial);
+        QCOMPARE(firstResponder.GetCommands().size(), 1);
+        QCOMPARE(secondResponder.GetCommands().size(), 1);
+        taken = GigeNetwork::Discover();
+        QCOMPARE(taken.size(), 2);
+        QCOMPARE(firstResponder.GetCommands().size(), 2);
+        QCOMPARE(secondResponder.GetCommands().size(), 2);
+
+        // Through one interface: its own cameras, once per interface.
+        GigeNetwork::OfferDiscovery(seen);
+        const HostInterface firstInterface = GigeNetwork::GetInterfaces().value(0);
+        const HostInterface secondInterface = GigeNetwork::GetInterfaces().value(1);
+        taken = GigeNetwork::Discover(firstInterface);
+        QCOMPARE(taken.size(), 1);
+        QCOMPARE(taken[0].Serial, QStringLiteral("RAW0020"));
+        QCOMPARE(firstResponder.GetCommands().size(), 2);
+        taken = GigeNetwork::Discover(firstInterface);
+        QCOMPARE(taken.size(), 1);
+        QCOMPARE(firstResponder.GetCommands().size(), 3);
+        taken = GigeNetwork::Discover(secondInterface);
+        QCOMPARE(taken.size(), 1);
+        QCOMPARE(taken[0].Serial, QStringLiteral("RAW0010"));
+        QCOMPARE(secondResponder.GetCommands().size(), 2);
+        // Every interface served: the offer is used up.
+        taken = GigeNetwork::Discover();
+        QCOMPARE(firstResponder.GetCommands().size(), 4);
+        QCOMPARE(secondResponder.GetCommands().size(), 3);
+
+        // An offered empty answer is an answer too: no camera, nothing sent.
+        GigeNetwork::OfferDiscovery({});
+        QVERIFY(GigeNetwork::Discover().isEmpty());
+        QCOMPARE(firstResponder.GetCommands().size(), 4);
+    }
+
+    // The offer belongs to the adapters it was made on.
+    void offeredDiscoveryEndsWithTheSetting()
+    {
+        const quint32 first = GvcpResponder::FreeSubnet(8);
+        GvcpResponder firstResponder(first | 0xff);
+        QVERIFY(firstResponder.IsValid());
+        const quint32 second = GvcpResponder::FreeSubnet(9);
+        GvcpResponder secondResponder(second | 0xff);
+        QVERIFY(secondResponder.IsValid());
+        firstResponder.SetScript(Answering({{first | 20, Valid(CameraIdentity(first | 20, 20))}}));
+        secondResponder.SetScript(Answering({{second | 10, Valid(CameraIdentity(second | 10, 10))}}));
+
+        GigeNetwork::SetInterfaceSetting({Entry(first)});
+        GigeNetwork::OfferDiscovery(GigeNetwork::Discover());
+        GigeNetwork::SetInterfaceSetting({Entry(second)});
+        QList<DiscoveredCamera> cameras = GigeNetwork::Discover();
+        QCOMPARE(cameras.size(), 1);
+        QCOMPARE(cameras[0].Serial, QStringLiteral("RAW0010"));
+
+        // The same setting given again withdraws it as well.
+        GigeNetwork::OfferDiscovery({});
+        GigeNetwork::SetInterfaceSetting({Entry(second)});
+        QCOMPARE(GigeNetwork::Discover().size(), 1);
+        QCOMPARE(secondResponder.GetCommands().size(), 2);
+
+        // An interface the offer does not cover is asked.
+        GigeNetwork::OfferDiscovery({});
+        cameras = GigeNetwork::Discover(GigeNetwork::GetInterfaces().value(0));
+        QVERIFY(cameras.isEmpty());
+        QCOMPARE(secondResponder.GetCommands().size(), 2);
+        HostInterface other = GigeNetwork::GetInterfaces().value(0);
+        other.Address = first | 1;
+        other.Broadcast = first | 0xff;
+        GigeNetwork::OfferDiscovery({});
+        cameras = GigeNetwork::Discover(other);
+        QCOMPARE(cameras.size(), 1);
+        QCOMPARE(cameras[0].Serial, QStringLiteral("RAW0020"));
+    }
+
     void forceIp_data()
     {
         QTest::addColumn<QList<Builder>>("answers");
