@@ -329,8 +329,11 @@ protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+    // The live (PreviewFrameWidget) or the playback (PlaybackFrameWidget) view; any other
+    // control throws the integer 1.
     Hv::Widget::VideoFrameWidget* FrameView(GeneralViewControls control) const;
+
+private:
 
     void EnterInitializationMode();
     void EnterOnlineMode();

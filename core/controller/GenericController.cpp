@@ -809,6 +809,9 @@ void GenericController::OnStartCommunication()
               if (_communicationSection)
                   _communicationSection->StartCommunication();
           });
+    // The scoreboard buttons follow what the port really did (a port that would not open
+    // leaves the communicator offline).
+    emit CommunicationStatusChanged(GetCommunicationStatus());
 }
 
 void GenericController::OnStopCommunication()
@@ -819,6 +822,9 @@ void GenericController::OnStopCommunication()
               if (_communicationSection)
                   _communicationSection->StopCommunication();
           });
+    // The scoreboard buttons follow what the port really did (a port that would not open
+    // leaves the communicator offline).
+    emit CommunicationStatusChanged(GetCommunicationStatus());
 }
 
 void GenericController::OnClearBoard()
@@ -1137,7 +1143,12 @@ ApplicationMode GenericController::RunStartup()
         _sectionsReady.store(true, std::memory_order_release);
         LoadViewDefaults();
 
-        if (InitializeEnvironment() == ApplicationMode::Shutdown)
+        // A Close served inside one of the start-up's waits has ended the application:
+        // nothing more is initialised, started or asked.
+        const ApplicationMode environment = InitializeEnvironment();
+        if (_closed)
+            return ApplicationMode::Shutdown;
+        if (environment == ApplicationMode::Shutdown)
         {
             StopApplication();
             SetApplicationStatus(ApplicationStatus::Closing);
@@ -1149,7 +1160,10 @@ ApplicationMode GenericController::RunStartup()
 
         if (CheckRunMode() != ApplicationMode::Offline)
         {
-            switch (InitializeApplication())
+            const ApplicationMode camera = InitializeApplication();
+            if (_closed)
+                return ApplicationMode::Shutdown;
+            switch (camera)
             {
             case ApplicationMode::Online:
                 StartApplicationOnline();
@@ -1164,6 +1178,8 @@ ApplicationMode GenericController::RunStartup()
         }
 
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (_closed)
+            return ApplicationMode::Shutdown;
         SetApplicationStatus(ApplicationStatus::Ready);
         LoadCalibration();
         return GetApplicationMode();
@@ -1386,6 +1402,12 @@ void GenericController::ReconnectCamera()
         QThread::msleep(ReconnectDelayMilliseconds);
         const ModuleStatus result = _initializer->InitializeModule(
             _camera, _parameters.GetCategory(QStringLiteral("Camera")), CameraReconnectRetries, true);
+        if (_closed)
+        {
+            // Closed while the reconnection waited: the camera stays as the shutdown left it.
+            _initializing = false;
+            return;
+        }
         if (result == ModuleStatus::Ready)
             StartApplicationOnline();
         else if (result == ModuleStatus::Offline)
@@ -1467,6 +1489,9 @@ void GenericController::Close()
     if (_closing)
         return;
     _closing = true;
+    // A start-up or reconnection waiting for the operator ends with this close.
+    if (_initializer)
+        _initializer->Abandon();
     StopApplication();
     SetApplicationStatus(ApplicationStatus::Closing);
     _closed = true;

@@ -103,6 +103,8 @@ ModuleStatus Initializer::Run(HvModule* module, const Bucket& parameters, int re
 
     while (state == ModuleStatus::InProgress)
     {
+        if (_abandoned)
+            return ModuleStatus::Failed;
         if (tries > MaximumQuietTries)
         {
             ErrorHandler question(module, 3004, QStringLiteral("Can not initialize module. Do you want to continue trying?"),
@@ -158,6 +160,13 @@ ModuleStatus Initializer::Run(HvModule* module, const Bucket& parameters, int re
     return state;
 }
 
+void Initializer::Abandon()
+{
+    _abandoned = true;
+    // A wait further down the stack sees the changed state when this returns.
+    _waitState = ModuleStatus::Failed;
+}
+
 void Initializer::WaitForAnswer(ModuleStatus marker)
 {
     while (_waitState == marker)
@@ -171,7 +180,7 @@ void Initializer::WaitForAnswer(ModuleStatus marker)
 
 ModuleStatus Initializer::ProcessModuleError(ErrorHandler error)
 {
-    if (!_controller)
+    if (!_controller || _abandoned)
         return ModuleStatus::Failed; // nobody could ever answer
     _waitState = ModuleStatus::ErrorPending;
     emit _controller->ModuleErrorOccurred(error);
@@ -181,7 +190,7 @@ ModuleStatus Initializer::ProcessModuleError(ErrorHandler error)
 
 ModuleStatus Initializer::ProcessModuleOffline()
 {
-    if (!_controller)
+    if (!_controller || _abandoned)
         return ModuleStatus::Failed; // nobody could ever answer
     _waitState = ModuleStatus::OfflinePending;
     emit _controller->ModuleOfflineRequest();
@@ -191,7 +200,7 @@ ModuleStatus Initializer::ProcessModuleOffline()
 
 QString Initializer::ProcessModuleSelection(SelectionHandler selection)
 {
-    if (!_controller)
+    if (!_controller || _abandoned)
         return QString(); // nobody could ever answer
     _waitState = ModuleStatus::SelectionPending;
     emit _controller->ModuleSelectionRequired(selection);

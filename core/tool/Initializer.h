@@ -49,6 +49,10 @@ public:
     QString ProcessModuleSelection(Hv::Exception::SelectionHandler selection);
 
     void ModuleErrorSolved(Hv::Enum::ModuleStatus status) { _waitState = status; }
+    // The application closes: a wait in progress ends as failed, and from now on every
+    // initialisation fails at once without a question to the window, whose loop is over.
+    void Abandon();
+    bool IsAbandoned() const { return _abandoned; }
     void ModuleSelectionSolved(Hv::Enum::ModuleStatus status, const QString& master);
 
 private:
@@ -63,6 +67,7 @@ private:
     Hv::Controller::GenericController* _controller = nullptr;
     Hv::Enum::ModuleStatus _waitState = Hv::Enum::ModuleStatus::Idle;
     QString _master;
+    bool _abandoned = false;
 };
 
 } // namespace Hv::Tool

@@ -142,6 +142,8 @@ private slots:
     void creationFailures();
     void cameraErrors();
     void reconnectionDuringStartupWaitsForIt();
+    void closingWhileAskedEndsTheStartup_data();
+    void closingWhileAskedEndsTheStartup();
     void closingClosesEveryModuleAndWritesSettingsOnce();
     void closeFailureDoesNotKeepOthersOpen();
 
@@ -392,6 +394,51 @@ void ControllerTest::reconnectionDuringStartupWaitsForIt()
     const int ready = run.window.statuses.indexOf(ApplicationStatus::Ready);
     QCOMPARE(run.window.statuses.mid(ready), Statuses({ApplicationStatus::Ready, ApplicationStatus::StartApplication}));
     QCOMPARE(run.controller->camera->script.Count("Initialize"), 2);
+}
+
+void ControllerTest::closingWhileAskedEndsTheStartup_data()
+{
+    QTest::addColumn<bool>("cameraFails");
+    QTest::newRow("recorder asked about") << false;
+    QTest::newRow("camera asked about") << true;
+}
+
+void ControllerTest::closingWhileAskedEndsTheStartup()
+{
+    QFETCH(bool, cameraFails);
+    Run run;
+    run.controller->configure = [cameraFails](TestController* c)
+    {
+        if (cameraFails)
+            c->camera->script.SetInitializeOutcomes(Repeat(Outcome::Fail(5204), 20));
+        else
+            c->recorder->script.SetInitializeOutcomes(Repeat(Outcome::Fail(4100), 20));
+    };
+    // The operator closes the window instead of answering the first question.
+    QObject::disconnect(run.controller, nullptr, &run.person, nullptr);
+    int questions = 0;
+    const auto close = [&run, &questions]
+    {
+        if (++questions == 1)
+            run.Post([](TestController* c) { c->OnClose(); });
+    };
+    QObject::connect(run.controller, &GenericController::ModuleErrorOccurred, &run.person, close);
+    QObject::connect(run.controller, &GenericController::ModuleOfflineRequest, &run.person, close);
+    run.Start();
+    QVERIFY(run.WaitForClosed());
+    QVERIFY(WaitFor([&run] { return run.thread.isFinished(); }, 30000));
+    QCoreApplication::processEvents();
+
+    TestController* c = run.controller;
+    QCOMPARE(questions, 1);
+    QCOMPARE(run.window.closed, 1);
+    QVERIFY(!run.window.statuses.contains(ApplicationStatus::Ready));
+    QCOMPARE(run.window.statuses.last(), ApplicationStatus::Closing);
+    QCOMPARE(c->calibrationLoads.load(), 0);
+    QCOMPARE(c->camera->script.Count("Start"), 0);
+    QCOMPARE(c->camera->script.Count("Initialize"), cameraFails ? 3 : 0);
+    QCOMPARE(c->inspector->script.Count("Initialize"), cameraFails ? 1 : 0);
+    QCOMPARE(c->Buffer()->GetStatus() == ModuleStatus::Running, false);
 }
 
 void ControllerTest::closingClosesEveryModuleAndWritesSettingsOnce()
