@@ -1,5 +1,7 @@
 #include "seriallink/SerialLink.h"
 
+#include "tool/Logger.h"
+
 #include <QTimer>
 
 namespace Hv::Module::Processor::Communication
@@ -18,6 +20,11 @@ namespace
 {
 // 5000: "Hardware error"; the detail text names the port and the reason.
 constexpr int PortErrorCode = 5000;
+constexpr int LowestBaudRate = 1;
+constexpr int HighestBaudRate = 4000000;
+const QString PortKey = QStringLiteral("Port");
+const QString BaudRateKey = QStringLiteral("BaudRate");
+const QString SettingsCategory = QStringLiteral("Scoreboard");
 
 // A result is one line on the wire: control characters would break the framing.
 QString Printable(const QString& text)
@@ -34,8 +41,9 @@ QString Printable(const QString& text)
 SerialLink::SerialLink() : _port(new QSerialPort(this))
 {
     SetName(QString::fromLatin1(metaObject()->className()));
-    _parameters.Add(QStringLiteral("Port"), DefaultPort);
-    _parameters.Add(QStringLiteral("BaudRate"), DefaultBaudRate);
+    _parameters.Add(PortKey, DefaultPort);
+    _parameters.Add(BaudRateKey, DefaultBaudRate);
+    TakePortSetting();
     connect(_port, &QSerialPort::errorOccurred, this, &SerialLink::OnPortError);
     SetStatus(ModuleStatus::Offline);
 }
@@ -49,6 +57,7 @@ SerialLink::~SerialLink()
 
 void SerialLink::SetParameters(Bucket parameters)
 {
+    NoteExplicitKeys(parameters);
     _parameters.Add(parameters);
     emit ParametersChanged(_parameters);
 }
@@ -60,6 +69,7 @@ Bucket SerialLink::GetParameters()
 
 void SerialLink::Initialize(Bucket parameters)
 {
+    NoteExplicitKeys(parameters);
     _parameters.Add(parameters);
     OpenPort();
     SetStatus(ModuleStatus::Ready);
@@ -96,11 +106,64 @@ void SerialLink::Resume(ControlFrame)
 {
 }
 
+void SerialLink::NoteExplicitKeys(const Bucket& parameters)
+{
+    for (const QString& key : {PortKey, BaudRateKey})
+        if (parameters.IsExist(key))
+            _explicit.Add(parameters, key);
+}
+
+void SerialLink::TakePortSetting()
+{
+    QString port = DefaultPort;
+    int baudRate = DefaultBaudRate;
+    try
+    {
+        Bucket settings;
+        settings.Deserialize();
+        if (settings.IsCategoryExist(SettingsCategory))
+        {
+            const Bucket scoreboard = settings.GetCategory(SettingsCategory);
+            port = scoreboard.GetString(PortKey, port).trimmed();
+            baudRate = scoreboard.GetInt(BaudRateKey, baudRate, LowestBaudRate, HighestBaudRate);
+        }
+    }
+    catch (...)
+    {
+        // A garbled entry counts as none: the defaults stand.
+        port = DefaultPort;
+        baudRate = DefaultBaudRate;
+        Hv::Tool::Logger::Trace(QStringLiteral("throw"),
+                                QStringLiteral("SerialLink\tthe [Scoreboard] settings could not be read"));
+    }
+    if (port.isEmpty())
+        port = DefaultPort;
+
+    const QString fromEnvironment = qEnvironmentVariable(PortEnvironmentVariable).trimmed();
+    if (!fromEnvironment.isEmpty())
+        port = fromEnvironment;
+
+    try
+    {
+        if (_explicit.IsExist(PortKey))
+            port = _explicit.GetString(PortKey, port);
+        if (_explicit.IsExist(BaudRateKey))
+            baudRate = _explicit.GetInt(BaudRateKey, baudRate, LowestBaudRate, HighestBaudRate);
+    }
+    catch (...)
+    {
+        // Not a number: the speed taken so far stands.
+    }
+    _parameters.Add(PortKey, port);
+    _parameters.Add(BaudRateKey, baudRate);
+}
+
 void SerialLink::OpenPort()
 {
     ClosePort();
-    const QString name = _parameters.GetString(QStringLiteral("Port"), DefaultPort);
-    const int baudRate = _parameters.GetInt(QStringLiteral("BaudRate"), DefaultBaudRate, 1, 4000000);
+    TakePortSetting();
+    const QString name = _parameters.GetString(PortKey, DefaultPort);
+    const int baudRate = _parameters.GetInt(BaudRateKey, DefaultBaudRate, LowestBaudRate, HighestBaudRate);
     _portName = name;
     _port->setPortName(name);
     _port->setBaudRate(baudRate);

@@ -16,7 +16,17 @@ namespace Hv::Module::Processor::Communication
 //
 // Parameters: "Port" (the device, "/dev/ttyUSB0" by default) and "BaudRate"
 // (9600 by default); the line is always 8 data bits, no parity, one stop bit,
-// no flow control. They take effect when the port is next opened.
+// no flow control. The controller initialises the module with an empty bucket,
+// so the module finds its port itself, each time before it opens it (an
+// operator's edit takes effect at the next start of communication). For each
+// key the first of these that has it wins:
+// 1. a key given through SetParameters or Initialize (kept from then on);
+// 2. for "Port" only: the environment variable KELVARO_SCOREBOARD_PORT, when
+//    not empty (points a run at a test line without touching the settings);
+// 3. the settings files' "[Scoreboard]" category, "Port" and "BaudRate" (the
+//    machine-wide file, then the user's, the user's winning);
+// 4. the defaults.
+// GetParameters shows the values last taken.
 //
 // Statuses: Offline while the port is closed, Ready while it is open, Running
 // while results may be sent. Initialize opens the port (Start opens it too when
@@ -50,6 +60,8 @@ public:
     void Resume(Hv::Entity::ControlFrame command) override;
 
     static const QString DefaultPort;
+    // Overrides the settings files' "Port".
+    static constexpr const char* PortEnvironmentVariable = "KELVARO_SCOREBOARD_PORT";
     static constexpr int DefaultBaudRate = 9600;
     // The "Result" that empties the board.
     static const QString ClearResult;
@@ -61,6 +73,9 @@ public slots:
     void OnStatusChanged(Hv::Enum::ModuleStatus status) override;
 
 private:
+    void NoteExplicitKeys(const Hv::Entity::Bucket& parameters);
+    // Puts the port and speed in effect into the parameters, in the order above.
+    void TakePortSetting();
     void OpenPort();
     void ClosePort();
     bool IsPortUsable() const;
@@ -69,6 +84,8 @@ private:
     void Fail(const QString& reason);
 
     Hv::Entity::Bucket _parameters;
+    // "Port" and "BaudRate" as given by a caller; they win over the settings.
+    Hv::Entity::Bucket _explicit;
     QSerialPort* _port;
     // The device the port was last opened on, for error texts.
     QString _portName;

@@ -4,6 +4,7 @@
 
 #include "PtyPair.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -46,8 +47,14 @@ private slots:
     void sendsOnlyWhatTheStatusAllows();
     void missingPortGoesToTheOperator();
     void failingLineIsReported();
+    void portFromTheSettings_data();
+    void portFromTheSettings();
+    void anEditedPortTakesEffectAtTheNextStart();
+    void cleanup();
 
 private:
+    // The user's settings file with a "[Scoreboard]" category of these lines ("Key=value").
+    void WriteScoreboardSettings(const QStringList& lines);
     // A fresh pair in a folder of its own; null when socat did not come up.
     std::unique_ptr<PtyPair> MakeLine();
 
@@ -235,6 +242,120 @@ void SerialLinkTest::failingLineIsReported()
     QCOMPARE(errors.count(), 1);
     link.Stop();
     QCOMPARE(link.GetStatus(), ModuleStatus::Offline);
+}
+
+void SerialLinkTest::cleanup()
+{
+    QFile::remove(Bucket::GetSettingsFilePath());
+    qunsetenv(SerialLink::PortEnvironmentVariable);
+}
+
+void SerialLinkTest::WriteScoreboardSettings(const QStringList& lines)
+{
+    const QString path = Bucket::GetSettingsFilePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+    file.write("[Scoreboard]\n");
+    for (const QString& line : lines)
+        file.write(line.toUtf8() + "\n");
+}
+
+// Where the port comes from when the controller passes the empty bucket. "line"
+// stands for the test's pseudo-terminal, "missing" for a device that surely does not exist.
+void SerialLinkTest::portFromTheSettings_data()
+{
+    QTest::addColumn<QString>("filePort");
+    QTest::addColumn<QString>("environmentPort");
+    QTest::addColumn<QString>("givenPort");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("settings file") << "line" << "" << "" << "line";
+    QTest::newRow("settings file, missing device") << "missing" << "" << "" << "missing";
+    QTest::newRow("environment over the file") << "missing" << "line" << "" << "line";
+    QTest::newRow("environment without a file") << "" << "line" << "" << "line";
+    QTest::newRow("environment, missing device") << "line" << "missing" << "" << "missing";
+    QTest::newRow("caller's key over both") << "missing" << "missing" << "line" << "line";
+    QTest::newRow("nothing set: the default") << "" << "" << "" << "/dev/ttyUSB0";
+}
+
+void SerialLinkTest::portFromTheSettings()
+{
+    QFETCH(QString, filePort);
+    QFETCH(QString, environmentPort);
+    QFETCH(QString, givenPort);
+    QFETCH(QString, expected);
+
+    REQUIRE_SOCAT();
+    auto pair = MakeLine();
+    QVERIFY(pair);
+    const QString missing = _dir.filePath(QStringLiteral("no-such-port"));
+    const auto device = [&](const QString& token) { return token == "line" ? pair->link : token == "missing" ? missing : token; };
+
+    if (!filePort.isEmpty())
+        WriteScoreboardSettings({QStringLiteral("Port=") + device(filePort), QStringLiteral("BaudRate=19200")});
+    if (!environmentPort.isEmpty())
+        qputenv(SerialLink::PortEnvironmentVariable, device(environmentPort).toUtf8());
+    SerialLink link;
+    if (!givenPort.isEmpty())
+    {
+        Bucket given;
+        given.Add(QStringLiteral("Port"), device(givenPort));
+        link.SetParameters(given);
+    }
+
+    const QString port = device(expected);
+    QSignalSpy errors(&link, &SerialLink::ErrorOccurred);
+    try
+    {
+        link.Initialize(Bucket());
+        QVERIFY2(expected != "missing", "a missing device must be thrown");
+        link.Start();
+        if (expected == "line")
+        {
+            link.OnNewFrame(Scoreboard("612"));
+            QTRY_COMPARE(pair->received, QByteArray("RESULT 612\r\n"));
+        }
+    }
+    catch (const ErrorHandler& error)
+    {
+        // Whether the default device exists here is not known; it must be the one tried.
+        QVERIFY2(expected != "line", qPrintable(error.Text));
+        QCOMPARE(error.Code, 5000);
+        QVERIFY2(error.Text.startsWith(port + ": "), qPrintable(error.Text));
+        QCOMPARE(link.GetStatus(), ModuleStatus::Offline);
+    }
+    QCOMPARE(link.GetParameters().GetString("Port"), port);
+    QCOMPARE(link.GetParameters().GetInt("BaudRate"), filePort.isEmpty() ? 9600 : 19200);
+    QCOMPARE(errors.count(), 0);
+}
+
+// The operator corrects the settings file while the program runs: the next start of communication uses it.
+void SerialLinkTest::anEditedPortTakesEffectAtTheNextStart()
+{
+    REQUIRE_SOCAT();
+    auto pair = MakeLine();
+    QVERIFY(pair);
+    const QString missing = _dir.filePath(QStringLiteral("no-such-port"));
+    WriteScoreboardSettings({QStringLiteral("Port=") + missing});
+    SerialLink link;
+    QCOMPARE(link.GetParameters().GetString("Port"), missing);
+    try
+    {
+        link.Initialize(Bucket());
+        QFAIL("a missing device must be thrown");
+    }
+    catch (const ErrorHandler& error)
+    {
+        QCOMPARE(error.Code, 5000);
+    }
+
+    WriteScoreboardSettings({QStringLiteral("Port=") + pair->link});
+    link.Initialize(Bucket());
+    link.Start();
+    QCOMPARE(link.GetStatus(), ModuleStatus::Running);
+    link.OnNewFrame(Scoreboard("733"));
+    QTRY_COMPARE(pair->received, QByteArray("RESULT 733\r\n"));
 }
 
 QTEST_GUILESS_MAIN(SerialLinkTest)
