@@ -4,202 +4,203 @@
 <context>
     <name>GeneralView</name>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="503" />
+        <location filename="../widget/GeneralView.cpp" line="503"/>
         <source>Initialization</source>
         <translation>Initialization</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="527" />
+        <location filename="../widget/GeneralView.cpp" line="527"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="236"/>
         <source>Offline</source>
         <translation>Offline</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="559" />
+        <location filename="../widget/GeneralView.cpp" line="559"/>
         <source>Fault</source>
         <translation>Fault</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="561" />
+        <location filename="../widget/GeneralView.cpp" line="561"/>
         <source>Check environment</source>
         <translation>Check environment</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="563" />
+        <location filename="../widget/GeneralView.cpp" line="563"/>
         <source>Creating modules</source>
         <translation>Creating modules</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="565" />
+        <location filename="../widget/GeneralView.cpp" line="565"/>
         <source>Initializing environment</source>
         <translation>Initializing environment</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="567" />
+        <location filename="../widget/GeneralView.cpp" line="567"/>
         <source>Connecting modules</source>
         <translation>Connecting modules</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="569" />
+        <location filename="../widget/GeneralView.cpp" line="569"/>
         <source>Start application</source>
         <translation>Start application</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="571" />
+        <location filename="../widget/GeneralView.cpp" line="571"/>
         <source>Ready</source>
         <translation>Ready</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="573" />
+        <location filename="../widget/GeneralView.cpp" line="573"/>
         <source>Preview</source>
         <translation>Preview</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="575" />
+        <location filename="../widget/GeneralView.cpp" line="575"/>
         <source>Playback</source>
         <translation>Playback</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="577" />
+        <location filename="../widget/GeneralView.cpp" line="577"/>
         <source>Follow</source>
         <translation>Follow</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="579" />
+        <location filename="../widget/GeneralView.cpp" line="579"/>
         <source>Recording</source>
         <translation>Recording</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="581" />
+        <location filename="../widget/GeneralView.cpp" line="581"/>
         <source>Recording paused</source>
         <translation>Recording paused</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="583" />
+        <location filename="../widget/GeneralView.cpp" line="583"/>
         <source>Connected to master</source>
         <translation>Connected to master</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="585" />
+        <location filename="../widget/GeneralView.cpp" line="585"/>
         <source>Connection error</source>
         <translation>Connection error</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="587" />
+        <location filename="../widget/GeneralView.cpp" line="587"/>
         <source>Closing</source>
         <translation>Closing</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="589" />
+        <location filename="../widget/GeneralView.cpp" line="589"/>
         <source>Unknown status</source>
         <translation>Unknown status</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="798" />
+        <location filename="../widget/GeneralView.cpp" line="801"/>
         <source>Do you want to run the application in offline mode?</source>
         <translation>Do you want to run the application in offline mode?</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="799" />
+        <location filename="../widget/GeneralView.cpp" line="802"/>
         <source>Offline mode</source>
         <translation>Offline mode</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="841" />
+        <location filename="../widget/GeneralView.cpp" line="844"/>
         <source>Critical error</source>
         <translation>Critical error</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="845" />
+        <location filename="../widget/GeneralView.cpp" line="848"/>
         <source>Undefined code</source>
         <translation>Undefined code</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="893" />
+        <location filename="../widget/GeneralView.cpp" line="896"/>
         <source>File have wrong format</source>
         <translation>File have wrong format</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1426" />
+        <location filename="../widget/GeneralView.cpp" line="1434"/>
         <source>The folder %1 cannot be used for recordings.</source>
         <translation>The folder %1 cannot be used for recordings.</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1444" />
+        <location filename="../widget/GeneralView.cpp" line="1452"/>
         <source>Select Directory</source>
         <translation>Select Directory</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1467" />
+        <location filename="../widget/GeneralView.cpp" line="1475"/>
         <source>HvCore</source>
         <translation>HvCore</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1467" />
+        <location filename="../widget/GeneralView.cpp" line="1475"/>
         <source>HvWidget</source>
         <translation>HvWidget</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1467" />
+        <location filename="../widget/GeneralView.cpp" line="1475"/>
         <source>GStreamer</source>
         <translation>GStreamer</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1467" />
+        <location filename="../widget/GeneralView.cpp" line="1475"/>
         <source>PointGrayCamera</source>
         <translation>PointGrayCamera</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1467" />
+        <location filename="../widget/GeneralView.cpp" line="1475"/>
         <source>Fennick</source>
         <translation>Fennick</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1468" />
+        <location filename="../widget/GeneralView.cpp" line="1476"/>
         <source>FrameStore</source>
         <translation>FrameStore</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1468" />
+        <location filename="../widget/GeneralView.cpp" line="1476"/>
         <source>Pictorix</source>
         <translation>Pictorix</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1468" />
+        <location filename="../widget/GeneralView.cpp" line="1476"/>
         <source>ClipViewer</source>
         <translation>ClipViewer</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1468" />
+        <location filename="../widget/GeneralView.cpp" line="1476"/>
         <source>ClipCapture</source>
         <translation>ClipCapture</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1468" />
+        <location filename="../widget/GeneralView.cpp" line="1476"/>
         <source>LiveFeed</source>
         <translation>LiveFeed</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1469" />
+        <location filename="../widget/GeneralView.cpp" line="1477"/>
         <source>ClipProbe</source>
         <translation>ClipProbe</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1469" />
+        <location filename="../widget/GeneralView.cpp" line="1477"/>
         <source>SubnetLink</source>
         <translation>SubnetLink</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1469" />
+        <location filename="../widget/GeneralView.cpp" line="1477"/>
         <source>Qt5Core</source>
         <translation>Qt5Core</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1469" />
+        <location filename="../widget/GeneralView.cpp" line="1477"/>
         <source>Qt5Gui</source>
         <translation>Qt5Gui</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1469" />
+        <location filename="../widget/GeneralView.cpp" line="1477"/>
         <source>Qt5Network</source>
         <translation>Qt5Network</translation>
     </message>
@@ -207,280 +208,281 @@
 <context>
     <name>GeneralViewClass</name>
     <message>
-        <location filename="../widget/GeneralView.ui" line="14" />
+        <location filename="../widget/GeneralView.ui" line="14"/>
         <source>GeneralView</source>
         <translation>GeneralView</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="40" />
-        <location filename="../widget/GeneralView.ui" line="156" />
-        <location filename="../widget/GeneralView.ui" line="1041" />
+        <location filename="../widget/GeneralView.ui" line="40"/>
+        <location filename="../widget/GeneralView.ui" line="156"/>
+        <location filename="../widget/GeneralView.ui" line="1041"/>
         <source>Calibration</source>
         <translation>Calibration</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="56" />
+        <location filename="../widget/GeneralView.ui" line="56"/>
         <source>Preview</source>
         <translation>Preview</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="84" />
+        <location filename="../widget/GeneralView.ui" line="84"/>
         <source>Scan mode</source>
         <translation>Scan mode</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="106" />
-        <location filename="../widget/GeneralView.ui" line="1019" />
+        <location filename="../widget/GeneralView.ui" line="106"/>
+        <location filename="../widget/GeneralView.ui" line="1019"/>
         <source>Manual recording</source>
         <translation>Manual recording</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="131" />
+        <location filename="../widget/GeneralView.ui" line="131"/>
         <source>Controlled recording</source>
         <translation>Controlled recording</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="178" />
-        <location filename="../widget/GeneralView.ui" line="1063" />
+        <location filename="../widget/GeneralView.ui" line="178"/>
+        <location filename="../widget/GeneralView.ui" line="1063"/>
         <source>Send take-off result to the scoreboard</source>
         <translation>Send take-off result to the scoreboard</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="205" />
-        <location filename="../widget/GeneralView.ui" line="1110" />
+        <location filename="../widget/GeneralView.ui" line="205"/>
+        <location filename="../widget/GeneralView.ui" line="1110"/>
         <source>Arm motion detection</source>
         <translation>Arm motion detection</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="224" />
+        <location filename="../widget/GeneralView.ui" line="224"/>
         <source>motion detection</source>
         <translation>motion detection</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="238" />
+        <location filename="../widget/GeneralView.ui" line="238"/>
         <source>Sensitivity:</source>
         <translation>Sensitivity:</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="259" />
+        <location filename="../widget/GeneralView.ui" line="259"/>
         <source>Threshold:</source>
         <translation>Threshold:</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="298" />
+        <location filename="../widget/GeneralView.ui" line="298"/>
         <source>Amount:</source>
         <translation>Amount:</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="366" />
+        <location filename="../widget/GeneralView.ui" line="366"/>
         <source>File name</source>
         <translation>File name</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="379" />
-        <location filename="../widget/GeneralView.ui" line="1235" />
+        <location filename="../widget/GeneralView.ui" line="379"/>
+        <location filename="../widget/GeneralView.ui" line="1235"/>
         <source>File duration</source>
         <translation>File duration</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="432" />
-        <location filename="../widget/GeneralView.ui" line="1272" />
+        <location filename="../widget/GeneralView.ui" line="432"/>
+        <location filename="../widget/GeneralView.ui" line="1272"/>
         <source>Width, px</source>
         <translation>Width, px</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="474" />
-        <location filename="../widget/GeneralView.ui" line="1326" />
+        <location filename="../widget/GeneralView.ui" line="474"/>
+        <location filename="../widget/GeneralView.ui" line="1326"/>
         <source>Height, px</source>
         <translation>Height, px</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="516" />
-        <location filename="../widget/GeneralView.ui" line="1380" />
-        <location filename="../widget/GeneralView.ui" line="1402" />
+        <location filename="../widget/GeneralView.ui" line="516"/>
+        <location filename="../widget/GeneralView.ui" line="1380"/>
+        <location filename="../widget/GeneralView.ui" line="1402"/>
         <source>Frame rate</source>
         <translation>Frame rate</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="555" />
-        <location filename="../widget/GeneralView.ui" line="1437" />
+        <location filename="../widget/GeneralView.ui" line="555"/>
+        <location filename="../widget/GeneralView.ui" line="1437"/>
         <source>Brightness</source>
         <translation>Brightness</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="594" />
-        <location filename="../widget/GeneralView.ui" line="1476" />
+        <location filename="../widget/GeneralView.ui" line="594"/>
+        <location filename="../widget/GeneralView.ui" line="1476"/>
         <source>Contrast</source>
         <translation>Contrast</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="636" />
+        <location filename="../widget/GeneralView.ui" line="636"/>
         <source>Recording offset, sec</source>
         <translation>Recording offset, sec</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="684" />
+        <location filename="../widget/GeneralView.ui" line="684"/>
         <source>Exposure time, ms</source>
         <translation>Exposure time, ms</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="729" />
+        <location filename="../widget/GeneralView.ui" line="729"/>
         <source>Gain, dB</source>
         <translation>Gain, dB</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="752" />
+        <location filename="../widget/GeneralView.ui" line="752"/>
         <source>Auto gain</source>
         <translation>Auto gain</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="758" />
-        <location filename="../widget/GeneralView.ui" line="1152" />
+        <location filename="../widget/GeneralView.ui" line="758"/>
+        <location filename="../widget/GeneralView.ui" line="1152"/>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="787" />
+        <location filename="../widget/GeneralView.ui" line="787"/>
         <source>Auto white balance</source>
         <translation>Auto white balance</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="837" />
+        <location filename="../widget/GeneralView.ui" line="837"/>
         <source>Gain red, dB</source>
         <translation>Gain red, dB</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="873" />
+        <location filename="../widget/GeneralView.ui" line="873"/>
         <source>Gain blue, dB</source>
         <translation>Gain blue, dB</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="909" />
+        <location filename="../widget/GeneralView.ui" line="909"/>
         <source>Black level, %</source>
         <translation>Black level, %</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="951" />
+        <location filename="../widget/GeneralView.ui" line="951"/>
         <source>Gamma</source>
         <translation>Gamma</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1000" />
+        <location filename="../widget/GeneralView.ui" line="1000"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="234"/>
         <source>Measurement</source>
         <translation>Measurement</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1085" />
+        <location filename="../widget/GeneralView.ui" line="1085"/>
         <source>Controlled playback</source>
         <translation>Controlled playback</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1134" />
+        <location filename="../widget/GeneralView.ui" line="1134"/>
         <source>Clear scoreboard</source>
         <translation>Clear scoreboard</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1149" />
+        <location filename="../widget/GeneralView.ui" line="1149"/>
         <source>Auto clear scoreboard</source>
         <translation>Auto clear scoreboard</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1162" />
+        <location filename="../widget/GeneralView.ui" line="1162"/>
         <source>Clear scoreboard timeout, sec</source>
         <translation>Clear scoreboard timeout, sec</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1182" />
+        <location filename="../widget/GeneralView.ui" line="1182"/>
         <source>Open file</source>
         <translation>Open file</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1222" />
+        <location filename="../widget/GeneralView.ui" line="1222"/>
         <source>Open current file</source>
         <translation>Open current file</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1518" />
+        <location filename="../widget/GeneralView.ui" line="1518"/>
         <source>Playback offset, sec</source>
         <translation>Playback offset, sec</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1573" />
+        <location filename="../widget/GeneralView.ui" line="1573"/>
         <source>Go to first frame</source>
         <translation>Go to first frame</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1598" />
+        <location filename="../widget/GeneralView.ui" line="1598"/>
         <source>One frame backward</source>
         <translation>One frame backward</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1623" />
+        <location filename="../widget/GeneralView.ui" line="1623"/>
         <source>Play backward</source>
         <translation>Play backward</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1683" />
+        <location filename="../widget/GeneralView.ui" line="1683"/>
         <source>Frame time</source>
         <translation>Frame time</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1704" />
+        <location filename="../widget/GeneralView.ui" line="1704"/>
         <source>Go to frame</source>
         <translation>Go to frame</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1746" />
+        <location filename="../widget/GeneralView.ui" line="1746"/>
         <source>Play forward</source>
         <translation>Play forward</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1774" />
+        <location filename="../widget/GeneralView.ui" line="1774"/>
         <source>One frame forward</source>
         <translation>One frame forward</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1799" />
+        <location filename="../widget/GeneralView.ui" line="1799"/>
         <source>Go to last frame</source>
         <translation>Go to last frame</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1826" />
+        <location filename="../widget/GeneralView.ui" line="1826"/>
         <source>About</source>
         <translation>About</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1851" />
+        <location filename="../widget/GeneralView.ui" line="1851"/>
         <source>Application full name with version</source>
         <translation>Application full name with version</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1904" />
+        <location filename="../widget/GeneralView.ui" line="1904"/>
         <source>Directory</source>
         <translation>Directory</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1924" />
+        <location filename="../widget/GeneralView.ui" line="1924"/>
         <source>...</source>
         <translation>...</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1946" />
+        <location filename="../widget/GeneralView.ui" line="1946"/>
         <source>Library versions</source>
         <translation>Library versions</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1982" />
+        <location filename="../widget/GeneralView.ui" line="1982"/>
         <source>Not calibrated</source>
         <translation>Not calibrated</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="2012" />
+        <location filename="../widget/GeneralView.ui" line="2012"/>
         <source>Calibration required to measure the distance</source>
         <translation>Calibration required to measure the distance</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="2032" />
+        <location filename="../widget/GeneralView.ui" line="2032"/>
         <source>Language</source>
         <translation>Language</translation>
     </message>
@@ -488,12 +490,12 @@
 <context>
     <name>Hv::Widget::IconsDropDown</name>
     <message>
-        <location filename="../widget/IconsDropDown.cpp" line="13" />
+        <location filename="../widget/IconsDropDown.cpp" line="13"/>
         <source>auto 10</source>
         <translation>auto 10</translation>
     </message>
     <message>
-        <location filename="../widget/IconsDropDown.cpp" line="14" />
+        <location filename="../widget/IconsDropDown.cpp" line="14"/>
         <source>manual</source>
         <translation>manual</translation>
     </message>
@@ -501,45 +503,160 @@
 <context>
     <name>Hv::Widget::VideoFrameWidget</name>
     <message>
-        <location filename="../widget/VideoFrameWidget.cpp" line="249" />
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="238"/>
+        <location filename="../widget/VideoFrameWidget.cpp" line="249"/>
         <source>Context menu</source>
         <translation>Context menu</translation>
     </message>
 </context>
 <context>
+    <name>Kelvaro</name>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="177"/>
+        <source>Calibration</source>
+        <translation>Calibration</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="178"/>
+        <source>Measurement</source>
+        <translation>Measurement</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="251"/>
+        <source>Calibrating</source>
+        <translation>Calibrating</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="255"/>
+        <source>Not calibrated</source>
+        <translation>Not calibrated</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="256"/>
+        <source>Calibration required to measure the distance.</source>
+        <translation>Calibration required to measure the distance.</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="260"/>
+        <source>Calibrated</source>
+        <translation>Calibrated</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="262"/>
+        <source>Move on the image to measure the distance. Click to send the distance to the scoreboard.</source>
+        <translation>Move on the image to measure the distance. Click to send the distance to the scoreboard.</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="288"/>
+        <source>Application is calibrated. Do you want to recalibrate.</source>
+        <translation>Application is calibrated. Do you want to recalibrate.</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="366"/>
+        <source>Stop sending take-off result to the scoreboard</source>
+        <translation>Stop sending take-off result to the scoreboard</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="367"/>
+        <source>Send take-off result to the scoreboard</source>
+        <translation>Send take-off result to the scoreboard</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="447"/>
+        <source>Threshold: %1%</source>
+        <translation>Threshold: %1%</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="448"/>
+        <location filename="../app/Kelvaro.cpp" line="458"/>
+        <source>Sensitivity: %1%, %2%</source>
+        <translation>Sensitivity: %1%, %2%</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="457"/>
+        <source>Amount: %1%</source>
+        <translation>Amount: %1%</translation>
+    </message>
+</context>
+<context>
+    <name>KelvaroController</name>
+    <message>
+        <location filename="../app/KelvaroController.cpp" line="205"/>
+        <source>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;
+&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;style type=&quot;text/css&quot;&gt;
+p, li { white-space: pre-wrap; }
+&lt;/style&gt;&lt;/head&gt;&lt;body style=&quot; font-family:&apos;MS Shell Dlg 2&apos;; font-size:8.25pt; font-weight:400; font-style:normal;&quot;&gt;
+&lt;p style=&quot; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;Kelvaro is an application for distance measurement on the take off board&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;
+&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;style type=&quot;text/css&quot;&gt;
+p, li { white-space: pre-wrap; }
+&lt;/style&gt;&lt;/head&gt;&lt;body style=&quot; font-family:&apos;MS Shell Dlg 2&apos;; font-size:8.25pt; font-weight:400; font-style:normal;&quot;&gt;
+&lt;p style=&quot; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;Kelvaro is an application for distance measurement on the take off board&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <location filename="../app/KelvaroController.cpp" line="222"/>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <location filename="../core/tool/CalibrationSet.cpp" line="33"/>
+        <source>Top reference point</source>
+        <translation>Top reference point</translation>
+    </message>
+    <message>
+        <location filename="../core/tool/CalibrationSet.cpp" line="34"/>
+        <source>Bottom reference point</source>
+        <translation>Bottom reference point</translation>
+    </message>
+    <message>
+        <location filename="../core/tool/CalibrationSet.cpp" line="35"/>
+        <source>Top scaling point</source>
+        <translation>Top scaling point</translation>
+    </message>
+    <message>
+        <location filename="../core/tool/CalibrationSet.cpp" line="36"/>
+        <source>Bottom scaling point</source>
+        <translation>Bottom scaling point</translation>
+    </message>
+</context>
+<context>
     <name>StatusBar</name>
     <message>
-        <location filename="../widget/StatusBar.ui" line="14" />
+        <location filename="../widget/StatusBar.ui" line="14"/>
         <source>Form</source>
         <translation>Form</translation>
     </message>
     <message>
-        <location filename="../widget/StatusBar.ui" line="35" />
+        <location filename="../widget/StatusBar.ui" line="35"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="235"/>
         <source>Application mode</source>
         <translation>Application mode</translation>
     </message>
     <message>
-        <location filename="../widget/StatusBar.ui" line="54" />
+        <location filename="../widget/StatusBar.ui" line="54"/>
         <source>Application mode status</source>
         <translation>Application mode status</translation>
     </message>
     <message>
-        <location filename="../widget/StatusBar.ui" line="57" />
+        <location filename="../widget/StatusBar.ui" line="57"/>
         <source>Initializing</source>
         <translation>Initializing</translation>
     </message>
     <message>
-        <location filename="../widget/StatusBar.ui" line="64" />
+        <location filename="../widget/StatusBar.ui" line="64"/>
         <source>Controlled master name</source>
         <translation>Controlled master name</translation>
     </message>
     <message>
-        <location filename="../widget/StatusBar.ui" line="67" />
+        <location filename="../widget/StatusBar.ui" line="67"/>
         <source>N/A</source>
         <translation>N/A</translation>
     </message>
     <message>
-        <location filename="../widget/StatusBar.ui" line="80" />
+        <location filename="../widget/StatusBar.ui" line="80"/>
         <source>Controlled master status</source>
         <translation>Controlled master status</translation>
     </message>
@@ -547,12 +664,13 @@
 <context>
     <name>VideoFileDialog</name>
     <message>
-        <location filename="../widget/VideoFileDialog.ui" line="14" />
+        <location filename="../widget/VideoFileDialog.ui" line="14"/>
         <source>VideoFileDialog</source>
         <translation>VideoFileDialog</translation>
     </message>
     <message>
-        <location filename="../widget/VideoFileDialog.ui" line="40" />
+        <location filename="../widget/VideoFileDialog.ui" line="40"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="237"/>
         <source>Select file to view details</source>
         <translation>Select file to view details</translation>
     </message>

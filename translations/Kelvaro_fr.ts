@@ -10,6 +10,7 @@
     </message>
     <message>
         <location filename="../widget/GeneralView.cpp" line="527"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="236"/>
         <source>Offline</source>
         <translation>Hors ligne</translation>
     </message>
@@ -94,112 +95,112 @@
         <translation>État inconnu</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="798"/>
+        <location filename="../widget/GeneralView.cpp" line="801"/>
         <source>Do you want to run the application in offline mode?</source>
         <translation>Voulez-vous lancer l&apos;application en mode hors ligne ?</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="799"/>
+        <location filename="../widget/GeneralView.cpp" line="802"/>
         <source>Offline mode</source>
         <translation>Mode hors ligne</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="841"/>
+        <location filename="../widget/GeneralView.cpp" line="844"/>
         <source>Critical error</source>
         <translation>Erreur critique</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="845"/>
+        <location filename="../widget/GeneralView.cpp" line="848"/>
         <source>Undefined code</source>
         <translation>Code non défini</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="893"/>
+        <location filename="../widget/GeneralView.cpp" line="896"/>
         <source>File have wrong format</source>
         <translation>Le fichier a un format incorrect</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1426"/>
+        <location filename="../widget/GeneralView.cpp" line="1434"/>
         <source>The folder %1 cannot be used for recordings.</source>
         <translation>Le dossier %1 ne peut pas servir aux enregistrements.</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1444"/>
+        <location filename="../widget/GeneralView.cpp" line="1452"/>
         <source>Select Directory</source>
         <translation>Choisir un dossier</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1467"/>
+        <location filename="../widget/GeneralView.cpp" line="1475"/>
         <source>HvCore</source>
         <translation>HvCore</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1467"/>
+        <location filename="../widget/GeneralView.cpp" line="1475"/>
         <source>HvWidget</source>
         <translation>HvWidget</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1467"/>
+        <location filename="../widget/GeneralView.cpp" line="1475"/>
         <source>GStreamer</source>
         <translation>GStreamer</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1467"/>
+        <location filename="../widget/GeneralView.cpp" line="1475"/>
         <source>PointGrayCamera</source>
         <translation>PointGrayCamera</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1467"/>
+        <location filename="../widget/GeneralView.cpp" line="1475"/>
         <source>Fennick</source>
         <translation>Fennick</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1468"/>
+        <location filename="../widget/GeneralView.cpp" line="1476"/>
         <source>FrameStore</source>
         <translation>FrameStore</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1468"/>
+        <location filename="../widget/GeneralView.cpp" line="1476"/>
         <source>Pictorix</source>
         <translation>Pictorix</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1468"/>
+        <location filename="../widget/GeneralView.cpp" line="1476"/>
         <source>ClipViewer</source>
         <translation>ClipViewer</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1468"/>
+        <location filename="../widget/GeneralView.cpp" line="1476"/>
         <source>ClipCapture</source>
         <translation>ClipCapture</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1468"/>
+        <location filename="../widget/GeneralView.cpp" line="1476"/>
         <source>LiveFeed</source>
         <translation>LiveFeed</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1469"/>
+        <location filename="../widget/GeneralView.cpp" line="1477"/>
         <source>ClipProbe</source>
         <translation>ClipProbe</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1469"/>
+        <location filename="../widget/GeneralView.cpp" line="1477"/>
         <source>SubnetLink</source>
         <translation>SubnetLink</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1469"/>
+        <location filename="../widget/GeneralView.cpp" line="1477"/>
         <source>Qt5Core</source>
         <translation>Qt5Core</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1469"/>
+        <location filename="../widget/GeneralView.cpp" line="1477"/>
         <source>Qt5Gui</source>
         <translation>Qt5Gui</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1469"/>
+        <location filename="../widget/GeneralView.cpp" line="1477"/>
         <source>Qt5Network</source>
         <translation>Qt5Network</translation>
     </message>
@@ -243,7 +244,7 @@
         <location filename="../widget/GeneralView.ui" line="178"/>
         <location filename="../widget/GeneralView.ui" line="1063"/>
         <source>Send take-off result to the scoreboard</source>
-        <translation>Envoyer le résultat de l&apos;appel au tableau</translation>
+        <translation>Envoyer le résultat de l&apos;appel au tableau d&apos;affichage</translation>
     </message>
     <message>
         <location filename="../widget/GeneralView.ui" line="205"/>
@@ -366,6 +367,7 @@
     </message>
     <message>
         <location filename="../widget/GeneralView.ui" line="1000"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="234"/>
         <source>Measurement</source>
         <translation>Mesure</translation>
     </message>
@@ -501,9 +503,123 @@
 <context>
     <name>Hv::Widget::VideoFrameWidget</name>
     <message>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="238"/>
         <location filename="../widget/VideoFrameWidget.cpp" line="249"/>
         <source>Context menu</source>
         <translation>Menu contextuel</translation>
+    </message>
+</context>
+<context>
+    <name>Kelvaro</name>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="177"/>
+        <source>Calibration</source>
+        <translation>Étalonnage</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="178"/>
+        <source>Measurement</source>
+        <translation>Mesure</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="251"/>
+        <source>Calibrating</source>
+        <translation>Étalonnage en cours</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="255"/>
+        <source>Not calibrated</source>
+        <translation>Non étalonné</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="256"/>
+        <source>Calibration required to measure the distance.</source>
+        <translation>Un étalonnage est nécessaire pour mesurer la distance.</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="260"/>
+        <source>Calibrated</source>
+        <translation>Étalonné</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="262"/>
+        <source>Move on the image to measure the distance. Click to send the distance to the scoreboard.</source>
+        <translation>Déplacez-vous sur l&apos;image pour mesurer la distance. Cliquez pour l&apos;envoyer au tableau d&apos;affichage.</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="288"/>
+        <source>Application is calibrated. Do you want to recalibrate.</source>
+        <translation>L&apos;application est étalonnée. Voulez-vous refaire l&apos;étalonnage ?</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="366"/>
+        <source>Stop sending take-off result to the scoreboard</source>
+        <translation>Arrêter l&apos;envoi du résultat de l&apos;appel au tableau d&apos;affichage</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="367"/>
+        <source>Send take-off result to the scoreboard</source>
+        <translation>Envoyer le résultat de l&apos;appel au tableau d&apos;affichage</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="447"/>
+        <source>Threshold: %1%</source>
+        <translation>Seuil : %1%</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="448"/>
+        <location filename="../app/Kelvaro.cpp" line="458"/>
+        <source>Sensitivity: %1%, %2%</source>
+        <translation>Sensibilité : %1%, %2%</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="457"/>
+        <source>Amount: %1%</source>
+        <translation>Quantité : %1%</translation>
+    </message>
+</context>
+<context>
+    <name>KelvaroController</name>
+    <message>
+        <location filename="../app/KelvaroController.cpp" line="205"/>
+        <source>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;
+&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;style type=&quot;text/css&quot;&gt;
+p, li { white-space: pre-wrap; }
+&lt;/style&gt;&lt;/head&gt;&lt;body style=&quot; font-family:&apos;MS Shell Dlg 2&apos;; font-size:8.25pt; font-weight:400; font-style:normal;&quot;&gt;
+&lt;p style=&quot; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;Kelvaro is an application for distance measurement on the take off board&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;
+&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;style type=&quot;text/css&quot;&gt;
+p, li { white-space: pre-wrap; }
+&lt;/style&gt;&lt;/head&gt;&lt;body style=&quot; font-family:&apos;MS Shell Dlg 2&apos;; font-size:8.25pt; font-weight:400; font-style:normal;&quot;&gt;
+&lt;p style=&quot; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;Kelvaro est une application de mesure de la distance sur la planche d&apos;appel&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <location filename="../app/KelvaroController.cpp" line="222"/>
+        <source>Video</source>
+        <translation>Vidéo</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <location filename="../core/tool/CalibrationSet.cpp" line="33"/>
+        <source>Top reference point</source>
+        <translation>Point de référence haut</translation>
+    </message>
+    <message>
+        <location filename="../core/tool/CalibrationSet.cpp" line="34"/>
+        <source>Bottom reference point</source>
+        <translation>Point de référence bas</translation>
+    </message>
+    <message>
+        <location filename="../core/tool/CalibrationSet.cpp" line="35"/>
+        <source>Top scaling point</source>
+        <translation>Point d&apos;échelle haut</translation>
+    </message>
+    <message>
+        <location filename="../core/tool/CalibrationSet.cpp" line="36"/>
+        <source>Bottom scaling point</source>
+        <translation>Point d&apos;échelle bas</translation>
     </message>
 </context>
 <context>
@@ -515,6 +631,7 @@
     </message>
     <message>
         <location filename="../widget/StatusBar.ui" line="35"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="235"/>
         <source>Application mode</source>
         <translation>Mode de l&apos;application</translation>
     </message>
@@ -553,6 +670,7 @@
     </message>
     <message>
         <location filename="../widget/VideoFileDialog.ui" line="40"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="237"/>
         <source>Select file to view details</source>
         <translation>Choisissez un fichier pour voir les détails</translation>
     </message>
