@@ -87,9 +87,33 @@ void LiveFeed::OnNewFrame(DeviceFrame frame)
     }
 }
 
-void LiveFeed::OnParametersChanged(Bucket)
+void LiveFeed::OnParametersChanged(Bucket parameters)
 {
-    // The camera's settings concern the recorder, not the live picture.
+    // The live picture's settings carry the camera's picture settings, which the window
+    // shows with the live picture (its size, exposure, gains); the rest of the camera's
+    // settings concern the recorder.
+    static const char* const pictureKeys[] = {"Width",   "Height",     "Framerate", "Exposure",
+                                              "Gain",    "GainAuto",   "GainRed",   "GainBlue",
+                                              "BlackLevel", "Gamma", "AutoWhiteBalance"};
+    Bucket live;
+    bool changed = false;
+    {
+        QMutexLocker lock(&_mutex);
+        for (const char* name : pictureKeys)
+        {
+            const QString key = QLatin1String(name);
+            if (!parameters.IsExist(key))
+                continue;
+            const QString value = parameters.GetString(key);
+            if (_parameters.IsExist(key) && _parameters.GetString(key) == value)
+                continue;
+            _parameters.Add(key, value);
+            changed = true;
+        }
+        live = _parameters;
+    }
+    if (changed)
+        emit ParametersChanged(live);
 }
 
 void LiveFeed::OnStatusChanged(ModuleStatus)

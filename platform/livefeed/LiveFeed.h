@@ -47,6 +47,9 @@ public:
 public slots:
     // Emits NewFrame with the frame while streaming; drops it otherwise.
     void OnNewFrame(Hv::Entity::DeviceFrame frame) override;
+    // Takes the camera's picture settings (size, frame rate, exposure, gains, black
+    // level, gamma, white balance) into the live parameters and announces them when
+    // any of them changed.
     void OnParametersChanged(Hv::Entity::Bucket parameters) override;
     void OnStatusChanged(Hv::Enum::ModuleStatus status) override;
 

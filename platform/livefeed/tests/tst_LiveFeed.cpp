@@ -75,6 +75,7 @@ private slots:
     void statusesFollowStartAndStop();
     void relaysFramesOnlyWhileRunning();
     void parametersAreTheLiveSettingsCategory();
+    void cameraPictureSettingsReachTheLiveSettings();
     void setParametersFromAnotherThreadWhileFramesArrive();
 
 private:
@@ -184,6 +185,33 @@ void LiveFeedTest::parametersAreTheLiveSettingsCategory()
     QCOMPARE(feed.GetParameters().GetString("BaseDir"), QString("/srv/third"));
     QCOMPARE(feed.GetParameters().GetInt("Brightness"), 40);
     QCOMPARE(settings.GetCategory(QStringLiteral("Preview")).GetString("BaseDir"), QString("/srv/third"));
+}
+
+void LiveFeedTest::cameraPictureSettingsReachTheLiveSettings()
+{
+    Chain chain(this);
+    chain.feed.Initialize(Bucket(QStringLiteral("Brightness=10")));
+    QSignalSpy announced(&chain.feed, &LiveFeed::ParametersChanged);
+
+    // The camera's settings reach the live streamer through the buffer's thread.
+    Bucket camera(QStringLiteral("Width=640,Height=480,Exposure=800,Serial=40012345"));
+    emit chain.camera.ParametersChanged(camera);
+    QTRY_COMPARE(announced.count(), 1);
+    const Bucket live = announced.at(0).at(0).value<Bucket>();
+    QCOMPARE(live.GetInt("Width"), 640);
+    QCOMPARE(live.GetInt("Height"), 480);
+    QCOMPARE(live.GetInt("Exposure"), 800);
+    QCOMPARE(live.GetInt("Brightness"), 10);
+    // Only the picture's settings: the camera's identity is the recorder's business.
+    QVERIFY(!live.IsExist("Serial"));
+    // What the stream section reads back holds them too.
+    QCOMPARE(chain.feed.GetParameters().GetInt("Exposure"), 800);
+
+    // The same settings again announce nothing.
+    emit chain.camera.ParametersChanged(camera);
+    emit chain.camera.ParametersChanged(Bucket(QStringLiteral("Exposure=900")));
+    QTRY_COMPARE(announced.count(), 2);
+    QCOMPARE(announced.at(1).at(0).value<Bucket>().GetInt("Exposure"), 900);
 }
 
 void LiveFeedTest::setParametersFromAnotherThreadWhileFramesArrive()
