@@ -33,7 +33,6 @@ using Hv::Entity::DeviceMetaLine;
 using Hv::Entity::MotionStatusFrame;
 using Hv::Enum::ApplicationStatus;
 using Hv::Exception::ErrorHandler;
-using Hv::Interface::PlaybackSectionInterface;
 
 namespace
 {
@@ -118,13 +117,7 @@ void KelvaroController::InitializeSections()
 {
     GenericController::InitializeSections();
     _playbackSection = new Hv::Controller::Section::ClipViewerSection(this, _player, _inspector, _recorder);
-    connect(_playbackSection, &PlaybackSectionInterface::NewFrame, this, &GenericController::OnNewPlaybackFrame);
-    connect(_playbackSection, &PlaybackSectionInterface::ParametersChanged, this,
-            &GenericController::OnPlaybackParametersChanged);
-    connect(_playbackSection, &PlaybackSectionInterface::StatusChanged, this,
-            &GenericController::OnPlaybackStatusChanged);
-    connect(_playbackSection, &PlaybackSectionInterface::ErrorOccurred, this,
-            &GenericController::OnPlaybackErrorOccurred);
+    ConnectPlaybackSection();
 }
 
 void KelvaroController::LoadViewDefaults()

@@ -1192,6 +1192,18 @@ ApplicationMode GenericController::RunStartup()
     }
 }
 
+void GenericController::ConnectPlaybackSection()
+{
+    using Hv::Interface::PlaybackSectionInterface;
+    connect(_playbackSection, &PlaybackSectionInterface::NewFrame, this, &GenericController::OnNewPlaybackFrame);
+    connect(_playbackSection, &PlaybackSectionInterface::ParametersChanged, this,
+            &GenericController::OnPlaybackParametersChanged);
+    connect(_playbackSection, &PlaybackSectionInterface::StatusChanged, this,
+            &GenericController::OnPlaybackStatusChanged);
+    connect(_playbackSection, &PlaybackSectionInterface::ErrorOccurred, this,
+            &GenericController::OnPlaybackErrorOccurred);
+}
+
 void GenericController::InitializeSections()
 {
     using namespace Section;

@@ -345,6 +345,9 @@ protected:
     void Close(Hv::Exception::ErrorHandler error);
 
     QThread* GetWorkerThread(WorkerThread which) { return &_threads[which]; }
+    // The playback section's frames, parameters, states and errors reach the controller's
+    // playback slots (the application calls it once it has made its playback section).
+    void ConnectPlaybackSection();
     // Replaces a module place's current module (placeholder or not), deleting the old one.
     template <typename Module> void ReplaceModule(Module*& place, Module* module)
     {

@@ -48,15 +48,7 @@ void TestController::InitializeSections()
         _playbackSection = playback = new RecordingPlayback();
 
     // The playback section's reports, wired as the application wires them.
-    using Hv::Interface::PlaybackSectionInterface;
-    connect(_playbackSection, &PlaybackSectionInterface::NewFrame, this,
-            &GenericController::OnNewPlaybackFrame);
-    connect(_playbackSection, &PlaybackSectionInterface::ParametersChanged, this,
-            &GenericController::OnPlaybackParametersChanged);
-    connect(_playbackSection, &PlaybackSectionInterface::StatusChanged, this,
-            &GenericController::OnPlaybackStatusChanged);
-    connect(_playbackSection, &PlaybackSectionInterface::ErrorOccurred, this,
-            &GenericController::OnPlaybackErrorOccurred);
+    ConnectPlaybackSection();
 }
 
 Hv::Entity::Bucket AnsweringIndex::SeakFrame(Hv::Entity::ControlFrame command)
