@@ -132,6 +132,8 @@ int main(int argc, char** argv)
     Hv::Tool::Logger::Drop();
     const std::shared_ptr<void> cameraRuntime = DefaultCameraRuntime()();
     QApplication application(argc, argv);
+    // The program's name, which it takes from its file: its settings file and window title.
+    QCoreApplication::setApplicationName(QStringLiteral("Kelvaro"));
     ReserveThreadPool();
 
     std::unique_ptr<Hv::Gige::Sim::SimulatedSegment> segment;

@@ -91,6 +91,8 @@ int RunProgram(int argc, char** argv)
     Hv::Tool::Logger::Drop();
     const std::shared_ptr<void> cameraRuntime = DefaultCameraRuntime()();
     QApplication application(argc, argv);
+    // The program's name, which it takes from its file: its settings file and window title.
+    QCoreApplication::setApplicationName(QStringLiteral("Kelvaro"));
     ReserveThreadPool();
     const qint64 applicationAt = clock.nsecsElapsed();
     Bench::ProgramRun<> run(clock);

@@ -3,7 +3,7 @@
 # runs the program or runs every test.
 #
 #   bash scripts/kelvaro.sh build   # install and build only
-#   bash scripts/kelvaro.sh run     # install, build and start the program
+#   bash scripts/kelvaro.sh run     # install, build and start the program on a simulated camera
 #   bash scripts/kelvaro.sh test    # install, build with sanitizers and run every test
 set -euo pipefail
 
