@@ -1,0 +1,49 @@
+#pragma once
+
+// What every application test sets up first: private settings, the shared types,
+// enough pool threads for the long-running loops, and the timing network kept on
+// loopback. Also the user's settings file, written before a controller starts.
+
+#include "KelvaroProgram.h"
+
+#include "entity/Bucket.h"
+#include "tool/Initializer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace Test
+{
+
+inline void PrepareApplicationTests()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    Hv::Tool::Initializer::RegisterTypes();
+    ReserveThreadPool();
+    qputenv("KELVARO_CONTROL_INTERFACES", "lo");
+    qputenv("KELVARO_CONTROL_BROADCAST", "127.255.255.255");
+}
+
+// Replaces the user's settings file (none at all when the bucket is empty).
+inline bool WriteUserSettings(const Hv::Entity::Bucket& settings)
+{
+    const QString path = Hv::Entity::Bucket::GetSettingsFilePath();
+    QFile::remove(path);
+    if (settings.GetCategoriesCount() == 0 && settings.GetCount() == 0)
+        return true;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return settings.Serialize(path);
+}
+
+inline Hv::Entity::Bucket ReadUserSettings()
+{
+    Hv::Entity::Bucket settings;
+    const QString path = Hv::Entity::Bucket::GetSettingsFilePath();
+    if (QFile::exists(path))
+        settings.Deserialize(path);
+    return settings;
+}
+
+} // namespace Test

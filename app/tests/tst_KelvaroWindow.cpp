@@ -1,0 +1,548 @@
+// The application window on the offscreen platform, wired to an application
+// controller that is not started (its getters answer from its own state) or, for
+// the scoreboard's states, to one started on scripted modules.
+
+#include "AppControllers.h"
+#include "AppTestEnvironment.h"
+#include "Kelvaro.h"
+#include "ViewTestSupport.h"
+
+#include "controller/RunningController.h"
+
+#include "entity/ControlFrame.h"
+#include "entity/MotionStatusFrame.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+using Hv::Entity::ControlFrame;
+using Hv::Entity::ControlFrameType;
+using Hv::Entity::MotionStatusFrame;
+using Hv::Enum::ApplicationStatus;
+using Hv::Enum::ModuleStatus;
+using C = GeneralViewControls;
+
+namespace
+{
+class ExposedKelvaro : public Kelvaro
+{
+public:
+    using GeneralView::FillLanguages;
+    using GeneralView::GetMaximum;
+    using GeneralView::GetMinimum;
+    using GeneralView::GetValue;
+    using GeneralView::SetActiveTab;
+    using GeneralView::SetValue;
+};
+
+ControlFrame Result(const QString& distance, ControlFrameType type = ControlFrameType::Click)
+{
+    ControlFrame frame;
+    frame.Type = type;
+    frame.Data.Add(QStringLiteral("Result"), distance);
+    return frame;
+}
+
+MotionStatusFrame Motion(bool armed, int difference, double share)
+{
+    MotionStatusFrame motion;
+    motion.Armed = armed;
+    motion.AverageDifference = quint8(difference);
+    motion.ChangedPercent = share;
+    return motion;
+}
+
+constexpr int NoAnswer = QMessageBox::NoButton;
+} // namespace
+
+class tst_KelvaroWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void viewDefaults_data();
+    void viewDefaults();
+    void garbledViewSettings_data();
+    void garbledViewSettings();
+    void lastSensitivityStepChangesOnlyTheAmount();
+    void amountPercent_data();
+    void amountPercent();
+    void detectionLamp_data();
+    void detectionLamp();
+    void armedReportsShowTheCalibrationTab_data();
+    void armedReportsShowTheCalibrationTab();
+    void calibrateAsksOnlyWhenCalibrated_data();
+    void calibrateAsksOnlyWhenCalibrated();
+    void clearBoardOnceAfterTheLastClick();
+    void hoverResultsDoNotPostponeTheClearing();
+    void communicationButtonsFollowTheCommunicator_data();
+    void communicationButtonsFollowTheCommunicator();
+    void aFailingPortLeavesTheSendOffer();
+    void communicationButtonByCommunicatorState_data();
+    void communicationButtonByCommunicatorState();
+    void languageChangeKeepsTheCalibrationState();
+
+private:
+    template <typename T> T* Find(const char* name) const { return _window->findChild<T*>(QLatin1String(name)); }
+    QColor LampColour() const
+    {
+        const QPixmap pixmap = Find<QLabel>("MotionDetectionStatusLabel")->pixmap(Qt::ReturnByValue);
+        if (pixmap.isNull())
+            return QColor();
+        const QImage image = pixmap.toImage();
+        return image.pixelColor(image.width() / 2, image.height() / 2);
+    }
+
+    Test::AppController* _controller = nullptr;
+    ExposedKelvaro* _window = nullptr;
+};
+
+void tst_KelvaroWindow::initTestCase()
+{
+    Test::PrepareApplicationTests();
+    ConnectWarnings::Install();
+}
+
+void tst_KelvaroWindow::init()
+{
+    _controller = new Test::AppController();
+    _window = new ExposedKelvaro();
+    _window->ConnectController(_controller);
+    _window->ConfigureView();
+    _window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_window));
+}
+
+void tst_KelvaroWindow::cleanup()
+{
+    delete _window;
+    _window = nullptr;
+    delete _controller;
+    _controller = nullptr;
+    QLocale::setDefault(QLocale::c());
+    const QStringList warnings = ConnectWarnings::Take();
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+}
+
+void tst_KelvaroWindow::viewDefaults_data()
+{
+    QTest::addColumn<QStringList>("view");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<int>("threshold");
+    QTest::addColumn<int>("amount");
+    // -1: the sensitivity slider stays where it was (position 12).
+    QTest::addColumn<int>("sensitivity");
+    QTest::addColumn<QString>("thresholdLabel");
+
+    QTest::newRow("no settings") << QStringList() << false << 25 << 3 << 7 << "Threshold: 35%";
+    QTest::newRow("pair not in the table") << QStringList{"MotionThresholdDiff=30", "MotionAmountDiffPixels=5"}
+                                           << false << 30 << 5 << -1 << "Threshold: 42%";
+    QTest::newRow("first row") << QStringList{"MotionThresholdDiff=5", "MotionAmountDiffPixels=1"} << false << 5
+                               << 1 << 0 << "Threshold: 7%";
+    QTest::newRow("shared threshold, second row")
+        << QStringList{"MotionThresholdDiff=35", "MotionAmountDiffPixels=6"} << false << 35 << 6 << 14
+        << "Threshold: 50%";
+    QTest::newRow("last row, enabled")
+        << QStringList{"MotionEnabled=1", "MotionThresholdDiff=65", "MotionAmountDiffPixels=20"} << true << 65
+        << 20 << 30 << "Threshold: 92%";
+    QTest::newRow("amount as a fraction") << QStringList{"MotionAmountDiffPixels=4.9"} << false << 25 << 4 << -1
+                                          << "Threshold: 35%";
+    QTest::newRow("disabled") << QStringList{"MotionEnabled=0"} << false << 25 << 3 << 7 << "Threshold: 35%";
+}
+
+void tst_KelvaroWindow::viewDefaults()
+{
+    QFETCH(QStringList, view);
+    QFETCH(bool, checked);
+    QFETCH(int, threshold);
+    QFETCH(int, amount);
+    QFETCH(int, sensitivity);
+    QFETCH(QString, thresholdLabel);
+
+    // The sliders' hooks reach the controller, which stores what they report: the
+    // stored settings are written after the slider has been moved.
+    _window->SetValue(C::MotionSensitivitySlider, 12);
+    Hv::Entity::Bucket settings = _controller->GetViewParameters();
+    for (const char* key : {"MotionEnabled", "MotionThresholdDiff", "MotionAmountDiffPixels"})
+        settings.Remove(QLatin1String(key));
+    for (const QString& pair : view)
+        settings.Add(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+
+    _window->OnLoadViewDefaults();
+
+    QCOMPARE(Find<QCheckBox>("MotionDetectionCheckbox")->isChecked(), checked);
+    QCOMPARE(_window->GetValue(C::MotionThresholdSlider), threshold);
+    QCOMPARE(_window->GetValue(C::MotionAmountSlider), amount);
+    QCOMPARE(_window->GetValue(C::MotionSensitivitySlider), sensitivity < 0 ? 12 : sensitivity);
+    QCOMPARE(Find<QLabel>("MotionThresholdLabel")->text(), thresholdLabel);
+}
+
+void tst_KelvaroWindow::garbledViewSettings_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+
+    for (const char* value : {"yes", "2", "", "-1"})
+        QTest::addRow("MotionEnabled %s", value) << "MotionEnabled" << value;
+    for (const char* value : {"abc", "-40", "71", "100000", "2147483648", "-2147483649", "25.5", ""})
+        QTest::addRow("MotionThresholdDiff %s", value) << "MotionThresholdDiff" << value;
+    for (const char* value : {"nan", "inf", "-inf", "1e308", "-1e308", "-5", "101", "x", ""})
+        QTest::addRow("MotionAmountDiffPixels %s", value) << "MotionAmountDiffPixels" << value;
+}
+
+void tst_KelvaroWindow::garbledViewSettings()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+
+    _controller->GetViewParameters().Add(key, value);
+    _window->OnLoadViewDefaults();
+
+    for (C slider : {C::MotionThresholdSlider, C::MotionAmountSlider, C::MotionSensitivitySlider})
+    {
+        const int position = _window->GetValue(slider);
+        QVERIFY(position >= _window->GetMinimum(slider) && position <= _window->GetMaximum(slider));
+    }
+    // The meters still draw from whatever the sliders hold.
+    _window->OnNewMotionStatus(Motion(false, 255, 100.0));
+}
+
+void tst_KelvaroWindow::lastSensitivityStepChangesOnlyTheAmount()
+{
+    _window->SetValue(C::MotionSensitivitySlider, 29);
+    QCOMPARE(_window->GetValue(C::MotionThresholdSlider), 65);
+    QCOMPARE(_window->GetValue(C::MotionAmountSlider), 15);
+
+    QSignalSpy threshold(_window, &GeneralView::MotionThresholdChanged);
+    QSignalSpy amount(_window, &GeneralView::MotionAmountChanged);
+    QSignalSpy sensitivity(_window, &GeneralView::MotionSensitivityChanged);
+    _window->SetValue(C::MotionSensitivitySlider, 30);
+
+    QCOMPARE(threshold.count(), 0);
+    QCOMPARE(amount.count(), 1);
+    QCOMPARE(amount.at(0).at(0).toInt(), 20);
+    QCOMPARE(sensitivity.count(), 0);
+    QCOMPARE(_window->GetValue(C::MotionThresholdSlider), 65);
+    QCOMPARE(Find<QLabel>("MotionSensitivityLabel")->text(), QStringLiteral("Sensitivity: 92%, 20%"));
+}
+
+void tst_KelvaroWindow::amountPercent_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("percent");
+
+    // Double precision cut toward zero: 29/100*100 is 28.999..., and so on.
+    QTest::newRow("29") << 29 << 28;
+    QTest::newRow("57") << 57 << 56;
+    QTest::newRow("58") << 58 << 57;
+    for (int position : {0, 1, 28, 30, 56, 59, 99, 100})
+        QTest::addRow("%d", position) << position << position;
+}
+
+void tst_KelvaroWindow::amountPercent()
+{
+    QFETCH(int, position);
+    QFETCH(int, percent);
+
+    _window->SetValue(C::MotionAmountSlider, position == 50 ? 51 : 50);
+    QSignalSpy amount(_window, &GeneralView::MotionAmountChanged);
+    _window->SetValue(C::MotionAmountSlider, quint64(position));
+
+    QCOMPARE(amount.count(), 1);
+    QCOMPARE(amount.at(0).at(0).toInt(), percent);
+    QCOMPARE(Find<QLabel>("MotionAmountLabel")->text(), QStringLiteral("Amount: %1%").arg(percent));
+}
+
+void tst_KelvaroWindow::detectionLamp_data()
+{
+    QTest::addColumn<int>("amount");
+    QTest::addColumn<double>("share");
+    QTest::addColumn<bool>("green");
+
+    QTest::newRow("12.7 of 12") << 12 << 12.7 << false;
+    QTest::newRow("13.2 of 12") << 12 << 13.2 << true;
+    QTest::newRow("nothing moves") << 12 << 0.0 << false;
+    // The amount slider at 29 stands for 28 %.
+    QTest::newRow("29.5 of 29") << 29 << 29.5 << true;
+    QTest::newRow("all of 100") << 100 << 100.0 << false;
+}
+
+void tst_KelvaroWindow::detectionLamp()
+{
+    QFETCH(int, amount);
+    QFETCH(double, share);
+    QFETCH(bool, green);
+
+    _window->SetValue(C::MotionAmountSlider, quint64(amount));
+    _window->OnNewMotionStatus(Motion(false, 30, share));
+    QCOMPARE(LampColour(), green ? QColor(Qt::green) : QColor(Qt::white));
+}
+
+void tst_KelvaroWindow::armedReportsShowTheCalibrationTab_data()
+{
+    QTest::addColumn<bool>("armed");
+    QTest::addColumn<int>("tab");
+
+    QTest::newRow("armed") << true << 0;
+    QTest::newRow("idle") << false << 1;
+}
+
+void tst_KelvaroWindow::armedReportsShowTheCalibrationTab()
+{
+    QFETCH(bool, armed);
+    QFETCH(int, tab);
+
+    auto* tabs = Find<QTabWidget>("DistanceMeasurementTabs");
+    for (int report = 0; report < 2; ++report)
+    {
+        // The operator looks at the "Measurement" tab between reports.
+        _window->SetActiveTab(1);
+        _window->OnNewMotionStatus(Motion(armed, 10, 1.0));
+        QCOMPARE(tabs->currentIndex(), tab);
+    }
+}
+
+void tst_KelvaroWindow::calibrateAsksOnlyWhenCalibrated_data()
+{
+    QTest::addColumn<ModuleStatus>("calibration");
+    QTest::addColumn<bool>("playbackButton");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<int>("started");
+
+    QTest::newRow("not calibrated") << ModuleStatus::Offline << false << NoAnswer << false << 1;
+    QTest::newRow("calibrating") << ModuleStatus::InProgress << true << NoAnswer << false << 1;
+    QTest::newRow("calibrated, yes") << ModuleStatus::Ready << false << int(QMessageBox::Yes) << true << 1;
+    QTest::newRow("calibrated, no") << ModuleStatus::Ready << false << int(QMessageBox::No) << true << 0;
+    QTest::newRow("calibrated, box closed") << ModuleStatus::Ready << true << int(QMessageBox::Close) << true << 0;
+    QTest::newRow("calibrated, playback yes") << ModuleStatus::Ready << true << int(QMessageBox::Yes) << true << 1;
+}
+
+void tst_KelvaroWindow::calibrateAsksOnlyWhenCalibrated()
+{
+    QFETCH(ModuleStatus, calibration);
+    QFETCH(bool, playbackButton);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(int, started);
+
+    _controller->OnCalculatorStatusChanged(calibration);
+    QCOMPARE(_controller->GetCalibrationStatus(), calibration);
+
+    QSignalSpy starts(_window, &Kelvaro::StartCalibration);
+    ModalDriver driver;
+    QString question;
+    // Answers a question if one comes; an unexpected one is refused and shows up below.
+    driver.Queue(
+        [&](QWidget* modal)
+        {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            question = box->text();
+            QCOMPARE(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
+            if (answer == QMessageBox::Yes || answer == QMessageBox::No)
+                box->button(QMessageBox::StandardButton(answer))->click();
+            else
+                box->close();
+        });
+    if (playbackButton)
+        _window->OnCalibrateCalculatorPlaybackButtonClicked();
+    else
+        _window->OnCalibrateCalculatorStreamButtonClicked();
+
+    QCOMPARE(driver.Answered, asked ? 1 : 0);
+    if (asked)
+        QCOMPARE(question, QStringLiteral("Application is calibrated. Do you want to recalibrate."));
+    QCOMPARE(starts.count(), started);
+}
+
+void tst_KelvaroWindow::clearBoardOnceAfterTheLastClick()
+{
+    Find<QCheckBox>("ClearBoardAutoCheckbox")->setChecked(true);
+    QVERIFY(!Find<QWidget>("ClearBoardButton")->isEnabled());
+    QVERIFY(Find<QDoubleSpinBox>("ClearBoardDoubleSpinBox")->isEnabled());
+    Find<QDoubleSpinBox>("ClearBoardDoubleSpinBox")->setValue(0.2);
+
+    QSignalSpy clears(_window, &Kelvaro::ClearBoard);
+    _window->OnNewCalculationResult(Result(QStringLiteral("6.12")));
+    bool secondSent = false;
+    QTimer::singleShot(100, _window,
+                       [&]
+                       {
+                           QCOMPARE(clears.count(), 0);
+                           _window->OnNewCalculationResult(Result(QStringLiteral("6.40")));
+                           secondSent = true;
+                       });
+    QTRY_VERIFY(secondSent);
+    QVERIFY(clears.wait(5000));
+    QCOMPARE(Find<QLabel>("CalibrationDataLabel")->text(), QStringLiteral("6.40"));
+
+    // A further interval passes without a second clearing.
+    bool intervalOver = false;
+    QTimer::singleShot(400, _window, [&] { intervalOver = true; });
+    QTRY_VERIFY(intervalOver);
+    QCOMPARE(clears.count(), 1);
+}
+
+void tst_KelvaroWindow::hoverResultsDoNotPostponeTheClearing()
+{
+    Find<QCheckBox>("ClearBoardAutoCheckbox")->setChecked(true);
+    Find<QDoubleSpinBox>("ClearBoardDoubleSpinBox")->setValue(0.3);
+
+    QSignalSpy clears(_window, &Kelvaro::ClearBoard);
+    _window->OnNewCalculationResult(Result(QStringLiteral("5.87")));
+    // The pointer keeps moving over the picture, each move giving a result.
+    QTimer hover;
+    int moves = 0;
+    connect(&hover, &QTimer::timeout, _window,
+            [&]
+            {
+                ++moves;
+                _window->OnNewCalculationResult(Result(QString::number(5.0 + moves / 100.0), ControlFrameType::Move));
+            });
+    hover.start(50);
+    QVERIFY(clears.wait(5000));
+    hover.stop();
+    QVERIFY(moves > 0);
+    QCOMPARE(clears.count(), 1);
+}
+
+void tst_KelvaroWindow::communicationButtonsFollowTheCommunicator_data()
+{
+    QTest::addColumn<ModuleStatus>("status");
+    QTest::addColumn<QString>("tip");
+
+    const QString stop = QStringLiteral("Stop sending take-off result to the scoreboard");
+    const QString send = QStringLiteral("Send take-off result to the scoreboard");
+    QTest::newRow("running") << ModuleStatus::Running << stop;
+    QTest::newRow("ready") << ModuleStatus::Ready << send;
+    QTest::newRow("offline") << ModuleStatus::Offline << send;
+    QTest::newRow("failed") << ModuleStatus::Failed << send;
+    QTest::newRow("idle") << ModuleStatus::Idle << send;
+}
+
+void tst_KelvaroWindow::communicationButtonsFollowTheCommunicator()
+{
+    QFETCH(ModuleStatus, status);
+    QFETCH(QString, tip);
+
+    emit _controller->CommunicationStatusChanged(status);
+    QCOMPARE(Find<QAbstractButton>("CommunicationControlStreamButton")->toolTip(), tip);
+    QCOMPARE(Find<QAbstractButton>("CommunicationControlPlaybackButton")->toolTip(), tip);
+}
+
+void tst_KelvaroWindow::aFailingPortLeavesTheSendOffer()
+{
+    QSignalSpy starts(_window, &GeneralView::StartCommunication);
+    // Not sending: a click starts sending.
+    _window->OnCommunicationControlStreamButtonClicked();
+    QCOMPARE(starts.count(), 1);
+    auto* button = Find<QAbstractButton>("CommunicationControlStreamButton");
+
+    // The port cannot be opened: the communicator does not run.
+    emit _controller->CommunicationStatusChanged(ModuleStatus::Failed);
+    QCOMPARE(button->toolTip(), QStringLiteral("Send take-off result to the scoreboard"));
+    QCOMPARE(Find<QAbstractButton>("CommunicationControlPlaybackButton")->toolTip(),
+             QStringLiteral("Send take-off result to the scoreboard"));
+}
+
+void tst_KelvaroWindow::communicationButtonByCommunicatorState_data()
+{
+    QTest::addColumn<ModuleStatus>("status");
+    QTest::addColumn<bool>("playbackButton");
+    QTest::addColumn<int>("starts");
+    QTest::addColumn<int>("stops");
+
+    QTest::newRow("offline") << ModuleStatus::Offline << false << 1 << 0;
+    QTest::newRow("ready") << ModuleStatus::Ready << true << 1 << 0;
+    QTest::newRow("running") << ModuleStatus::Running << true << 0 << 1;
+    QTest::newRow("in progress") << ModuleStatus::InProgress << false << 0 << 0;
+    QTest::newRow("failed") << ModuleStatus::Failed << false << 0 << 0;
+    QTest::newRow("idle") << ModuleStatus::Idle << true << 0 << 0;
+    QTest::newRow("stopping") << ModuleStatus::Stopping << false << 0 << 0;
+}
+
+void tst_KelvaroWindow::communicationButtonByCommunicatorState()
+{
+    QFETCH(ModuleStatus, status);
+    QFETCH(bool, playbackButton);
+    QFETCH(int, starts);
+    QFETCH(int, stops);
+
+    // This case needs the communicator's real state: a window wired to a started
+    // controller whose communicator is scripted.
+    auto* controller = new Test::ScriptedAppController();
+    Test::RunningController<Test::ScriptedAppController> running(controller);
+    auto owned = std::make_unique<ExposedKelvaro>();
+    ExposedKelvaro& window = *owned;
+    window.ConnectController(controller);
+    window.ConfigureView();
+    QVERIFY(running.Start());
+    running.OnController([status](Test::ScriptedAppController* c) { c->communicator->SetStatus(status); });
+    QCOMPARE(controller->GetCommunicationStatus(), status);
+
+    auto* button = window.findChild<QAbstractButton*>(QStringLiteral("CommunicationControlStreamButton"));
+    const QString tipBefore = button->toolTip();
+    QSignalSpy started(&window, &GeneralView::StartCommunication);
+    QSignalSpy stopped(&window, &GeneralView::StopCommunication);
+    if (playbackButton)
+        window.OnCommunicationControlPlaybackButtonClicked();
+    else
+        window.OnCommunicationControlStreamButtonClicked();
+
+    QCOMPARE(started.count(), starts);
+    QCOMPARE(stopped.count(), stops);
+    if (starts + stops == 0)
+        QCOMPARE(button->toolTip(), tipBefore);
+    // The window goes first: the controller's Closed would end the application's loop.
+    owned.reset();
+    running.Close();
+}
+
+void tst_KelvaroWindow::languageChangeKeepsTheCalibrationState()
+{
+    _controller->SetApplicationStatus(ApplicationStatus::Ready);
+    _controller->OnCalculatorStatusChanged(ModuleStatus::Ready);
+    auto* status = Find<QLabel>("CalibratioStatusLabel");
+    QCOMPARE(status->text(), QStringLiteral("Calibrated"));
+
+    _window->FillLanguages();
+    QAction* french = nullptr;
+    for (QAction* action : Find<QMenu>("menuLanguage")->actions())
+        if (action->data().toString() == QLatin1String("fr"))
+            french = action;
+    QVERIFY2(french, "the French translation is built beside the test program");
+    french->trigger();
+
+    const QString calibrated = QCoreApplication::translate("Kelvaro", "Calibrated");
+    QVERIFY(calibrated != QCoreApplication::translate("Kelvaro", "Not calibrated"));
+    // The form hears of the new language through a posted event.
+    QTRY_COMPARE(status->text(), calibrated);
+    QCOMPARE(Find<QLabel>("CalibrationDataLabel")->text(),
+             QCoreApplication::translate(
+                 "Kelvaro", "Move on the image to measure the distance. Click to send the distance to the scoreboard."));
+
+    // Back to English for the cases that follow.
+    for (QAction* action : Find<QMenu>("menuLanguage")->actions())
+        if (action->data().toString() == QLatin1String("en"))
+            action->trigger();
+    QTRY_COMPARE(status->text(), QStringLiteral("Calibrated"));
+}
+
+QTEST_MAIN(tst_KelvaroWindow)
+#include "tst_KelvaroWindow.moc"
