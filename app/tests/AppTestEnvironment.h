@@ -17,6 +17,9 @@
 namespace Test
 {
 
+inline bool WriteUserSettings(const Hv::Entity::Bucket& settings);
+
+// Also starts from no user settings: the last run's controller wrote its own back.
 inline void PrepareApplicationTests()
 {
     QStandardPaths::setTestModeEnabled(true);
@@ -24,6 +27,7 @@ inline void PrepareApplicationTests()
     ReserveThreadPool();
     qputenv("KELVARO_CONTROL_INTERFACES", "lo");
     qputenv("KELVARO_CONTROL_BROADCAST", "127.255.255.255");
+    WriteUserSettings(Hv::Entity::Bucket());
 }
 
 // Replaces the user's settings file (none at all when the bucket is empty).

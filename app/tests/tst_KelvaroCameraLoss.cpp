@@ -1,0 +1,72 @@
+// The whole program on a simulated camera that goes silent mid-run: the operator
+// is asked, the application goes offline, and once the camera answers again the
+// status strip's mode button brings it back online with live frames.
+
+#include "AppSimulatedProgram.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+using Hv::Enum::ApplicationMode;
+using Hv::Gige::Sim::CameraSetup;
+
+Q_DECLARE_METATYPE(CameraSetup)
+
+class tst_KelvaroCameraLoss : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void offlineAfterTheQuestionsOnlineByTheModeButton_data();
+    void offlineAfterTheQuestionsOnlineByTheModeButton();
+};
+
+void tst_KelvaroCameraLoss::initTestCase()
+{
+    Test::PrepareApplicationTests();
+}
+
+void tst_KelvaroCameraLoss::offlineAfterTheQuestionsOnlineByTheModeButton_data()
+{
+    QTest::addColumn<CameraSetup>("setup");
+
+    CameraSetup basler = CameraSetup::Basler(QStringLiteral("21830001"));
+    basler.Width = 320;
+    basler.Height = 240;
+    QTest::newRow("basler") << basler;
+    // The Point Grey family's module is the one the program makes for it.
+    CameraSetup pointGray = CameraSetup::PointGray(QStringLiteral("17430002"));
+    pointGray.Width = 320;
+    pointGray.Height = 240;
+    QTest::newRow("point grey") << pointGray;
+}
+
+void tst_KelvaroCameraLoss::offlineAfterTheQuestionsOnlineByTheModeButton()
+{
+    QFETCH(CameraSetup, setup);
+
+    Test::SimulatedProgram running(setup);
+    Test::OperatorStandIn operatorStandIn;
+    QVERIFY(running.StartAndWaitForLive());
+    QVERIFY(operatorStandIn.questions.isEmpty());
+
+    // The camera stops answering and streaming.
+    running.camera->SetSilent(true);
+    QTRY_COMPARE_WITH_TIMEOUT(running.Controller()->GetApplicationMode(), ApplicationMode::Offline, 120000);
+    // Asked whether to keep trying, then whether to go on offline.
+    QCOMPARE(operatorStandIn.questions.size(), 2);
+    QCOMPARE(operatorStandIn.questions.last(), QStringLiteral("Do you want to run the application in offline mode?"));
+
+    // Back on the network: the mode button reconnects.
+    running.camera->SetSilent(false);
+    auto* mode = running.Window()->findChild<QPushButton*>(QStringLiteral("ModeButton"));
+    QVERIFY(mode);
+    QVERIFY(mode->isVisible() && mode->isEnabled());
+    mode->click();
+    QVERIFY2(running.WaitForLive(120000, false), qPrintable(running.State() + operatorStandIn.questions.join(QLatin1Char('|'))));
+    QCOMPARE(operatorStandIn.questions.size(), 2);
+}
+
+QTEST_MAIN(tst_KelvaroCameraLoss)
+#include "tst_KelvaroCameraLoss.moc"
