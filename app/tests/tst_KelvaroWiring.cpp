@@ -12,6 +12,7 @@
 #include "support/ScriptedModules.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QSet>
@@ -123,6 +124,7 @@ private slots:
     void eachRowIsOneConnection_data();
     void eachRowIsOneConnection();
     void nothingElseIsConnected();
+    void oneCameraReportOneTraceLine();
     void oneSwitchStoresOnce_data();
     void oneSwitchStoresOnce();
     void requestDuringTheFirstQuestionRunsOnTheControllerThread();
@@ -228,6 +230,19 @@ void tst_KelvaroWiring::nothingElseIsConnected()
     const int base = GeneralView::staticMetaObject.indexOfSignal("EnableMotionDetection(bool)");
     QVERIFY(base >= 0);
     QVERIFY(!_window->Connected(GeneralView::staticMetaObject.method(base)));
+}
+
+void tst_KelvaroWiring::oneCameraReportOneTraceLine()
+{
+    QFile trace(QStringLiteral("Exposure.txt"));
+    trace.remove();
+    Hv::Entity::Bucket settings;
+    settings.Add(QStringLiteral("Exposure"), 1234);
+    emit _controller->CameraParametersChanged(Hv::Setting::VideoSettings(settings));
+
+    QVERIFY(trace.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString lines = QString::fromUtf8(trace.readAll());
+    QCOMPARE(lines.count(QStringLiteral("OnCameraParametersChanged 1234")), 1);
 }
 
 void tst_KelvaroWiring::oneSwitchStoresOnce_data()
