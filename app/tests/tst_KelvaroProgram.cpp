@@ -173,6 +173,9 @@ void tst_KelvaroProgram::destroyedDuringTheFirstQuestionClosesAndWaits()
         QVERIFY(program.GetThread()->isRunning());
     }
     QCOMPARE(ending.threadFinished.load(), 1);
+    // The close served inside the wait ended the start-up: no further question.
+    QCOMPARE(ending.closed.load(), 1);
+    QCOMPARE(ending.questions.load(), 1);
     QVERIFY(!AnyDialogShown());
 }
 
