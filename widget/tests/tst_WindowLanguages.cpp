@@ -333,8 +333,17 @@ void tst_WindowLanguages::LibraryList()
                                "FrameStore", "Pictorix",   "ClipViewer", "ClipCapture",     "LiveFeed",
                                "ClipProbe",  "SubnetLink", "Qt5Core",    "Qt5Gui",          "Qt5Network"};
     QCOMPARE(lines.size(), 15);
+    // Our modules beside the program carry the program's version, the Qt libraries Qt's;
+    // the two that are not part of this build show none.
     for (int i = 0; i < 15; ++i)
-        QCOMPARE(lines[i], names[i] + QStringLiteral(" "));
+    {
+        QString version = QStringLiteral("1.0.5.0");
+        if (names[i].startsWith(QLatin1String("Qt5")))
+            version = QString::fromLatin1(qVersion()) + QStringLiteral(".0");
+        else if (names[i] == QLatin1String("Fennick") || names[i] == QLatin1String("Pictorix"))
+            version.clear();
+        QCOMPARE(lines[i], names[i] + QStringLiteral(" ") + version);
+    }
     QCOMPARE(_view->FillLibrariesList(), names);
 }
 
