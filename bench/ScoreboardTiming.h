@@ -5,6 +5,9 @@
 
 #include "PtyPair.h"
 
+#include "entity/DeviceFrame.h"
+#include "interface/ProcessorInterface.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -75,6 +78,44 @@ private:
     qint64 _arrivedAt = -1;
     QEventLoop* _loop = nullptr;
 };
+
+// Clicks timed against the bare line, alternated so that both see the same machine.
+struct AlternatedTimes
+{
+    std::vector<double> clicks;
+    std::vector<double> bare;
+    // Rounds in which a line never came.
+    int lost = 0;
+};
+
+// Each round times one click (posted by the given call), then the link sending a
+// finished scoreboard frame by itself; the first warmUp rounds are not kept.
+template <typename Click>
+AlternatedTimes TimeAlternated(Scoreboard& board, int warmUp, int rounds, Click click,
+                               Hv::Interface::ProcessorInterface* link, const Hv::Entity::DeviceFrame& finished)
+{
+    AlternatedTimes times;
+    for (int index = 0; index < warmUp + rounds; ++index)
+    {
+        const double clicked = board.Time(click);
+        const double direct = board.Time(
+            [link, finished]
+            {
+                QMetaObject::invokeMethod(
+                    link, [link, finished] { link->OnNewFrame(finished); }, Qt::QueuedConnection);
+            });
+        if (clicked < 0.0 || direct < 0.0)
+        {
+            ++times.lost;
+            continue;
+        }
+        if (index < warmUp)
+            continue;
+        times.clicks.push_back(clicked);
+        times.bare.push_back(direct);
+    }
+    return times;
+}
 
 struct Figures
 {

@@ -105,35 +105,17 @@ int main(int argc, char** argv)
     Hv::Interface::ProcessorInterface* link = controller->Communicator();
 
     Bench::Scoreboard board(line);
-    std::vector<double> clicks;
-    std::vector<double> bare;
-    int lost = 0;
     // Alternated, so both see the same machine.
-    for (int index = 0; index < WarmUp + Clicks; ++index)
-    {
-        const double click = board.Time(
-            [controller]
+    const Bench::AlternatedTimes times = Bench::TimeAlternated(
+        board, WarmUp, Clicks, [controller]
             {
                 QMetaObject::invokeMethod(
                     controller, [controller] { controller->UserStreamAction(Test::MakeAction(200, 500)); },
                     Qt::QueuedConnection);
-            });
-        const double direct = board.Time(
-            [link, finished]
-            {
-                QMetaObject::invokeMethod(
-                    link, [link, finished] { link->OnNewFrame(finished); }, Qt::QueuedConnection);
-            });
-        if (click < 0.0 || direct < 0.0)
-        {
-            ++lost;
-            continue;
-        }
-        if (index < WarmUp)
-            continue;
-        clicks.push_back(click);
-        bare.push_back(direct);
-    }
+            }, link, finished);
+    const std::vector<double>& clicks = times.clicks;
+    const std::vector<double>& bare = times.bare;
+    const int lost = times.lost;
     run.Close();
 
     if (clicks.empty())

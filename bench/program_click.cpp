@@ -195,29 +195,12 @@ int main(int argc, char** argv)
     const QPoint measured(width / 2, height / 2);
 
     Bench::Scoreboard board(line);
-    std::vector<double> clicks;
-    std::vector<double> bare;
-    int lost = 0;
     // Alternated, so both see the same machine.
-    for (int index = 0; index < WarmUp + Clicks; ++index)
-    {
-        const double click = board.Time([&live, measured] { live.Click(measured); });
-        const double direct = board.Time(
-            [link, finished]
-            {
-                QMetaObject::invokeMethod(
-                    link, [link, finished] { link->OnNewFrame(finished); }, Qt::QueuedConnection);
-            });
-        if (click < 0.0 || direct < 0.0)
-        {
-            ++lost;
-            continue;
-        }
-        if (index < WarmUp)
-            continue;
-        clicks.push_back(click);
-        bare.push_back(direct);
-    }
+    const Bench::AlternatedTimes times = Bench::TimeAlternated(
+        board, WarmUp, Clicks, [&live, measured] { live.Click(measured); }, link, finished);
+    const std::vector<double>& clicks = times.clicks;
+    const std::vector<double>& bare = times.bare;
+    const int lost = times.lost;
     // What the clicks put on the board: every line but the reference's.
     QByteArrayList clickLines;
     for (const QByteArray& text : line.received.split('\n'))
