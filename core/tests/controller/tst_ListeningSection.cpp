@@ -328,7 +328,8 @@ void ListeningSectionTest::moduleError()
     rig.Run([](ListeningSection* s) { s->ActivateListening("M1"); return 0; });
     emit rig.Controller()->broadcast->ErrorOccurred(ErrorHandler(rig.Controller()->broadcast, 4200));
     QTRY_COMPARE(rig.Controller()->GetApplicationStatus(), ApplicationStatus::ConnectionError);
-    QCOMPARE(rig.heard->MasterStatuses(), (QList<int>{2, 1}));
+    // The application status changes just before the section reports the master lost.
+    QTRY_COMPARE(rig.heard->MasterStatuses(), (QList<int>{2, 1}));
     QCOMPARE(rig.heard->Errors(), QList<int>());
 }
 
