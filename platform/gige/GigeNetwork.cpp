@@ -53,6 +53,14 @@ DiscoveryOffer& Offer()
     return offer;
 }
 
+// The next search asks the network.
+void Withdraw(DiscoveryOffer& offer)
+{
+    offer.Valid = false;
+    offer.Cameras.clear();
+    offer.Unserved.clear();
+}
+
 // Whether the offer still stands for a search under this setting; withdraws it when it does not.
 bool OfferStands(DiscoveryOffer& offer, const QStringList& setting)
 {
@@ -60,9 +68,7 @@ bool OfferStands(DiscoveryOffer& offer, const QStringList& setting)
         return false;
     if (offer.Setting != setting || !offer.Since.isValid() || offer.Since.elapsed() > OfferLifetimeMs)
     {
-        offer.Valid = false;
-        offer.Cameras.clear();
-        offer.Unserved.clear();
+        Withdraw(offer);
         return false;
     }
     return true;
@@ -314,9 +320,7 @@ void GigeNetwork::SetInterfaceSetting(const QStringList& entries)
     // Whoever sets the adapters starts a new look at the network.
     DiscoveryOffer& offer = Offer();
     QMutexLocker lock(&offer.Mutex);
-    offer.Valid = false;
-    offer.Cameras.clear();
-    offer.Unserved.clear();
+    Withdraw(offer);
 }
 
 QStringList GigeNetwork::GetInterfaceSetting()
@@ -411,9 +415,7 @@ QList<DiscoveredCamera> GigeNetwork::Discover()
         if (OfferStands(offer, setting))
         {
             const QList<DiscoveredCamera> cameras = offer.Cameras;
-            offer.Valid = false;
-            offer.Cameras.clear();
-            offer.Unserved.clear();
+            Withdraw(offer);
             return cameras;
         }
     }
@@ -433,10 +435,7 @@ QList<DiscoveredCamera> GigeNetwork::Discover(const HostInterface& through)
                 if (camera.Interface.Address == through.Address)
                     cameras << camera;
             if (offer.Unserved.isEmpty())
-            {
-                offer.Valid = false;
-                offer.Cameras.clear();
-            }
+                Withdraw(offer);
             return cameras;
         }
     }
