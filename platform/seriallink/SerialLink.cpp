@@ -41,8 +41,6 @@ QString Printable(const QString& text)
 SerialLink::SerialLink() : _port(new QSerialPort(this))
 {
     SetName(QString::fromLatin1(metaObject()->className()));
-    _parameters.Add(PortKey, DefaultPort);
-    _parameters.Add(BaudRateKey, DefaultBaudRate);
     TakePortSetting();
     connect(_port, &QSerialPort::errorOccurred, this, &SerialLink::OnPortError);
     SetStatus(ModuleStatus::Offline);
@@ -143,17 +141,9 @@ void SerialLink::TakePortSetting()
     if (!fromEnvironment.isEmpty())
         port = fromEnvironment;
 
-    try
-    {
-        if (_explicit.IsExist(PortKey))
-            port = _explicit.GetString(PortKey, port);
-        if (_explicit.IsExist(BaudRateKey))
-            baudRate = _explicit.GetInt(BaudRateKey, baudRate, LowestBaudRate, HighestBaudRate);
-    }
-    catch (...)
-    {
-        // Not a number: the speed taken so far stands.
-    }
+    // A key the caller gave, when not empty, wins.
+    port = _explicit.GetString(PortKey, port);
+    baudRate = _explicit.GetInt(BaudRateKey, baudRate, LowestBaudRate, HighestBaudRate);
     _parameters.Add(PortKey, port);
     _parameters.Add(BaudRateKey, baudRate);
 }
