@@ -111,6 +111,16 @@ QStringList Script::Calls() const
     return _calls;
 }
 
+QStringList Script::TransportCalls(int from) const
+{
+    QStringList calls;
+    for (const QString& call : Calls().mid(from))
+        if (call == QLatin1String("Start") || call == QLatin1String("Stop") || call == QLatin1String("Pause") ||
+            call == QLatin1String("Resume"))
+            calls << call;
+    return calls;
+}
+
 QList<Hv::Entity::ControlFrame> Script::Commands(const QString& operation) const
 {
     QMutexLocker lock(&_mutex);

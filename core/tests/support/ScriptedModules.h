@@ -65,6 +65,8 @@ public:
     // A monotonic clock in nanoseconds, to set call times against.
     static qint64 Now();
     QStringList Calls() const;
+    // The Start, Stop, Pause and Resume calls in the order they came, from the given call on.
+    QStringList TransportCalls(int from = 0) const;
     QList<Hv::Entity::ControlFrame> Commands(const QString& operation) const;
     void RecordCommand(const QString& operation, const Hv::Entity::ControlFrame& command);
     // Set when the operation is running and held.
