@@ -2,6 +2,7 @@
 // listening on loopback, in a running test controller: datagrams to recording actions
 // and seeks, and a master that others try to pass for.
 
+#include "controller/FollowingController.h"
 #include "controller/RunningController.h"
 #include "support/MasterFixtures.h"
 #include "support/ScriptedOperator.h"
@@ -39,14 +40,12 @@ using Hv::Module::Control::Network::SubnetLink;
 namespace
 {
 
-// The test controller with the real network modules in place of the scripted ones.
-class Networked : public TestController
+// The following controller with the real network modules in place of the scripted ones.
+class Networked : public Following
 {
 public:
     SubnetLink* link = nullptr;
     GroupLink* group = nullptr;
-    SeekRecorder* seeks = nullptr;
-    ControllingSection* Controlling() const { return _controllingSection; }
 
     void CreateModules() override
     {
@@ -63,14 +62,6 @@ public:
         link->MakeAsync(GetWorkerThread(BroadcastThread));
         _multicastControl = group = new GroupLink();
         group->MakeAsync(GetWorkerThread(MulticastThread));
-    }
-
-    void InitializeSections() override
-    {
-        TestController::InitializeSections();
-        delete _playbackSection;
-        playback = nullptr;
-        _playbackSection = seeks = new SeekRecorder();
     }
 };
 
@@ -130,14 +121,7 @@ struct Rig
 
     Networked* Controller() const { return app.controller; }
 
-    QStringList RecorderCalls() const
-    {
-        QStringList calls;
-        for (const QString& call : Controller()->recorder->script.Calls())
-            if (call == "Start" || call == "Stop" || call == "Pause" || call == "Resume")
-                calls << call;
-        return calls;
-    }
+    QStringList RecorderCalls() const { return Controller()->recorder->script.TransportCalls(); }
 
     RunningController<Networked> app;
     ScriptedOperator operatorAtWindow;

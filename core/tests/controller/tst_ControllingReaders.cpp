@@ -1,18 +1,17 @@
 #include "controller/RunningController.h"
 #include "support/ControllingSectionProbe.h"
 #include "support/SectionController.h"
+#include "support/TraceMessages.h"
 
 #include "controller/section/ControllingSection.h"
 #include "tool/Initializer.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextStream>
 #include <QThreadPool>
 
 #include <memory>
@@ -49,22 +48,6 @@ ControlFrame Orbek(const QByteArray& json)
     frame.Type = ControlFrameType::MulticastMessage;
     frame.Data.SetJson(QJsonDocument::fromJson(json));
     return frame;
-}
-
-QStringList TraceMessages(const QString& channel)
-{
-    QStringList messages;
-    QFile file(channel + ".txt");
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return messages;
-    QTextStream stream(&file);
-    while (!stream.atEnd())
-    {
-        const QStringList fields = stream.readLine().split("\t|\t");
-        if (fields.size() == 3)
-            messages << fields.at(2);
-    }
-    return messages;
 }
 
 // A section with nothing around it but a controller that knows the application mode.

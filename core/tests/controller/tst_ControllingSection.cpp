@@ -1,7 +1,9 @@
+#include "controller/FollowingController.h"
 #include "controller/RunningController.h"
 #include "support/ControllingSectionProbe.h"
 #include "support/MasterFixtures.h"
 #include "support/ScriptedOperator.h"
+#include "support/TraceMessages.h"
 
 #include "controller/section/ControllingSection.h"
 #include "setting/ControlSettings.h"
@@ -12,7 +14,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextStream>
 #include <QThreadPool>
 
 #include <memory>
@@ -30,38 +31,6 @@ namespace
 {
 
 constexpr qint64 Start = 1700000000000000LL;
-
-QStringList TraceMessages(const QString& channel)
-{
-    QStringList messages;
-    QFile file(channel + ".txt");
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return messages;
-    QTextStream stream(&file);
-    while (!stream.atEnd())
-    {
-        const QStringList fields = stream.readLine().split("\t|\t");
-        if (fields.size() == 3)
-            messages << fields.at(2);
-    }
-    return messages;
-}
-
-// The test controller with a playback section that records seeks, and its controlling section in reach.
-class Following : public TestController
-{
-public:
-    SeekRecorder* seeks = nullptr;
-    ControllingSection* Controlling() const { return _controllingSection; }
-
-    void InitializeSections() override
-    {
-        TestController::InitializeSections();
-        delete _playbackSection;
-        playback = nullptr;
-        _playbackSection = seeks = new SeekRecorder();
-    }
-};
 
 // A running application (mode 4) with its section's signals recorded.
 struct Rig
@@ -117,14 +86,7 @@ struct Rig
     }
 
     // The recorder's start, stop, pause and resume calls so far.
-    QStringList RecorderCalls() const
-    {
-        QStringList calls;
-        for (const QString& call : Controller()->recorder->script.Calls())
-            if (call == "Start" || call == "Stop" || call == "Pause" || call == "Resume")
-                calls << call;
-        return calls;
-    }
+    QStringList RecorderCalls() const { return Controller()->recorder->script.TransportCalls(); }
 
     RunningController<Following> app;
     std::unique_ptr<HeardSignals<ControllingSection>> heard;

@@ -1,6 +1,7 @@
 #include "controller/RunningController.h"
 #include "support/MasterFixtures.h"
 #include "support/ScriptedOperator.h"
+#include "support/TraceMessages.h"
 
 #include "controller/section/ListeningSection.h"
 #include "setting/ControlSettings.h"
@@ -10,7 +11,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextStream>
 #include <QThreadPool>
 
 #include <memory>
@@ -27,22 +27,6 @@ namespace
 {
 
 constexpr qint64 Start = 1700000000000000LL;
-
-QStringList TraceMessages(const QString& channel)
-{
-    QStringList messages;
-    QFile file(channel + ".txt");
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return messages;
-    QTextStream stream(&file);
-    while (!stream.atEnd())
-    {
-        const QStringList fields = stream.readLine().split("\t|\t");
-        if (fields.size() == 3)
-            messages << fields.at(2);
-    }
-    return messages;
-}
 
 // A running application (mode 4) with a listening section on its thread, over the broadcast
 // module, the recorder, the player (the one resumed) and the inspector.

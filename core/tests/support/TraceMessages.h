@@ -1,0 +1,30 @@
+#pragma once
+
+// The messages a trace channel wrote to its file in the working folder, without
+// the number and time in front of each.
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+namespace Test
+{
+
+inline QStringList TraceMessages(const QString& channel)
+{
+    QStringList messages;
+    QFile file(channel + ".txt");
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return messages;
+    QTextStream stream(&file);
+    while (!stream.atEnd())
+    {
+        const QStringList fields = stream.readLine().split("\t|\t");
+        if (fields.size() == 3)
+            messages << fields.at(2);
+    }
+    return messages;
+}
+
+} // namespace Test
