@@ -7,7 +7,6 @@
 #include "controller/section/InspectionSection.h"
 #include "controller/section/RecordingSection.h"
 #include "controller/section/StreamSection.h"
-#include "entity/DeviceMetaLine.h"
 #include "interface/BufferInterface.h"
 #include "interface/ControlInterface.h"
 #include "interface/DeviceInterface.h"
@@ -34,7 +33,6 @@ using Hv::Entity::Bucket;
 using Hv::Entity::ControlFrame;
 using Hv::Entity::DeviceFrame;
 using Hv::Entity::DeviceMeta;
-using Hv::Entity::DeviceMetaLine;
 using Hv::Enum::ApplicationMode;
 using Hv::Enum::ApplicationStatus;
 using Hv::Enum::ControlStatus;
@@ -67,6 +65,13 @@ int ToOffset(double value)
     if (value <= static_cast<double>(std::numeric_limits<int>::min()))
         return std::numeric_limits<int>::min();
     return static_cast<int>(std::trunc(value));
+}
+
+// One line on the "throw" channel for an operation that failed and ended there.
+void TraceFailure(const char* operation, const ErrorHandler& error)
+{
+    Tool::Logger::Trace(
+        ThrowChannel, QStringLiteral("%1: %2 %3").arg(QLatin1String(operation)).arg(error.Code).arg(error.Text));
 }
 
 ControlFrame DirectionCommand(int direction)
@@ -275,10 +280,7 @@ int GenericController::GetPlaybackDirection()
 {
     if (!SectionsReady() || !_playbackSection)
         return 0;
-    bool number = false;
-    const int direction =
-        _playbackSection->GetParameters().GetString(QStringLiteral("Direction")).toInt(&number);
-    return number ? direction : 0;
+    return _playbackSection->GetParameters().GetInt(QStringLiteral("Direction"));
 }
 
 VideoProcessorSettings GenericController::GetPlaybackParameters()
@@ -509,10 +511,7 @@ void GenericController::Guard(const char* operation, const std::function<void()>
     }
     catch (...)
     {
-        const ErrorHandler error = HvModule::ToError(this, std::current_exception());
-        Tool::Logger::Trace(
-            ThrowChannel,
-            QStringLiteral("%1: %2 %3").arg(QLatin1String(operation)).arg(error.Code).arg(error.Text));
+        TraceFailure(operation, HvModule::ToError(this, std::current_exception()));
     }
 }
 
@@ -527,9 +526,7 @@ void GenericController::GuardRecorder(const char* operation, const std::function
         // A full disk or an unwritable folder: the operator has to know, and measuring,
         // the live picture and the queue go on.
         const ErrorHandler error = HvModule::ToError(_recorder, std::current_exception());
-        Tool::Logger::Trace(
-            ThrowChannel,
-            QStringLiteral("%1: %2 %3").arg(QLatin1String(operation)).arg(error.Code).arg(error.Text));
+        TraceFailure(operation, error);
         Guard(operation, [&] { emit ModuleMessageOccurred(MessageHandler(2, error.Text)); });
     }
 }
