@@ -52,7 +52,6 @@ public:
     // The application closes: a wait in progress ends as failed, and from now on every
     // initialisation fails at once without a question to the window, whose loop is over.
     void Abandon();
-    bool IsAbandoned() const { return _abandoned; }
     void ModuleSelectionSolved(Hv::Enum::ModuleStatus status, const QString& master);
 
 private:
