@@ -1412,14 +1412,9 @@ void GeneralView::FillDirectory()
     const QStringList candidates = {
         QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0) + tail,
         QStandardPaths::standardLocations(QStandardPaths::MoviesLocation).value(0) + tail};
-    QStringList listed{current};
     for (const QString& candidate : candidates)
-    {
-        if (listed.contains(candidate))
-            continue;
-        listed.append(candidate);
-        box->addItem(candidate);
-    }
+        if (box->findText(candidate) < 0)
+            box->addItem(candidate);
 }
 
 bool GeneralView::AcceptStorageFolder(const QString& path)
@@ -1590,10 +1585,7 @@ void GeneralView::changeEvent(QEvent* event)
             OnPlaybackParametersChanged(Hv::Widget::Queries::GetPlaybackParameters(_controller));
             _statusBar->StatusLabel->setText(ApplicationStatusText(_controller->GetApplicationStatus()));
             ConfigureView();
-            FillLanguages();
-            FillDirectory();
-            FillSupportLink();
-            FillLibrariesInformation();
+            FillAboutPage();
         }
     }
     QMainWindow::changeEvent(event);
