@@ -23,17 +23,11 @@
 #include "ScoreboardTiming.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
-#include <numeric>
 #include <vector>
 
-using Hv::Entity::ControlFrame;
 using Hv::Entity::DeviceFrame;
 
 namespace

@@ -38,10 +38,7 @@
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 
-#include <sched.h>
-
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>

@@ -20,15 +20,10 @@
 #include "ScoreboardTiming.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
-#include <numeric>
 #include <vector>
 
 using Hv::Controller::Section::CalculationSection;

@@ -50,8 +50,6 @@
 #include <QTimer>
 #endif
 
-#include <sched.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
