@@ -18,7 +18,6 @@
 #include "ScoreboardTiming.h"
 
 #include "GigeNetwork.h"
-#include "GigeRuntime.h"
 #include "SimulatedCamera.h"
 #include "SimulatedSegment.h"
 #include "VideoFrameWidget.h"

@@ -26,7 +26,6 @@
 #include "ScoreboardTiming.h"
 
 #include "DeviceScout.h"
-#include "GigeRuntime.h"
 #include "SimulatedCamera.h"
 #include "SimulatedSegment.h"
 #include "exception/ErrorHandler.h"
