@@ -34,18 +34,6 @@ public:
     Hv::Controller::Section::ControllingSection* Controlling() const { return _controllingSection; }
 };
 
-// The operations that start, stop, pause or resume a module, in the order it heard them.
-QStringList Transport(const ScriptedProcessor* module, int from)
-{
-    static const QStringList kept = {QStringLiteral("Start"), QStringLiteral("Stop"), QStringLiteral("Pause"),
-                                     QStringLiteral("Resume")};
-    QStringList heard;
-    for (const QString& call : module->script.Calls().mid(from))
-        if (kept.contains(call))
-            heard.append(call);
-    return heard;
-}
-
 } // namespace
 
 class tst_WindowRunning : public QObject
@@ -181,10 +169,10 @@ void tst_WindowRunning::ButtonsReadRunningModules()
     // The window enables these from reports that are not wired here.
     clicked->setEnabled(true);
     clicked->click();
-    QTRY_COMPARE(Transport(target, before), heard);
+    QTRY_COMPARE(target->script.TransportCalls(before), heard);
     // Once the controller has done all it was asked, nothing more arrived.
     _app->OnController([](Controller*) {});
-    QCOMPARE(Transport(target, before), heard);
+    QCOMPARE(target->script.TransportCalls(before), heard);
     if (target == _app->controller->recorder && state == ModuleStatus::Running)
         QCOMPARE(_app->controller->GetRecordingControlStatus(), ModuleStatus::Idle);
 }
