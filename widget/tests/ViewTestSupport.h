@@ -161,8 +161,8 @@ struct ViewSignalSpies
 };
 
 // Answers the modal dialogs a slot opens: each answer runs once a modal widget
-// shows up (polled, as the dialog's own event loop runs), in order. Seen keeps
-// every dialog answered.
+// shows up (polled, as the dialog's own event loop runs), in order. Answered
+// counts the dialogs answered.
 class ModalDriver : public QObject
 {
 public:

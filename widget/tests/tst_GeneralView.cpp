@@ -42,7 +42,6 @@
 #include <QtTest>
 
 #include <ctime>
-#include <memory>
 
 using Hv::Entity::ControlFrame;
 using Hv::Entity::ControlFrameType;
@@ -88,34 +87,6 @@ DeviceFrame Plain(int width, int height)
     return frame;
 }
 
-// Every signal GeneralView itself declares, each with a spy.
-struct AllSignals
-{
-    explicit AllSignals(GeneralView* view)
-    {
-        const QMetaObject& meta = GeneralView::staticMetaObject;
-        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
-        {
-            const QMetaMethod method = meta.method(i);
-            if (method.methodType() != QMetaMethod::Signal)
-                continue;
-            const QByteArray signal = QByteArray("2") + method.methodSignature();
-            spies.emplace_back(std::make_unique<QSignalSpy>(view, signal.constData()));
-            names.append(QString::fromLatin1(method.methodSignature()));
-        }
-    }
-    // "name xN" for every signal emitted at all.
-    QStringList Emitted() const
-    {
-        QStringList emitted;
-        for (size_t i = 0; i < spies.size(); ++i)
-            if (!spies[i]->isEmpty())
-                emitted.append(QStringLiteral("%1 x%2").arg(names[int(i)]).arg(spies[i]->size()));
-        return emitted;
-    }
-    std::vector<std::unique_ptr<QSignalSpy>> spies;
-    QStringList names;
-};
 } // namespace
 
 class tst_GeneralView : public QObject
@@ -993,7 +964,7 @@ void tst_GeneralView::EmptyHookButtonsEmitNothing()
     _view->SetActiveTab(tabOne ? 1 : 0);
     QTRY_VERIFY(widget->isVisible());
 
-    AllSignals all(_view);
+    ViewSignalSpies all(_view);
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
     if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable())
         QVERIFY(button->isChecked());
@@ -1004,7 +975,7 @@ void tst_GeneralView::EmptyHookButtonsEmitNothing()
 void tst_GeneralView::MotionControlsEmitOnce()
 {
     Show();
-    AllSignals all(_view);
+    ViewSignalSpies all(_view);
     QSignalSpy enable(_view, &GeneralView::EnableMotionDetection);
     auto* box = Find<QCheckBox>("MotionDetectionCheckbox");
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());

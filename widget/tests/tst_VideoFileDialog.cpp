@@ -149,14 +149,14 @@ void tst_VideoFileDialog::cleanup()
 
 void tst_VideoFileDialog::Drive(const std::function<bool()>& step)
 {
-    auto* elapsed = new QElapsedTimer();
-    elapsed->start();
+    QElapsedTimer elapsed;
+    elapsed.start();
     _driver = new QTimer();
     _driver->setInterval(10);
     connect(_driver, &QTimer::timeout, _driver,
             [this, step, elapsed]
             {
-                if (elapsed->elapsed() > 20000)
+                if (elapsed.elapsed() > 20000)
                 {
                     // Never leave a modal dialog hanging the test.
                     if (QWidget* modal = QApplication::activeModalWidget())
@@ -165,7 +165,6 @@ void tst_VideoFileDialog::Drive(const std::function<bool()>& step)
                 else if (!step())
                     return;
                 _driver->stop();
-                delete elapsed;
             });
     _driver->start();
 }
