@@ -90,7 +90,6 @@ public:
     Hv::Interface::ProcessorInterface* Communicator() const { return _communicator; }
     QThread* Worker(int index) { return GetWorkerThread(WorkerThread(index)); }
     Hv::Entity::Bucket Settings() { return _parameters; }
-    Hv::Interface::PlaybackSectionInterface* PlaybackSection() const { return _playbackSection; }
     void RequestReconnection() { ReconnectCamera(); }
 
     void PrepareParameters() override { ++preparations; }
