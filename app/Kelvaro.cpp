@@ -24,9 +24,6 @@ using C = GeneralViewControls;
 
 namespace
 {
-constexpr int Checked = 2;
-constexpr int Unchecked = 0;
-
 // A double cut toward zero to an int, as the percentages and meters are; a value
 // out of range (a garbled setting, a wild report) cannot reach the cast.
 int Cut(double value)
@@ -374,12 +371,12 @@ void Kelvaro::ShowCommunication(bool sending)
 
 void Kelvaro::OnClearBoardAutoCheckboxStateChanged(int state)
 {
-    if (state == Checked)
+    if (state == Qt::Checked)
     {
         SetDisabled(C::ClearBoardButton, true);
         SetDisabled(C::ClearBoardDoubleSpinBox, false);
     }
-    else if (state == Unchecked)
+    else if (state == Qt::Unchecked)
     {
         SetDisabled(C::ClearBoardButton, false);
         SetDisabled(C::ClearBoardDoubleSpinBox, true);
@@ -412,7 +409,7 @@ void Kelvaro::OnPlaybackArmMotionDetectionClicked()
 
 void Kelvaro::OnEnableMotionDetectionCheckboxStateChanged(int state)
 {
-    emit EnableMotionDetection(state == Checked);
+    emit EnableMotionDetection(state == Qt::Checked);
 }
 
 void Kelvaro::OnMotionDetectionStatusLabelClicked()
