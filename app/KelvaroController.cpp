@@ -23,7 +23,6 @@
 #include "setting/VideoSettings.h"
 #include "tool/Logger.h"
 
-#include <algorithm>
 #include <exception>
 
 using Hv::Entity::Bucket;
