@@ -8,6 +8,7 @@
 // The functions run in order: the restart reads the settings that the first
 // run wrote back when it closed.
 
+#include "AppTestEnvironment.h"
 #include "EndToEndScene.h"
 #include "EndToEndWatch.h"
 
@@ -26,7 +27,6 @@
 #include "entity/Bucket.h"
 #include "entity/DeviceMetaLine.h"
 #include "enum/ModuleStatus.h"
-#include "tool/Initializer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -43,7 +43,6 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -194,9 +193,8 @@ private:
 
 void tst_KelvaroEndToEnd::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    Hv::Tool::Initializer::RegisterTypes();
-    ReserveThreadPool();
+    // The timing network modules on loopback; the camera layer follows below.
+    Test::PrepareApplicationTests();
     ConnectWarnings::Install();
 
     // The distance rule on its own example: reference x = 100, scale x = 300.
@@ -210,9 +208,7 @@ void tst_KelvaroEndToEnd::initTestCase()
     _recordings = _folder->path() + QStringLiteral("/recordings");
     QVERIFY(QDir().mkpath(_recordings));
 
-    // Everything on loopback: the timing network modules and the camera layer.
-    qputenv("KELVARO_CONTROL_INTERFACES", "lo");
-    qputenv("KELVARO_CONTROL_BROADCAST", "127.255.255.255");
+    // The camera layer on loopback too, on this process's segment.
     _runtime.reset(new Hv::Gige::GigeRuntime());
     _segment.reset(new Hv::Gige::Sim::SimulatedSegment());
     Hv::Gige::GigeNetwork::SetInterfaceSetting({_segment->GetInterfaceSetting()});
