@@ -4,8 +4,8 @@
 // function the test gives (every other module is the application's own), or
 // every module is scripted (no network, no files, no camera). Both open what a
 // test needs to look at: the worker threads and the modules on them, the
-// settings, the motion detector, the receivers of a signal, and on which
-// thread a window request was served.
+// motion detector, the receivers of a signal, and on which thread a window
+// request was served.
 
 #include "KelvaroController.h"
 
@@ -53,13 +53,10 @@ public:
         return {_player, _buffer, _inspector, _recorder, _broadcastControl, _multicastControl};
     }
     QObject* Camera() { return _camera; }
-    // The settings tree (a shared handle).
-    Hv::Entity::Bucket Settings() { return _parameters; }
     const Hv::Controller::Section::MotionDetector* Motion() const
     {
         return _cameraSection ? &_cameraSection->GetMotionDetector() : nullptr;
     }
-    Hv::Setting::VideoSettings CameraSettings() { return GetVideoSettings(); }
     int Receivers(const char* signal) const { return receivers(signal); }
     // Mode and status, for a failure's message.
     QByteArray State() const
