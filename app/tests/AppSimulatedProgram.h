@@ -18,10 +18,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QTimer>
 
-#include <atomic>
 #include <memory>
 
 namespace Test
