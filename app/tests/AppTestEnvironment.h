@@ -2,9 +2,13 @@
 
 // What every application test sets up first: private settings, the shared types,
 // enough pool threads for the long-running loops, and the timing network kept on
-// loopback. Also the user's settings file, written before a controller starts.
+// loopback, on ports of the test's own. Also the user's settings file, written
+// before a controller starts.
 
+#include "GroupLink.h"
 #include "KelvaroProgram.h"
+#include "SubnetLink.h"
+#include "support/ControlPorts.h"
 
 #include "entity/Bucket.h"
 #include "tool/Initializer.h"
@@ -27,6 +31,8 @@ inline void PrepareApplicationTests()
     ReserveThreadPool();
     qputenv("KELVARO_CONTROL_INTERFACES", "lo");
     qputenv("KELVARO_CONTROL_BROADCAST", "127.255.255.255");
+    ReserveControlPorts(
+        {Hv::Module::Control::Network::SubnetLink::Port, Hv::Module::Control::Network::GroupLink::Port});
     WriteUserSettings(Hv::Entity::Bucket());
 }
 

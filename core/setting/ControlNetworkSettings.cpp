@@ -1,5 +1,6 @@
 #include "setting/ControlNetworkSettings.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -16,6 +17,7 @@ struct Store
     QMutex Mutex;
     QStringList Names;
     QHostAddress Broadcast;
+    QHash<quint16, quint16> Ports;
 };
 
 Store& Current()
@@ -70,6 +72,23 @@ QHostAddress ControlNetworkSettings::GetBroadcastTarget()
     if (fromEnvironment.protocol() == QAbstractSocket::IPv4Protocol)
         return fromEnvironment;
     return QHostAddress(QHostAddress::Broadcast);
+}
+
+void ControlNetworkSettings::SetPort(quint16 standard, quint16 port)
+{
+    Store& store = Current();
+    QMutexLocker lock(&store.Mutex);
+    if (port == 0)
+        store.Ports.remove(standard);
+    else
+        store.Ports.insert(standard, port);
+}
+
+quint16 ControlNetworkSettings::GetPort(quint16 standard)
+{
+    Store& store = Current();
+    QMutexLocker lock(&store.Mutex);
+    return store.Ports.value(standard, standard);
 }
 
 bool ControlNetworkSettings::IsEligible(QNetworkInterface::InterfaceType type,

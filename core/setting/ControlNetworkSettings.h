@@ -19,7 +19,8 @@ namespace Hv::Setting
 //
 // The environment variables KELVARO_CONTROL_INTERFACES (comma-separated adapter
 // names, "lo") and KELVARO_CONTROL_BROADCAST (an IPv4 address) set it for a whole
-// process; the setters override them. Thread-safe.
+// process; the setters override them. Each module's standard UDP port can be
+// replaced as well (tests give the modules ports of their own). Thread-safe.
 class HVCORE_EXPORT ControlNetworkSettings
 {
 public:
@@ -29,6 +30,9 @@ public:
     // A null address restores the default.
     static void SetBroadcastTarget(const QHostAddress& address);
     static QHostAddress GetBroadcastTarget();
+    // The port a module binds and sends to in place of its standard one; 0 restores the standard.
+    static void SetPort(quint16 standard, quint16 port);
+    static quint16 GetPort(quint16 standard);
 
     // The default's rule for one adapter.
     static bool IsEligible(QNetworkInterface::InterfaceType type, QNetworkInterface::InterfaceFlags flags);

@@ -4,6 +4,7 @@
 
 #include "controller/FollowingController.h"
 #include "controller/RunningController.h"
+#include "support/ControlPorts.h"
 #include "support/MasterFixtures.h"
 #include "support/ScriptedOperator.h"
 
@@ -77,15 +78,16 @@ public:
     void Corvisk(const QString& serial, const QString& lines)
     {
         const QByteArray datagram = QString("Serial\t%1\nwindtype\t2\n%2").arg(serial, lines).toUtf8();
-        _socket.writeDatagram(datagram, QHostAddress(QStringLiteral("127.0.0.1")), SubnetLink::Port);
+        Raw(datagram, false);
     }
-    void Orbek(const QByteArray& json) { _socket.writeDatagram(json, GroupLink::GetGroup(), GroupLink::Port); }
+    void Orbek(const QByteArray& json) { Raw(json, true); }
     void Raw(const QByteArray& bytes, bool toGroup)
     {
         if (toGroup)
-            _socket.writeDatagram(bytes, GroupLink::GetGroup(), GroupLink::Port);
+            _socket.writeDatagram(bytes, GroupLink::GetGroup(), ControlPort(GroupLink::Port));
         else
-            _socket.writeDatagram(bytes, QHostAddress(QStringLiteral("127.0.0.1")), SubnetLink::Port);
+            _socket.writeDatagram(bytes, QHostAddress(QStringLiteral("127.0.0.1")),
+                                  ControlPort(SubnetLink::Port));
     }
 
 private:
@@ -170,6 +172,7 @@ void ControllingNetworkTest::initTestCase()
     // Every join, send and broadcast stays on the loopback adapter.
     Hv::Setting::ControlNetworkSettings::SetInterfaceSetting({QStringLiteral("lo")});
     Hv::Setting::ControlNetworkSettings::SetBroadcastTarget(QHostAddress(QStringLiteral("127.255.255.255")));
+    ReserveControlPorts({SubnetLink::Port, GroupLink::Port});
 }
 
 void ControllingNetworkTest::init()

@@ -47,13 +47,7 @@ QString GroupLink::FindSerial(const QJsonObject& document)
 
 QUdpSocket* GroupLink::CreateSocket()
 {
-    auto* socket = new QUdpSocket();
-    if (!socket->bind(QHostAddress(QHostAddress::AnyIPv4), Port,
-                      QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
-    {
-        delete socket;
-        throw ErrorHandler(this, 4200, Port, true);
-    }
+    QUdpSocket* socket = BindSocket(QHostAddress(QHostAddress::AnyIPv4));
     const QHostAddress group = GetGroup();
     for (const QNetworkInterface& adapter : ControlNetworkSettings::GetEligibleInterfaces())
     {
@@ -106,7 +100,7 @@ void GroupLink::SendDatagram(QUdpSocket* socket, const QByteArray& bytes)
     for (const QNetworkInterface& adapter : ControlNetworkSettings::GetEligibleInterfaces())
     {
         socket->setMulticastInterface(adapter);
-        socket->writeDatagram(bytes, group, Port);
+        socket->writeDatagram(bytes, group, GetPort());
     }
 }
 

@@ -19,6 +19,7 @@ class GROUPLINK_EXPORT GroupLink : public NetworkControlModule
     Q_OBJECT
 
 public:
+    // The standard port; the control network setting may give another.
     static constexpr quint16 Port = 45454;
     // As the timing systems write it; the leading zero reads as 2.
     static QHostAddress GetGroup();

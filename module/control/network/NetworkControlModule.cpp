@@ -1,5 +1,6 @@
 #include "NetworkControlModule.h"
 
+#include "setting/ControlNetworkSettings.h"
 #include "tool/Logger.h"
 
 #include <QDateTime>
@@ -27,7 +28,8 @@ namespace
 const QString OwnName = QStringLiteral("Timing master");
 } // namespace
 
-NetworkControlModule::NetworkControlModule(const QString& name, quint16 port) : _port(port)
+NetworkControlModule::NetworkControlModule(const QString& name, quint16 standardPort)
+    : _standardPort(standardPort), _port(standardPort)
 {
     SetName(name);
     ClearMaster();
@@ -163,6 +165,7 @@ void NetworkControlModule::InitializeSocket()
 {
     if (_socket)
         ResetSocket();
+    _port = Hv::Setting::ControlNetworkSettings::GetPort(_standardPort);
     _socket = CreateSocket();
 }
 
@@ -213,6 +216,17 @@ void NetworkControlModule::ResetSocket()
         delete _socket;
         _socket = nullptr;
     }
+}
+
+QUdpSocket* NetworkControlModule::BindSocket(const QHostAddress& address)
+{
+    auto* socket = new QUdpSocket();
+    if (!socket->bind(address, _port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
+    {
+        delete socket;
+        throw ErrorHandler(this, 4200, _port, true);
+    }
+    return socket;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -79,7 +79,8 @@ public slots:
     virtual void TransmitFunction();
 
 protected:
-    NetworkControlModule(const QString& name, quint16 port);
+    // The standard port stands unless the control network setting replaces it.
+    NetworkControlModule(const QString& name, quint16 standardPort);
 
     // Makes, binds and prepares the socket; throws ErrorHandler 4200 (and the
     // module's own codes) when it cannot.
@@ -90,10 +91,14 @@ protected:
     // The module's own clean-up before the socket is deleted.
     virtual void ReleaseSocket(QUdpSocket* socket) = 0;
 
+    // A socket bound to the port on the address, shared with other listeners; throws
+    // ErrorHandler 4200 with the port when it cannot be bound.
+    QUdpSocket* BindSocket(const QHostAddress& address);
     // Reads the next datagram through the receive buffer, which grows to the
     // largest datagram seen and is cleared before each read.
     QNetworkDatagram ReceiveOne(QUdpSocket* socket);
     qint64 Now() const;
+    // The port the socket is bound to, taken from the setting when it is made.
     quint16 GetPort() const { return _port; }
     // The sender's address in dotted IPv4 form (dual-stack sockets report "::ffff:a.b.c.d").
     static QString ToIpv4Text(const QHostAddress& address);
@@ -118,7 +123,8 @@ private:
     template <typename Operation> void Guarded(const char* what, Operation operation);
     void UpdateSenders() {}
 
-    const quint16 _port;
+    const quint16 _standardPort;
+    quint16 _port;
     QUdpSocket* _socket = nullptr;
     QTimer* _transmitTimer = nullptr;
     QTimer* _timeoutTimer = nullptr;

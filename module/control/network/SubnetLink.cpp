@@ -10,7 +10,6 @@ namespace Hv::Module::Control::Network
 using Hv::Entity::Bucket;
 using Hv::Entity::ControlFrame;
 using Hv::Entity::ControlFrameType;
-using Hv::Exception::ErrorHandler;
 using Hv::Setting::ControlNetworkSettings;
 
 HV_NETWORK_LINK_DEFINITIONS(SubnetLink)
@@ -32,14 +31,7 @@ qint8 SubnetLink::CalculateCRC(const char* bytes, int count)
 
 QUdpSocket* SubnetLink::CreateSocket()
 {
-    auto* socket = new QUdpSocket();
-    if (!socket->bind(QHostAddress(QHostAddress::Any), Port,
-                      QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
-    {
-        delete socket;
-        throw ErrorHandler(this, 4200, Port, true);
-    }
-    return socket;
+    return BindSocket(QHostAddress(QHostAddress::Any));
 }
 
 ControlFrame SubnetLink::ReadDatagram(QUdpSocket* socket)
@@ -88,7 +80,7 @@ ControlFrame SubnetLink::ReadDatagram(QUdpSocket* socket)
 
 void SubnetLink::SendDatagram(QUdpSocket* socket, const QByteArray& bytes)
 {
-    socket->writeDatagram(bytes, ControlNetworkSettings::GetBroadcastTarget(), Port);
+    socket->writeDatagram(bytes, ControlNetworkSettings::GetBroadcastTarget(), GetPort());
 }
 
 void SubnetLink::ReleaseSocket(QUdpSocket* socket)

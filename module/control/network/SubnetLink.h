@@ -19,6 +19,7 @@ class SUBNETLINK_EXPORT SubnetLink : public NetworkControlModule
     Q_OBJECT
 
 public:
+    // The standard port; the control network setting may give another.
     static constexpr quint16 Port = 1201;
 
     SubnetLink();

@@ -4,6 +4,10 @@
 // of its own, initialised, started and closed through its thread, its frames and
 // errors collected on the test thread. Every datagram stays on loopback.
 
+#include "GroupLink.h"
+#include "SubnetLink.h"
+#include "support/ControlPorts.h"
+
 #include "entity/Bucket.h"
 #include "entity/ControlFrame.h"
 #include "exception/ErrorHandler.h"
@@ -26,11 +30,23 @@
 namespace NetTest
 {
 
-// Joins, sends and broadcasts on the loopback adapter only.
+// Joins, sends and broadcasts on the loopback adapter only, on ports of the test's own.
 inline void UseLoopback()
 {
+    Test::ReserveControlPorts(
+        {Hv::Module::Control::Network::SubnetLink::Port, Hv::Module::Control::Network::GroupLink::Port});
     Hv::Setting::ControlNetworkSettings::SetInterfaceSetting({QStringLiteral("lo")});
     Hv::Setting::ControlNetworkSettings::SetBroadcastTarget(QHostAddress(QStringLiteral("127.255.255.255")));
+}
+
+// Where the modules listen.
+inline quint16 GroupPort()
+{
+    return Test::ControlPort(Hv::Module::Control::Network::GroupLink::Port);
+}
+inline quint16 SubnetPort()
+{
+    return Test::ControlPort(Hv::Module::Control::Network::SubnetLink::Port);
 }
 
 // Serves the test thread's events until the predicate holds or the time is up.

@@ -102,8 +102,8 @@ void GroupLinkTest::readsDatagrams()
     Running<GroupLink> link;
     link.Initialize(0);
     Sender sender;
-    QCOMPARE(sender.Send(datagram, Group, GroupLink::Port), qint64(datagram.size()));
-    sender.Send(Marker, Group, GroupLink::Port);
+    QCOMPARE(sender.Send(datagram, Group, GroupPort()), qint64(datagram.size()));
+    sender.Send(Marker, Group, GroupPort());
     QVERIFY(WaitFor([&] { return link.Names().contains("marker"); }));
     QCOMPARE(link.frames.size(), serial.isEmpty() ? 1 : 2);
     if (serial.isEmpty())
@@ -135,10 +135,10 @@ void GroupLinkTest::ignoresOtherDestinations()
     // host: someone else is in the other group.
     std::unique_ptr<Listener> other;
     if (destination != "127.0.0.1")
-        other = std::make_unique<Listener>(GroupLink::Port, "239.255.23.3");
+        other = std::make_unique<Listener>(GroupPort(), "239.255.23.3");
     Sender sender;
-    sender.Send(R"({"cameras":{"A07":{}}})", destination, GroupLink::Port);
-    sender.Send(Marker, Group, GroupLink::Port);
+    sender.Send(R"({"cameras":{"A07":{}}})", destination, GroupPort());
+    sender.Send(Marker, Group, GroupPort());
     QVERIFY(WaitFor([&] { return link.Names().contains("marker"); }));
     QCOMPARE(link.Names(), QStringList{"marker"});
     QVERIFY(link.module->GetSenders().size() == 1);
@@ -152,7 +152,7 @@ void GroupLinkTest::receiveBufferGrowsAndIsReused()
     QByteArray large = R"({"cameras":{"BIG":{}},"padding":")";
     large += QByteArray(60000, 'x');
     large += "\"}";
-    sender.Send(large, Group, GroupLink::Port);
+    sender.Send(large, Group, GroupPort());
     QVERIFY(WaitFor([&] { return link.frames.size() == 1; }));
     QCOMPARE(link.frames.at(0).Name, QString("BIG"));
     QCOMPARE(link.frames.at(0).Data.GetJsonObject().value("padding").toString().size(), 60000);
@@ -160,7 +160,7 @@ void GroupLinkTest::receiveBufferGrowsAndIsReused()
     QCOMPARE(capacity, large.size());
 
     // A smaller one after it: read whole, with nothing of the larger one left in it.
-    sender.Send(R"({"cameras":{"SMALL":{}}})", Group, GroupLink::Port);
+    sender.Send(R"({"cameras":{"SMALL":{}}})", Group, GroupPort());
     QVERIFY(WaitFor([&] { return link.frames.size() == 2; }));
     QCOMPARE(link.frames.at(1).Name, QString("SMALL"));
     QVERIFY(!link.frames.at(1).Data.GetJsonObject().contains("padding"));
@@ -174,7 +174,7 @@ void GroupLinkTest::twoInstancesBothReceive()
     first.Initialize(0);
     second.Initialize(0);
     Sender sender("127.0.0.2");
-    sender.Send(R"({"cameras":{"A07":{}}})", Group, GroupLink::Port);
+    sender.Send(R"({"cameras":{"A07":{}}})", Group, GroupPort());
     QVERIFY(WaitFor([&] { return first.frames.size() == 1 && second.frames.size() == 1; }));
     QCOMPARE(first.frames.at(0).Data.GetString("SenderIP"), QString("127.0.0.2"));
     QCOMPARE(second.frames.at(0).Name, QString("A07"));
@@ -189,9 +189,9 @@ void GroupLinkTest::orbekDocumentEndToEnd()
     sender.Send(R"({"cameras":{"OB-3":{"fps":1000}},"computertime":1700000000123456,)"
                 R"("races":[{"toscoreboard":true,"status":4,"arrivalspending":false,"racetime":9876543,)"
                 R"("lastarrivaltime":1700000000000000}],"ActionType":1,"ActionTime":1700000000000})",
-                Group, GroupLink::Port);
+                Group, GroupPort());
     sender.Send(R"({"mousemove":{"camera":"OB-3","computer":1700000000222333,"remotetrakkeloffset":4}})",
-                Group, GroupLink::Port);
+                Group, GroupPort());
     QVERIFY(WaitFor([&] { return link.frames.size() == 2; }));
 
     Test::SectionController controller;

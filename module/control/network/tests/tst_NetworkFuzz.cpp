@@ -97,7 +97,7 @@ template <typename Module> void Fuzz(bool json, const QString& destination, quin
     Sender stranger(Stranger);
     Sender crowd(Crowd);
     Malformed malformed(seed, json);
-    const quint16 port = Module::Port;
+    const quint16 port = Test::ControlPort(Module::Port);
     int synced = 0;
     qint64 unsynced = 0;
 

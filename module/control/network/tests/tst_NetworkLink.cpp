@@ -143,6 +143,14 @@ void NetworkLinkTest::interfaceSetting()
     qputenv("KELVARO_CONTROL_INTERFACES", environment);
     qputenv("KELVARO_CONTROL_BROADCAST", broadcastEnvironment);
     UseLoopback();
+
+    // Ports: the standard ones unless replaced, as this test replaces them.
+    const quint16 reserved = SubnetPort();
+    QVERIFY(reserved != SubnetLink::Port);
+    ControlNetworkSettings::SetPort(SubnetLink::Port, 0);
+    QCOMPARE(SubnetPort(), quint16(1201));
+    ControlNetworkSettings::SetPort(SubnetLink::Port, reserved);
+    QCOMPARE(SubnetPort(), reserved);
 }
 
 void NetworkLinkTest::parameters_data()
@@ -184,12 +192,12 @@ void NetworkLinkTest::registryAndForwarding()
     Sender from1(Self);
     Sender from2("127.0.0.2");
 
-    from1.Send(Corvisk("Timing master"), Self, SubnetLink::Port);
-    from1.Send(Corvisk("A1"), Self, SubnetLink::Port);
+    from1.Send(Corvisk("Timing master"), Self, SubnetPort());
+    from1.Send(Corvisk("A1"), Self, SubnetPort());
     QVERIFY(WaitFor([&] { return link.frames.size() == 1; }));
     clock.now += 5000000;
-    from1.Send(Corvisk("A1"), Self, SubnetLink::Port);
-    from2.Send(Corvisk("A1"), Self, SubnetLink::Port);
+    from1.Send(Corvisk("A1"), Self, SubnetPort());
+    from2.Send(Corvisk("A1"), Self, SubnetPort());
     QVERIFY(WaitFor([&] { return link.frames.size() == 3; }));
     QCOMPARE(link.Names(), (QStringList{"A1", "A1", "A1"}));
 
@@ -205,8 +213,8 @@ void NetworkLinkTest::registryAndForwarding()
 
     // With a master, others are registered but not forwarded.
     link.module->SetMaster("M");
-    from1.Send(Corvisk("B2"), Self, SubnetLink::Port);
-    from1.Send(Corvisk("M"), Self, SubnetLink::Port);
+    from1.Send(Corvisk("B2"), Self, SubnetPort());
+    from1.Send(Corvisk("M"), Self, SubnetPort());
     QVERIFY(WaitFor([&] { return link.frames.size() == 4; }));
     QCOMPARE(link.frames.last().Name, QString("M"));
     QCOMPARE(link.module->GetSources(), (QStringList{"A1", "A1", "B2", "M"}));
@@ -230,20 +238,20 @@ void NetworkLinkTest::masterIsFollowedFromItsFirstAddress()
     const QByteArray marker = R"({"mousemove":{"camera":"M","computer":1}})";
     if (heardBeforeSet)
     {
-        first.Send(master, Group, GroupLink::Port);
+        first.Send(master, Group, GroupPort());
         QVERIFY(WaitFor([&] { return link.frames.size() == 1; }));
         link.frames.clear();
     }
     link.module->SetMaster("M");
     if (!heardBeforeSet)
     {
-        first.Send(master, Group, GroupLink::Port);
+        first.Send(master, Group, GroupPort());
         QVERIFY(WaitFor([&] { return link.frames.size() == 1; }));
         link.frames.clear();
     }
     // The master's serial from another address is registered, never forwarded.
-    other.Send(master, Group, GroupLink::Port);
-    first.Send(marker, Group, GroupLink::Port);
+    other.Send(master, Group, GroupPort());
+    first.Send(marker, Group, GroupPort());
     QVERIFY(WaitFor([&] { return link.frames.size() == 1; }));
     QCOMPARE(link.frames.at(0).Data.GetString("SenderIP"), QString("127.0.0.2"));
     QVERIFY(link.frames.at(0).Data.GetJsonObject().contains("mousemove"));
@@ -251,9 +259,9 @@ void NetworkLinkTest::masterIsFollowedFromItsFirstAddress()
 
     // Another master is followed from where it is first heard.
     link.module->SetMaster("N");
-    other.Send(R"({"cameras":{"N":{}}})", Group, GroupLink::Port);
-    first.Send(R"({"cameras":{"N":{}}})", Group, GroupLink::Port);
-    other.Send(R"({"mousemove":{"camera":"N"}})", Group, GroupLink::Port);
+    other.Send(R"({"cameras":{"N":{}}})", Group, GroupPort());
+    first.Send(R"({"cameras":{"N":{}}})", Group, GroupPort());
+    other.Send(R"({"mousemove":{"camera":"N"}})", Group, GroupPort());
     QVERIFY(WaitFor([&] { return link.frames.size() == 3; }));
     QCOMPARE(link.frames.at(1).Data.GetString("SenderIP"), Self);
     QCOMPARE(link.frames.at(2).Data.GetString("SenderIP"), Self);
@@ -266,9 +274,9 @@ void NetworkLinkTest::registryIsBounded()
     Sender sender;
     const int total = NetworkControlModule::MaximumSenders + 6;
     for (int i = 0; i < total; ++i)
-        sender.Send(Corvisk(QString("S%1").arg(i)), Self, SubnetLink::Port);
+        sender.Send(Corvisk(QString("S%1").arg(i)), Self, SubnetPort());
     // Known senders are still heard when the registry is full.
-    sender.Send(Corvisk("S0", "Mark\t1\n"), Self, SubnetLink::Port);
+    sender.Send(Corvisk("S0", "Mark\t1\n"), Self, SubnetPort());
     QVERIFY(WaitFor([&] { return !link.frames.isEmpty() && link.frames.last().Data.IsExist("Mark"); }));
     QCOMPARE(link.frames.size(), NetworkControlModule::MaximumSenders + 1);
     QCOMPARE(link.module->GetSenders().size(), NetworkControlModule::MaximumSenders);
@@ -284,11 +292,11 @@ void NetworkLinkTest::silentSendersAreDropped()
     link.Initialize(0);
     Sender from1(Self);
     Sender from2("127.0.0.2");
-    from1.Send(Corvisk("M"), Self, SubnetLink::Port);
-    from2.Send(Corvisk("M"), Self, SubnetLink::Port);
+    from1.Send(Corvisk("M"), Self, SubnetPort());
+    from2.Send(Corvisk("M"), Self, SubnetPort());
     QVERIFY(WaitFor([&] { return link.frames.size() == 2; }));
     clock.now += 10000000;
-    from1.Send(Corvisk("A"), Self, SubnetLink::Port);
+    from1.Send(Corvisk("A"), Self, SubnetPort());
     QVERIFY(WaitFor([&] { return link.frames.size() == 3; }));
     link.module->SetMaster("M");
 
@@ -315,7 +323,7 @@ void NetworkLinkTest::silentSendersAreDropped()
     QVERIFY(link.module->GetSources().isEmpty());
 
     // Heard again, then silent again: one more error, and only one.
-    from1.Send(Corvisk("M"), Self, SubnetLink::Port);
+    from1.Send(Corvisk("M"), Self, SubnetPort());
     QVERIFY(WaitFor([&] { return link.module->GetSenders().size() == 1; }));
     clock.now += 20000001;
     link.RunOnModule(&SubnetLink::TimeoutFinction);
@@ -353,7 +361,7 @@ void NetworkLinkTest::statusDatagramBytes()
     QFETCH(QByteArray, expected);
     TestClock clock;
     clock.now = 1700000000123456LL;
-    Listener listener(multicast ? GroupLink::Port : SubnetLink::Port, multicast ? Group : QString());
+    Listener listener(multicast ? GroupPort() : SubnetPort(), multicast ? Group : QString());
     QVERIFY(listener.IsBound());
     std::unique_ptr<Running<GroupLink>> group;
     std::unique_ptr<Running<SubnetLink>> subnet;
@@ -380,7 +388,7 @@ void NetworkLinkTest::onePerInterfacePerTick()
 {
     // Every call of the clock moves it 1 ms on, so each tick has its own time.
     std::atomic<qint64> now{1700000000000000LL};
-    Listener listener(GroupLink::Port, Group);
+    Listener listener(GroupPort(), Group);
     Running<GroupLink> link;
     link.module->SetClock([&now] { return now.fetch_add(1000); });
     link.Initialize(1, 1, "50");
@@ -398,7 +406,7 @@ void NetworkLinkTest::onePerInterfacePerTick()
 void NetworkLinkTest::listenOnlySendsNothing()
 {
     // A sending module beside it shows how many ticks have passed.
-    Listener listener(SubnetLink::Port);
+    Listener listener(SubnetPort());
     Running<SubnetLink> listening;
     Running<SubnetLink> witness;
     listening.Initialize(0, 0, "20");
@@ -417,14 +425,14 @@ void NetworkLinkTest::transmitOnlyHearsNothing_data()
 void NetworkLinkTest::transmitOnlyHearsNothing()
 {
     QFETCH(int, type);
-    Listener listener(SubnetLink::Port);
+    Listener listener(SubnetPort());
     Running<SubnetLink> link;
     Running<SubnetLink> witness;
     link.Initialize(type, 1, "20");
     link.Start();
     witness.Initialize(0);
     Sender sender;
-    sender.Send(Corvisk("A1"), Broadcast, SubnetLink::Port);
+    sender.Send(Corvisk("A1"), Broadcast, SubnetPort());
     QVERIFY(WaitFor([&] { return witness.frames.size() == 1; }));
     QVERIFY(link.frames.isEmpty());
     QVERIFY(link.module->GetSenders().isEmpty());
@@ -443,11 +451,11 @@ void NetworkLinkTest::transmitOnlyHearsNothing()
 
 void NetworkLinkTest::bothListensAndSends()
 {
-    Listener listener(GroupLink::Port, Group);
+    Listener listener(GroupPort(), Group);
     Running<GroupLink> link;
     link.Initialize(2, 0, "20");
     Sender sender("127.0.0.2");
-    sender.Send(R"({"cameras":{"A07":{}}})", Group, GroupLink::Port);
+    sender.Send(R"({"cameras":{"A07":{}}})", Group, GroupPort());
     QVERIFY(WaitFor([&] { return link.frames.size() == 1; }));
     QVERIFY(WaitFor([&] { return listener.Received().contains(BareStatus); }));
     // Its own status datagram comes back over loopback and is dropped.
@@ -461,7 +469,7 @@ void NetworkLinkTest::startWithoutInitializeHearsNothing()
     witness.Initialize(0);
     link.Start();
     Sender sender;
-    sender.Send(Corvisk("A1"), Broadcast, SubnetLink::Port);
+    sender.Send(Corvisk("A1"), Broadcast, SubnetPort());
     QVERIFY(WaitFor([&] { return witness.frames.size() == 1; }));
     QVERIFY(link.frames.isEmpty());
 }
@@ -473,25 +481,25 @@ void NetworkLinkTest::stopThenStartDoesNotResume()
     witness.Initialize(0);
     link.Initialize(0);
     Sender sender;
-    sender.Send(Corvisk("A1"), Broadcast, SubnetLink::Port);
+    sender.Send(Corvisk("A1"), Broadcast, SubnetPort());
     QVERIFY(WaitFor([&] { return link.frames.size() == 1 && witness.frames.size() == 1; }));
 
     link.Stop();
     link.Start();
-    sender.Send(Corvisk("A2"), Broadcast, SubnetLink::Port);
+    sender.Send(Corvisk("A2"), Broadcast, SubnetPort());
     QVERIFY(WaitFor([&] { return witness.frames.size() == 2; }));
     QCOMPARE(link.frames.size(), 1);
 
     // A new Initialize listens again.
     link.Initialize(0);
-    sender.Send(Corvisk("A3"), Broadcast, SubnetLink::Port);
+    sender.Send(Corvisk("A3"), Broadcast, SubnetPort());
     QVERIFY(WaitFor([&] { return link.frames.size() == 2; }));
     QCOMPARE(link.frames.last().Name, QString("A3"));
 }
 
 void NetworkLinkTest::closedBeforeStartStopsSending()
 {
-    Listener listener(SubnetLink::Port);
+    Listener listener(SubnetPort());
     Running<SubnetLink> link;
     link.Initialize(1, 0, "20");
     QVERIFY(WaitFor([&] { return listener.Received().contains(BareStatus); }));
@@ -515,7 +523,7 @@ void NetworkLinkTest::bindFailure_data()
 void NetworkLinkTest::bindFailure()
 {
     QFETCH(bool, multicast);
-    const quint16 port = multicast ? GroupLink::Port : SubnetLink::Port;
+    const quint16 port = multicast ? GroupPort() : SubnetPort();
     auto blocker = std::make_unique<QUdpSocket>();
     QVERIFY(blocker->bind(QHostAddress(QHostAddress::AnyIPv4), port, QUdpSocket::DontShareAddress));
 
@@ -555,7 +563,7 @@ void NetworkLinkTest::burstArrivesInOrder()
     link.Start();
     Sender sender;
     for (int i = 0; i < 200; ++i)
-        sender.Send(Corvisk("B", "Sequence\t" + QByteArray::number(i) + "\n"), Self, SubnetLink::Port);
+        sender.Send(Corvisk("B", "Sequence\t" + QByteArray::number(i) + "\n"), Self, SubnetPort());
     QVERIFY(WaitFor([&] { return link.frames.size() == 200; }));
     for (int i = 0; i < 200; ++i)
         QCOMPARE(link.frames.at(i).Data.GetInt("Sequence"), i);

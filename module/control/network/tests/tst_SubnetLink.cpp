@@ -141,9 +141,9 @@ void SubnetLinkTest::readsDatagrams()
     link.Initialize(0);
     Sender sender;
     // Every case ends with a marker datagram: once it is there, the case's datagram was read.
-    QCOMPARE(sender.Send(datagram, Self, SubnetLink::Port), qint64(datagram.size()));
+    QCOMPARE(sender.Send(datagram, Self, SubnetPort()), qint64(datagram.size()));
     const QByteArray marker("Serial\tmarker\nwindtype\t1\n");
-    sender.Send(marker, Self, SubnetLink::Port);
+    sender.Send(marker, Self, SubnetPort());
     QVERIFY(WaitFor([&] { return link.Names().contains("marker"); }));
     QCOMPARE(link.frames.size(), forwarded ? 2 : 1);
     if (!forwarded)
@@ -161,8 +161,8 @@ void SubnetLinkTest::emptySerialIsRegisteredUnderItsAddress()
     Running<SubnetLink> link;
     link.Initialize(0);
     Sender from2("127.0.0.2");
-    from2.Send("Serial\t\nwindtype\t2\n", Self, SubnetLink::Port);
-    from2.Send("windtype\t2\n", Self, SubnetLink::Port);
+    from2.Send("Serial\t\nwindtype\t2\n", Self, SubnetPort());
+    from2.Send("windtype\t2\n", Self, SubnetPort());
     QVERIFY(WaitFor([&] { return link.frames.size() == 2; }));
     QCOMPARE(link.frames.at(0).Name, QString());
     QCOMPARE(link.frames.at(0).Data.GetString("SenderIP"), QString("127.0.0.2"));
@@ -178,7 +178,7 @@ void SubnetLinkTest::hearsTheBroadcastTarget()
     Running<SubnetLink> link;
     link.Initialize(0);
     Sender sender("127.0.0.3");
-    sender.Send("Serial\tG1\nwindtype\t2\n", "127.255.255.255", SubnetLink::Port);
+    sender.Send("Serial\tG1\nwindtype\t2\n", "127.255.255.255", SubnetPort());
     QVERIFY(WaitFor([&] { return link.frames.size() == 1; }));
     // A dual-stack socket reports a mapped address: the frame carries the dotted form.
     QCOMPARE(link.frames.at(0).Data.GetString("SenderIP"), QString("127.0.0.3"));
@@ -192,7 +192,7 @@ void SubnetLinkTest::corviskMessageEndToEnd()
     Sender sender;
     sender.Send(WithCrc("Serial\tCK-17\nwindtype\t+0.4\nStatus\t2048\nArrivals\t0\nRaceTime\t12345678\n"
                         "RaceStartTime\t1700000000000\nPreviewRaceTime\t0:10.5\nRemoteTrakkelOffset\t-1\n"),
-                Self, SubnetLink::Port);
+                Self, SubnetPort());
     QVERIFY(WaitFor([&] { return link.frames.size() == 1; }));
 
     Test::SectionController controller;
