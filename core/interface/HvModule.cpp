@@ -59,6 +59,13 @@ void HvModule::SetMaster(const QString& master)
 {
     QMutexLocker lock(&_peersMutex);
     _master = master;
+    ++_masterChoice;
+}
+
+quint64 HvModule::GetMasterChoice() const
+{
+    QMutexLocker lock(&_peersMutex);
+    return _masterChoice;
 }
 
 QString HvModule::GetMaster() const

@@ -42,6 +42,9 @@ public:
     void SetMaster(const QString& master);
     QString GetMaster() const;
     void ClearMaster();
+    // Grows with every SetMaster, the same master set again included: tells a new
+    // choice of the master from the one before.
+    quint64 GetMasterChoice() const;
 
     void MakeAsync(QThread* thread);
 
@@ -103,6 +106,7 @@ private:
     mutable QMutex _peersMutex;
     QStringList _sources;
     QString _master;
+    quint64 _masterChoice = 0;
     std::atomic<Hv::Enum::ModuleStatus> _status{Hv::Enum::ModuleStatus::Idle};
 
     std::atomic<bool> _initializeDone{false};

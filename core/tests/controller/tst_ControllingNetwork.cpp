@@ -27,6 +27,7 @@
 #include <QThreadPool>
 #include <QUdpSocket>
 
+#include <atomic>
 #include <memory>
 
 using namespace Test;
@@ -157,6 +158,7 @@ private slots:
     void corviskDatagramsToRecordingActions();
     void orbekDatagramsToRecordingActionsAndSeeks();
     void onlyTheMasterIsFollowed();
+    void masterChosenAgainFromANewAddress();
     void moduleErrorUnderAGuiApplication();
 
 private:
@@ -290,6 +292,56 @@ void ControllingNetworkTest::onlyTheMasterIsFollowed()
     QCOMPARE(rig.heard->MasterStatuses(), (QList<int>{2, 4, 5}));
     QCOMPARE(rig.Controller()->link->GetMaster(), QString("M1"));
     QCOMPARE(rig.Controller()->Controlling()->GetRecordingStatus(), ModuleStatus::Running);
+}
+
+void ControllingNetworkTest::masterChosenAgainFromANewAddress()
+{
+    // The module's clock (µs), moved by the test; it outlives the module.
+    std::atomic<qint64> now{1700000000000000LL};
+    Rig rig;
+    QVERIFY(rig.Start());
+    SubnetLink* link = rig.Controller()->link;
+    link->SetClock([&now] { return now.load(); });
+    Sender before("127.0.0.1");
+    Sender after("127.0.0.2");
+    Sender impostor("127.0.0.3");
+
+    // Followed from its first address through a race, then let go.
+    before.Corvisk("M1", "Status\t2048\nArrivals\t0\n");
+    QTRY_COMPARE(rig.RecorderCalls(), QStringList{"Pause"});
+    before.Corvisk("M1", "Status\t512\nArrivals\t0\n");
+    QTRY_COMPARE(rig.RecorderCalls(), (QStringList{"Pause", "Stop"}));
+    rig.app.OnController(
+        [](Networked* c)
+        {
+            c->OnStopControlledRecording();
+            // The next recording runs.
+            c->recorder->SetStatus(ModuleStatus::Running);
+        });
+    QCOMPARE(rig.Controller()->Controlling()->GetRecordingStatus(), ModuleStatus::Idle);
+    const QStringList calls = rig.RecorderCalls();
+
+    // Silent long enough to be forgotten, it comes back from another address.
+    now += SubnetLink::SenderTimeout * 1000 + 1;
+    QMetaObject::invokeMethod(link, &SubnetLink::TimeoutFinction, Qt::BlockingQueuedConnection);
+    QVERIFY(link->GetSenders().isEmpty());
+    after.Corvisk("M1", "Status\t512\nArrivals\t0\n");
+    QTRY_COMPARE(link->GetSources(), QStringList{"M1"});
+    QCOMPARE(link->GetSenders().at(0).Address, QString("127.0.0.2"));
+
+    // Chosen again by the operator, it is followed from there; its serial from elsewhere is not.
+    rig.operatorAtWindow.devices = QStringList{"M1"};
+    rig.app.Post([](Networked* c) { c->OnActivateControlledRecording(); });
+    QTRY_COMPARE(rig.Controller()->Controlling()->GetRecordingStatus(), ModuleStatus::Running);
+    QCOMPARE(link->GetMaster(), QString("M1"));
+    impostor.Corvisk("M1", "Status\t6144\nArrivals\t1\n");
+    before.Corvisk("M1", "Status\t6144\nArrivals\t1\n");
+    after.Corvisk("M1", "Status\t2048\nArrivals\t0\n");
+    QTRY_COMPARE(rig.RecorderCalls(), calls + QStringList("Pause"));
+    after.Corvisk("M1", "Status\t6144\nArrivals\t1\n");
+    QTRY_COMPARE(rig.RecorderCalls(), (calls + QStringList{"Pause", "Resume"}));
+    QCOMPARE(rig.heard->MasterStatuses().mid(3), (QList<int>{0, 2, 4, 5}));
+    QCOMPARE(link->GetSenders().size(), 3);
 }
 
 void ControllingNetworkTest::moduleErrorUnderAGuiApplication()

@@ -272,19 +272,8 @@ void NetworkControlModule::ProcessPendingDatagrams()
                 }
                 if (frame.Type == ControlFrameType::None || frame.Name == ownName)
                     return;
-                if (!RegisterCommand(frame))
-                    return;
-                const QString master = GetMaster();
-                if (!master.isEmpty())
-                {
-                    if (frame.Name != master)
-                        return;
-                    const QString address =
-                        frame.Data.GetString(QStringLiteral("SenderIP"), QStringLiteral("Unidentified"));
-                    if (!IsMasterAddress(master, address))
-                        return;
-                }
-                emit NewFrame(frame);
+                if (RegisterCommand(frame))
+                    emit NewFrame(frame);
             });
 }
 
@@ -294,21 +283,30 @@ bool NetworkControlModule::RegisterCommand(const ControlFrame& frame)
     ControlFrame entry = frame;
     if (entry.Name.isEmpty())
         entry.Name = address;
+    // The choice first: a master set in between is then taken up by the next frame.
+    const quint64 choice = GetMasterChoice();
+    const QString master = GetMaster();
 
     QMutexLocker lock(&_registryMutex);
+    const bool fromMaster =
+        !master.isEmpty() && frame.Name == master && IsMasterAddress(choice, master, address);
     const int index = FindSender(entry.Name, address);
-    if (index < 0)
+    if (index >= 0)
+        _senders[index].Time = entry.Time;
+    else if (_senders.size() < MaximumSenders)
+        AddSender(entry, address);
+    else if (fromMaster)
     {
-        // Unauthenticated datagrams could otherwise grow the registry without end.
-        if (_senders.size() >= MaximumSenders)
-            return false;
+        // The followed master always finds a place: the sender heard least recently gives way.
+        DropSender(FindStalestSender());
         AddSender(entry, address);
     }
     else
-        _senders[index].Time = entry.Time;
-    if (entry.Name == GetMaster())
+        // Unauthenticated datagrams could otherwise grow the registry without end.
+        return false;
+    if (entry.Name == master)
         _masterTimeoutRaised = false;
-    return true;
+    return master.isEmpty() || fromMaster;
 }
 
 int NetworkControlModule::FindSender(const QString& serial, const QString& address) const
@@ -327,6 +325,15 @@ int NetworkControlModule::FindSender(const QString& serial) const
     return -1;
 }
 
+int NetworkControlModule::FindStalestSender() const
+{
+    int stalest = 0;
+    for (int i = 1; i < _senders.size(); ++i)
+        if (_senders.at(i).Time < _senders.at(stalest).Time)
+            stalest = i;
+    return stalest;
+}
+
 void NetworkControlModule::AddSender(const ControlFrame& frame, const QString& address)
 {
     // Caller holds the registry lock: senders and sources stay index for index.
@@ -334,13 +341,20 @@ void NetworkControlModule::AddSender(const ControlFrame& frame, const QString& a
     _senders.append(Sender(frame.Name, address, frame.Time));
 }
 
-bool NetworkControlModule::IsMasterAddress(const QString& master, const QString& address)
+void NetworkControlModule::DropSender(int index)
 {
-    QMutexLocker lock(&_registryMutex);
-    if (_followedMaster != master)
+    // Caller holds the registry lock.
+    RemoveSource(index);
+    _senders.removeAt(index);
+}
+
+bool NetworkControlModule::IsMasterAddress(quint64 choice, const QString& master, const QString& address)
+{
+    // Caller holds the registry lock. Anyone may send the master's serial: each choice of
+    // the master follows the address it is heard from then, the first one registered.
+    if (_masterChoice != choice)
     {
-        // Anyone may send the master's serial: the first address it was heard from holds.
-        _followedMaster = master;
+        _masterChoice = choice;
         const int index = FindSender(master);
         _masterAddress = index >= 0 ? _senders.at(index).Address : address;
     }
@@ -373,8 +387,7 @@ void NetworkControlModule::TimeoutFinction()
                                 masterLost = true;
                                 _masterTimeoutRaised = true;
                             }
-                            RemoveSource(i);
-                            _senders.removeAt(i);
+                            DropSender(i);
                         }
                         else
                             ++i;

@@ -108,13 +108,16 @@ protected:
     void Shutdown();
 
 private:
-    // False when the sender is new and the registry is full.
+    // Records the sender and answers whether its frame goes on: every registered sender's
+    // without a master, only the master's with one.
     bool RegisterCommand(const Hv::Entity::ControlFrame& frame);
     int FindSender(const QString& serial, const QString& address) const;
     int FindSender(const QString& serial) const;
+    int FindStalestSender() const;
     void AddSender(const Hv::Entity::ControlFrame& frame, const QString& address);
-    // The master is followed from the address it was first heard from.
-    bool IsMasterAddress(const QString& master, const QString& address);
+    void DropSender(int index);
+    // The master is followed from one address for as long as it stays chosen.
+    bool IsMasterAddress(quint64 choice, const QString& master, const QString& address);
     void InitializeSocket();
     void InitializeListening(const Hv::Setting::ControlSettings& settings);
     void InitializeTransmission(const Hv::Setting::ControlSettings& settings);
@@ -146,7 +149,8 @@ private:
     // The registry and the module's sources change together.
     mutable QMutex _registryMutex;
     QList<Hv::Entity::Sender> _senders;
-    QString _followedMaster;
+    // The choice of the master (HvModule::GetMasterChoice) that the address belongs to.
+    quint64 _masterChoice = 0;
     QString _masterAddress;
     bool _masterTimeoutRaised = false;
 };

@@ -54,6 +54,7 @@ private slots:
     void masterIsFollowedFromItsFirstAddress_data();
     void masterIsFollowedFromItsFirstAddress();
     void registryIsBounded();
+    void returningMasterFindsAPlace();
     void silentSendersAreDropped();
     void statusDatagramBytes_data();
     void statusDatagramBytes();
@@ -282,6 +283,50 @@ void NetworkLinkTest::registryIsBounded()
     QCOMPARE(link.module->GetSenders().size(), NetworkControlModule::MaximumSenders);
     QCOMPARE(link.module->GetSources().size(), NetworkControlModule::MaximumSenders);
     QVERIFY(!link.Names().contains(QString("S%1").arg(NetworkControlModule::MaximumSenders)));
+}
+
+void NetworkLinkTest::returningMasterFindsAPlace()
+{
+    TestClock clock;
+    Running<SubnetLink> link;
+    link.module->SetClock(clock.Function());
+    link.Initialize(0);
+    link.module->SetMaster("M");
+    Sender master(Self);
+    Sender impostor("127.0.0.2");
+    Sender crowd("127.0.0.3");
+    master.Send(Corvisk("M"), Self, SubnetPort());
+    QVERIFY(WaitFor([&] { return link.frames.size() == 1; }));
+
+    // The master falls silent and is forgotten while others fill the registry.
+    clock.now += NetworkControlModule::SenderTimeout * 1000 + 1;
+    link.RunOnModule(&SubnetLink::TimeoutFinction);
+    QVERIFY(WaitFor([&] { return link.errors.size() == 1; }));
+    QVERIFY(link.module->GetSenders().isEmpty());
+    for (int i = 0; i < NetworkControlModule::MaximumSenders; ++i)
+    {
+        clock.now += 1;
+        crowd.Send(Corvisk(QString("S%1").arg(i)), Self, SubnetPort());
+    }
+    QVERIFY(
+        WaitFor([&] { return link.module->GetSenders().size() == NetworkControlModule::MaximumSenders; }));
+
+    // Its serial from another address finds no place; the master itself takes the stalest one's.
+    impostor.Send(Corvisk("M"), Self, SubnetPort());
+    master.Send(Corvisk("M", "Mark\t1\n"), Self, SubnetPort());
+    QVERIFY(WaitFor([&] { return link.frames.size() == 2; }));
+    QVERIFY(link.frames.last().Data.IsExist("Mark"));
+    QCOMPARE(link.frames.last().Data.GetString("SenderIP"), Self);
+    const auto senders = link.module->GetSenders();
+    QCOMPARE(senders.size(), NetworkControlModule::MaximumSenders);
+    QCOMPARE(senders.last().Serial, QString("M"));
+    QCOMPARE(senders.last().Address, Self);
+    QCOMPARE(senders.first().Serial, QString("S1"));
+    const QStringList sources = link.module->GetSources();
+    QCOMPARE(sources.size(), senders.size());
+    QVERIFY(!sources.contains("S0"));
+    QCOMPARE(sources.count("M"), 1);
+    QCOMPARE(link.errors.size(), 1);
 }
 
 void NetworkLinkTest::silentSendersAreDropped()
