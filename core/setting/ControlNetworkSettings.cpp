@@ -122,4 +122,13 @@ QList<QNetworkInterface> ControlNetworkSettings::GetEligibleInterfaces()
     return result;
 }
 
+QStringList ControlNetworkSettings::GetUnknownInterfaces()
+{
+    QStringList unknown;
+    for (const QString& name : GetInterfaceSetting())
+        if (!QNetworkInterface::interfaceFromName(name).isValid())
+            unknown << name;
+    return unknown;
+}
+
 } // namespace Hv::Setting

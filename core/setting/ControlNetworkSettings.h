@@ -38,6 +38,8 @@ public:
     static bool IsEligible(QNetworkInterface::InterfaceType type, QNetworkInterface::InterfaceFlags flags);
     // The adapters the setting selects, read afresh from the system, each once.
     static QList<QNetworkInterface> GetEligibleInterfaces();
+    // The names in the setting that no adapter of the system bears, in the setting's order.
+    static QStringList GetUnknownInterfaces();
 
 private:
     ControlNetworkSettings() = delete;

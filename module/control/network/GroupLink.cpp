@@ -1,6 +1,7 @@
 #include "GroupLink.h"
 
 #include "setting/ControlNetworkSettings.h"
+#include "tool/Logger.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -49,16 +50,25 @@ QUdpSocket* GroupLink::CreateSocket()
 {
     QUdpSocket* socket = BindSocket(QHostAddress(QHostAddress::AnyIPv4));
     const QHostAddress group = GetGroup();
-    for (const QNetworkInterface& adapter : ControlNetworkSettings::GetEligibleInterfaces())
+    // A name that no adapter bears would leave the module deaf and mute without a word.
+    QString failed = ControlNetworkSettings::GetUnknownInterfaces().value(0);
+    const QList<QNetworkInterface> adapters =
+        failed.isEmpty() ? ControlNetworkSettings::GetEligibleInterfaces() : QList<QNetworkInterface>();
+    for (const QNetworkInterface& adapter : adapters)
     {
         if (!socket->joinMulticastGroup(group, adapter))
         {
-            const QString name = adapter.name();
-            delete socket;
-            throw ErrorHandler(this, 4204, name, true);
+            failed = adapter.name();
+            break;
         }
     }
-    return socket;
+    if (failed.isEmpty())
+        return socket;
+    delete socket;
+    Hv::Tool::Logger::Trace(
+        QStringLiteral("throw"),
+        QStringLiteral("%1\tcannot join %2 on %3").arg(GetName(), group.toString(), failed));
+    throw ErrorHandler(this, 4204, failed, true);
 }
 
 ControlFrame GroupLink::ReadDatagram(QUdpSocket* socket)

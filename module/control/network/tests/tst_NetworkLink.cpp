@@ -4,7 +4,10 @@
 #include "SubnetLink.h"
 #include "tool/Initializer.h"
 
+#include "support/TraceMessages.h"
+
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -68,13 +71,20 @@ private slots:
     void closedBeforeStartStopsSending();
     void bindFailure_data();
     void bindFailure();
+    void unknownAdapter_data();
+    void unknownAdapter();
     void burstArrivesInOrder();
     void destroyedAfterItsWorkerEnded();
+
+private:
+    QTemporaryDir _folder;
 };
 
 void NetworkLinkTest::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    // Traces are written to the working folder.
+    QVERIFY(QDir::setCurrent(_folder.path()));
     Hv::Tool::Initializer::RegisterTypes();
     UseLoopback();
 }
@@ -599,6 +609,47 @@ void NetworkLinkTest::bindFailure()
     // Once the port is free, a retry succeeds.
     blocker.reset();
     initialize();
+}
+
+void NetworkLinkTest::unknownAdapter_data()
+{
+    QTest::addColumn<QStringList>("setting");
+    QTest::addColumn<QByteArray>("environment");
+    QTest::addColumn<QString>("reported");
+
+    QTest::newRow("setting") << QStringList{"kelvaro-no-such-adapter"} << QByteArray()
+                             << "kelvaro-no-such-adapter";
+    QTest::newRow("one of two") << QStringList{"lo", "kelvaro-lo2"} << QByteArray() << "kelvaro-lo2";
+    QTest::newRow("environment") << QStringList() << QByteArray("kelvaro-eth9") << "kelvaro-eth9";
+}
+
+void NetworkLinkTest::unknownAdapter()
+{
+    QFETCH(QStringList, setting);
+    QFETCH(QByteArray, environment);
+    QFETCH(QString, reported);
+    const int tracedBefore = Test::TraceMessages("throw").size();
+    const QByteArray previous = qgetenv("KELVARO_CONTROL_INTERFACES");
+    qputenv("KELVARO_CONTROL_INTERFACES", environment);
+    ControlNetworkSettings::SetInterfaceSetting(setting);
+
+    Running<GroupLink> link;
+    try
+    {
+        link.Initialize(0);
+        QFAIL("Initialize joined on an adapter that does not exist");
+    }
+    catch (const ErrorHandler& error)
+    {
+        QCOMPARE(error.Code, 4204);
+        QCOMPARE(error.Text, reported);
+        QVERIFY(error.RetryAllowed);
+    }
+    const QStringList traced = Test::TraceMessages("throw");
+    QCOMPARE(traced.size(), tracedBefore + 1);
+    QVERIFY2(traced.last().contains(reported), qPrintable(traced.last()));
+    qputenv("KELVARO_CONTROL_INTERFACES", previous);
+    UseLoopback();
 }
 
 void NetworkLinkTest::burstArrivesInOrder()
