@@ -79,7 +79,7 @@ void KelvaroController::CreateModules()
         Hv::Interface::DeviceInterface* camera = CreateCamera();
         // Nothing runs without a camera module: no camera at all is a creation failure.
         if (!camera)
-            throw ErrorHandler(this, ModuleCreationFailed, QStringLiteral("No camera module was made"), false);
+            throw ErrorHandler(this, ModuleCreationFailed, tr("No camera module was made"), false);
         ReplaceModule(_camera, camera);
 
         using namespace Hv::Module;

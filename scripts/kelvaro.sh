@@ -14,7 +14,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 packages=(
     build-essential cmake pkg-config
     qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev
-    qttools5-dev-tools qttools5-dev
+    qttools5-dev-tools qttools5-dev qttranslations5-l10n
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-tools
     libaravis-dev aravis-tools libusb-1.0-0-dev
@@ -62,6 +62,11 @@ run_program() {
     trap stop_helpers EXIT
     trap 'exit 130' INT
     trap 'exit 143' TERM HUP
+    # Qt wants a private runtime folder; without a session's own, the program gets one here.
+    if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+        mkdir -m 0700 "$run_folder/runtime"
+        export XDG_RUNTIME_DIR="$run_folder/runtime"
+    fi
 
     if [ "$KELVARO_GIGE_INTERFACES" = lo ]; then
         start_camera || return 1
@@ -86,12 +91,13 @@ run_program() {
     local launcher=()
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         launcher=(xvfb-run -a -s "-screen 0 1920x1080x24")
-        echo "No display: the window is on a virtual display (xvfb-run) and cannot be seen;" \
-             "stop the program with Ctrl-C."
+        echo "No display: the window is on a virtual display (xvfb-run) and cannot be seen" \
+             "(the README says how to look at it); stop the program with Ctrl-C."
     else
         echo "Starting Kelvaro; close its window (or press Ctrl-C here) to quit."
     fi
-    # Logs (log.txt, throw.txt) go to the working folder: the build's, not the sources'.
+    # Trace files (throw.txt and the others the README lists) go to the working folder:
+    # the build's, not the sources'.
     local status=0
     (cd "$top/build" && exec "${launcher[@]}" "$bin/Kelvaro") || status=$?
     return "$status"

@@ -4,203 +4,239 @@
 <context>
     <name>GeneralView</name>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="503"/>
+        <location filename="../widget/GeneralView.cpp" line="504"/>
         <source>Initialization</source>
         <translation>Ініцыялізацыя</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="527"/>
-        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="236"/>
+        <location filename="../widget/GeneralView.cpp" line="528"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="252"/>
         <source>Offline</source>
         <translation>Аўтаномна</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="559"/>
+        <location filename="../widget/GeneralView.cpp" line="560"/>
         <source>Fault</source>
         <translation>Збой</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="561"/>
+        <location filename="../widget/GeneralView.cpp" line="562"/>
         <source>Check environment</source>
         <translation>Праверка асяроддзя</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="563"/>
+        <location filename="../widget/GeneralView.cpp" line="564"/>
         <source>Creating modules</source>
         <translation>Стварэнне модуляў</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="565"/>
+        <location filename="../widget/GeneralView.cpp" line="566"/>
         <source>Initializing environment</source>
         <translation>Ініцыялізацыя асяроддзя</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="567"/>
+        <location filename="../widget/GeneralView.cpp" line="568"/>
         <source>Connecting modules</source>
         <translation>Злучэнне модуляў</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="569"/>
+        <location filename="../widget/GeneralView.cpp" line="570"/>
         <source>Start application</source>
         <translation>Запуск праграмы</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="571"/>
+        <location filename="../widget/GeneralView.cpp" line="572"/>
         <source>Ready</source>
         <translation>Гатова</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="573"/>
+        <location filename="../widget/GeneralView.cpp" line="574"/>
         <source>Preview</source>
         <translation>Прагляд</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="575"/>
+        <location filename="../widget/GeneralView.cpp" line="576"/>
         <source>Playback</source>
         <translation>Прайграванне</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="577"/>
+        <location filename="../widget/GeneralView.cpp" line="578"/>
         <source>Follow</source>
         <translation>Сачэнне</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="579"/>
+        <location filename="../widget/GeneralView.cpp" line="580"/>
         <source>Recording</source>
         <translation>Запіс</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="581"/>
+        <location filename="../widget/GeneralView.cpp" line="582"/>
         <source>Recording paused</source>
         <translation>Запіс прыпынены</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="583"/>
+        <location filename="../widget/GeneralView.cpp" line="584"/>
         <source>Connected to master</source>
         <translation>Падлучана да вядучага</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="585"/>
+        <location filename="../widget/GeneralView.cpp" line="586"/>
         <source>Connection error</source>
         <translation>Памылка злучэння</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="587"/>
+        <location filename="../widget/GeneralView.cpp" line="588"/>
         <source>Closing</source>
         <translation>Закрыццё</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="589"/>
+        <location filename="../widget/GeneralView.cpp" line="590"/>
         <source>Unknown status</source>
         <translation>Невядомы стан</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="801"/>
+        <location filename="../widget/GeneralView.cpp" line="735"/>
+        <source>Lost frames for last 10 sec: %1(%2%)
+Empty: %3
+Corrupted: %4
+Timeout: %5</source>
+        <translation>Страчана кадраў за апошнія 10 с: %1(%2%)
+Пустых: %3
+Пашкоджаных: %4
+Па тайм-аўце: %5</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="776"/>
+        <source>Do you want to retry?</source>
+        <translation>Паспрабаваць яшчэ раз?</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="783"/>
+        <source>Application will close</source>
+        <translation>Праграма будзе закрыта</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="800"/>
         <source>Do you want to run the application in offline mode?</source>
         <translation>Запусціць праграму ў аўтаномным рэжыме?</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="802"/>
+        <location filename="../widget/GeneralView.cpp" line="801"/>
         <source>Offline mode</source>
         <translation>Аўтаномны рэжым</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="844"/>
+        <location filename="../widget/GeneralView.cpp" line="811"/>
+        <source>Select one of detected</source>
+        <translation>Выберыце з выяўленых:</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="811"/>
+        <source>No text is available</source>
+        <translation>Тэкст адсутнічае</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="817"/>
+        <source>Selection requested</source>
+        <translation>Патрабуецца выбар</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="842"/>
         <source>Critical error</source>
         <translation>Крытычная памылка</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="848"/>
+        <location filename="../widget/GeneralView.cpp" line="846"/>
         <source>Undefined code</source>
         <translation>Невызначаны код</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="896"/>
+        <location filename="../widget/GeneralView.cpp" line="894"/>
         <source>File have wrong format</source>
         <translation>Файл мае няправільны фармат</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1434"/>
+        <location filename="../widget/GeneralView.cpp" line="1432"/>
         <source>The folder %1 cannot be used for recordings.</source>
         <translation>Каталог %1 нельга выкарыстаць для запісаў.</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1452"/>
+        <location filename="../widget/GeneralView.cpp" line="1450"/>
         <source>Select Directory</source>
         <translation>Выберыце каталог</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1475"/>
+        <location filename="../widget/GeneralView.cpp" line="1473"/>
         <source>HvCore</source>
         <translation>HvCore</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1475"/>
+        <location filename="../widget/GeneralView.cpp" line="1473"/>
         <source>HvWidget</source>
         <translation>HvWidget</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1475"/>
+        <location filename="../widget/GeneralView.cpp" line="1473"/>
         <source>GStreamer</source>
         <translation>GStreamer</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1475"/>
+        <location filename="../widget/GeneralView.cpp" line="1473"/>
         <source>PointGrayCamera</source>
         <translation>PointGrayCamera</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1475"/>
+        <location filename="../widget/GeneralView.cpp" line="1473"/>
         <source>Fennick</source>
         <translation>Fennick</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1476"/>
+        <location filename="../widget/GeneralView.cpp" line="1474"/>
         <source>FrameStore</source>
         <translation>FrameStore</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1476"/>
+        <location filename="../widget/GeneralView.cpp" line="1474"/>
         <source>Pictorix</source>
         <translation>Pictorix</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1476"/>
+        <location filename="../widget/GeneralView.cpp" line="1474"/>
         <source>ClipViewer</source>
         <translation>ClipViewer</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1476"/>
+        <location filename="../widget/GeneralView.cpp" line="1474"/>
         <source>ClipCapture</source>
         <translation>ClipCapture</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1476"/>
+        <location filename="../widget/GeneralView.cpp" line="1474"/>
         <source>LiveFeed</source>
         <translation>LiveFeed</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1477"/>
+        <location filename="../widget/GeneralView.cpp" line="1475"/>
         <source>ClipProbe</source>
         <translation>ClipProbe</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1477"/>
+        <location filename="../widget/GeneralView.cpp" line="1475"/>
         <source>SubnetLink</source>
         <translation>SubnetLink</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1477"/>
+        <location filename="../widget/GeneralView.cpp" line="1475"/>
         <source>Qt5Core</source>
         <translation>Qt5Core</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1477"/>
+        <location filename="../widget/GeneralView.cpp" line="1475"/>
         <source>Qt5Gui</source>
         <translation>Qt5Gui</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1477"/>
+        <location filename="../widget/GeneralView.cpp" line="1475"/>
         <source>Qt5Network</source>
         <translation>Qt5Network</translation>
     </message>
@@ -214,277 +250,356 @@
     </message>
     <message>
         <location filename="../widget/GeneralView.ui" line="40"/>
-        <location filename="../widget/GeneralView.ui" line="156"/>
-        <location filename="../widget/GeneralView.ui" line="1041"/>
+        <location filename="../widget/GeneralView.ui" line="168"/>
+        <location filename="../widget/GeneralView.ui" line="1077"/>
         <source>Calibration</source>
         <translation>Каліброўка</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="56"/>
+        <location filename="../widget/GeneralView.ui" line="68"/>
         <source>Preview</source>
         <translation>Прагляд</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="84"/>
+        <location filename="../widget/GeneralView.ui" line="96"/>
         <source>Scan mode</source>
         <translation>Рэжым сканавання</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="106"/>
-        <location filename="../widget/GeneralView.ui" line="1019"/>
+        <location filename="../widget/GeneralView.ui" line="118"/>
+        <location filename="../widget/GeneralView.ui" line="1055"/>
         <source>Manual recording</source>
         <translation>Ручны запіс</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="131"/>
+        <location filename="../widget/GeneralView.ui" line="143"/>
         <source>Controlled recording</source>
         <translation>Кіраваны запіс</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="178"/>
-        <location filename="../widget/GeneralView.ui" line="1063"/>
+        <location filename="../widget/GeneralView.ui" line="190"/>
+        <location filename="../widget/GeneralView.ui" line="1099"/>
         <source>Send take-off result to the scoreboard</source>
         <translation>Адпраўляць вынік адштурхоўвання на табло</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="205"/>
-        <location filename="../widget/GeneralView.ui" line="1110"/>
+        <location filename="../widget/GeneralView.ui" line="217"/>
+        <location filename="../widget/GeneralView.ui" line="1146"/>
         <source>Arm motion detection</source>
         <translation>Узвесці выяўленне руху</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="224"/>
+        <location filename="../widget/GeneralView.ui" line="236"/>
         <source>motion detection</source>
         <translation>выяўленне руху</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="238"/>
+        <location filename="../widget/GeneralView.ui" line="250"/>
         <source>Sensitivity:</source>
         <translation>Адчувальнасць:</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="259"/>
+        <location filename="../widget/GeneralView.ui" line="271"/>
         <source>Threshold:</source>
         <translation>Парог:</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="298"/>
+        <location filename="../widget/GeneralView.ui" line="310"/>
         <source>Amount:</source>
         <translation>Колькасць:</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="366"/>
+        <location filename="../widget/GeneralView.ui" line="378"/>
         <source>File name</source>
         <translation>Імя файла</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="379"/>
-        <location filename="../widget/GeneralView.ui" line="1235"/>
+        <location filename="../widget/GeneralView.ui" line="391"/>
+        <location filename="../widget/GeneralView.ui" line="1271"/>
         <source>File duration</source>
         <translation>Працягласць файла</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="432"/>
-        <location filename="../widget/GeneralView.ui" line="1272"/>
+        <location filename="../widget/GeneralView.ui" line="444"/>
+        <location filename="../widget/GeneralView.ui" line="1308"/>
         <source>Width, px</source>
         <translation>Шырыня, пкс</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="474"/>
-        <location filename="../widget/GeneralView.ui" line="1326"/>
+        <location filename="../widget/GeneralView.ui" line="486"/>
+        <location filename="../widget/GeneralView.ui" line="1362"/>
         <source>Height, px</source>
         <translation>Вышыня, пкс</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="516"/>
-        <location filename="../widget/GeneralView.ui" line="1380"/>
-        <location filename="../widget/GeneralView.ui" line="1402"/>
+        <location filename="../widget/GeneralView.ui" line="528"/>
+        <location filename="../widget/GeneralView.ui" line="1416"/>
+        <location filename="../widget/GeneralView.ui" line="1438"/>
         <source>Frame rate</source>
         <translation>Частата кадраў</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="555"/>
-        <location filename="../widget/GeneralView.ui" line="1437"/>
+        <location filename="../widget/GeneralView.ui" line="567"/>
+        <location filename="../widget/GeneralView.ui" line="1473"/>
         <source>Brightness</source>
         <translation>Яркасць</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="594"/>
-        <location filename="../widget/GeneralView.ui" line="1476"/>
+        <location filename="../widget/GeneralView.ui" line="606"/>
+        <location filename="../widget/GeneralView.ui" line="1512"/>
         <source>Contrast</source>
         <translation>Кантраст</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="636"/>
+        <location filename="../widget/GeneralView.ui" line="648"/>
         <source>Recording offset, sec</source>
         <translation>Зрух запісу, с</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="684"/>
+        <location filename="../widget/GeneralView.ui" line="696"/>
         <source>Exposure time, ms</source>
         <translation>Час вытрымкі, мс</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="729"/>
+        <location filename="../widget/GeneralView.ui" line="753"/>
         <source>Gain, dB</source>
         <translation>Узмацненне, дБ</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="752"/>
+        <location filename="../widget/GeneralView.ui" line="776"/>
         <source>Auto gain</source>
         <translation>Аўтаўзмацненне</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="758"/>
-        <location filename="../widget/GeneralView.ui" line="1152"/>
+        <location filename="../widget/GeneralView.ui" line="782"/>
+        <location filename="../widget/GeneralView.ui" line="1188"/>
         <source>Auto</source>
         <translation>Аўта</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="787"/>
+        <location filename="../widget/GeneralView.ui" line="811"/>
         <source>Auto white balance</source>
         <translation>Аўтабаланс белага</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="837"/>
+        <location filename="../widget/GeneralView.ui" line="861"/>
         <source>Gain red, dB</source>
         <translation>Узмацненне чырвонага, дБ</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="873"/>
+        <location filename="../widget/GeneralView.ui" line="897"/>
         <source>Gain blue, dB</source>
         <translation>Узмацненне сіняга, дБ</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="909"/>
+        <location filename="../widget/GeneralView.ui" line="933"/>
         <source>Black level, %</source>
         <translation>Узровень чорнага, %</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="951"/>
+        <location filename="../widget/GeneralView.ui" line="975"/>
         <source>Gamma</source>
         <translation>Гама</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1000"/>
-        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="234"/>
+        <location filename="../widget/GeneralView.ui" line="1024"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="250"/>
         <source>Measurement</source>
         <translation>Вымярэнне</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1085"/>
+        <location filename="../widget/GeneralView.ui" line="1121"/>
         <source>Controlled playback</source>
         <translation>Кіраванае прайграванне</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1134"/>
+        <location filename="../widget/GeneralView.ui" line="1170"/>
         <source>Clear scoreboard</source>
         <translation>Ачысціць табло</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1149"/>
+        <location filename="../widget/GeneralView.ui" line="1185"/>
         <source>Auto clear scoreboard</source>
         <translation>Аўтаачыстка табло</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1162"/>
+        <location filename="../widget/GeneralView.ui" line="1198"/>
         <source>Clear scoreboard timeout, sec</source>
         <translation>Час да ачысткі табло, с</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1182"/>
+        <location filename="../widget/GeneralView.ui" line="1218"/>
         <source>Open file</source>
         <translation>Адкрыць файл</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1222"/>
+        <location filename="../widget/GeneralView.ui" line="1258"/>
         <source>Open current file</source>
         <translation>Адкрыць бягучы файл</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1518"/>
+        <location filename="../widget/GeneralView.ui" line="1554"/>
         <source>Playback offset, sec</source>
         <translation>Зрух прайгравання, с</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1573"/>
+        <location filename="../widget/GeneralView.ui" line="1609"/>
         <source>Go to first frame</source>
         <translation>Да першага кадра</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1598"/>
+        <location filename="../widget/GeneralView.ui" line="1634"/>
         <source>One frame backward</source>
         <translation>На кадр назад</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1623"/>
+        <location filename="../widget/GeneralView.ui" line="1659"/>
         <source>Play backward</source>
         <translation>Прайграць назад</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1683"/>
+        <location filename="../widget/GeneralView.ui" line="1719"/>
         <source>Frame time</source>
         <translation>Час кадра</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1704"/>
+        <location filename="../widget/GeneralView.ui" line="1740"/>
         <source>Go to frame</source>
         <translation>Перайсці да кадра</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1746"/>
+        <location filename="../widget/GeneralView.ui" line="1782"/>
         <source>Play forward</source>
         <translation>Прайграць наперад</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1774"/>
+        <location filename="../widget/GeneralView.ui" line="1810"/>
         <source>One frame forward</source>
         <translation>На кадр наперад</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1799"/>
+        <location filename="../widget/GeneralView.ui" line="1835"/>
         <source>Go to last frame</source>
         <translation>Да апошняга кадра</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1826"/>
+        <location filename="../widget/GeneralView.ui" line="1862"/>
         <source>About</source>
         <translation>Пра праграму</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1851"/>
+        <location filename="../widget/GeneralView.ui" line="1887"/>
         <source>Application full name with version</source>
         <translation>Поўная назва праграмы з версіяй</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1904"/>
+        <location filename="../widget/GeneralView.ui" line="1940"/>
         <source>Directory</source>
         <translation>Каталог</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1924"/>
+        <location filename="../widget/GeneralView.ui" line="1960"/>
         <source>...</source>
         <translation>...</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1946"/>
+        <location filename="../widget/GeneralView.ui" line="1982"/>
         <source>Library versions</source>
         <translation>Версіі бібліятэк</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1982"/>
+        <location filename="../widget/GeneralView.ui" line="2030"/>
         <source>Not calibrated</source>
         <translation>Не адкалібравана</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="2012"/>
+        <location filename="../widget/GeneralView.ui" line="2060"/>
         <source>Calibration required to measure the distance</source>
         <translation>Для вымярэння адлегласці патрэбна каліброўка</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="2032"/>
+        <location filename="../widget/GeneralView.ui" line="2080"/>
         <source>Language</source>
         <translation>Мова</translation>
+    </message>
+</context>
+<context>
+    <name>Hv::Controller::Section::CameraSection</name>
+    <message>
+        <location filename="../core/controller/section/CameraSection.cpp" line="330"/>
+        <source>The camera asked for a choice while applying the settings.</source>
+        <translation>Камера запытала выбар падчас прымянення налад.</translation>
+    </message>
+    <message>
+        <location filename="../core/controller/section/CameraSection.cpp" line="335"/>
+        <source>The camera module failed to apply the settings (%1).</source>
+        <translation>Модулю камеры не ўдалося прымяніць налады (%1).</translation>
+    </message>
+    <message>
+        <location filename="../core/controller/section/CameraSection.cpp" line="341"/>
+        <source>The camera module failed to apply the settings: %1</source>
+        <translation>Модулю камеры не ўдалося прымяніць налады: %1</translation>
+    </message>
+    <message>
+        <location filename="../core/controller/section/CameraSection.cpp" line="346"/>
+        <source>The camera module failed to apply the settings.</source>
+        <translation>Модулю камеры не ўдалося прымяніць налады.</translation>
+    </message>
+    <message>
+        <location filename="../core/controller/section/CameraSection.cpp" line="353"/>
+        <source>Can not set camera parameters.
+</source>
+        <translation>Не ўдаецца задаць параметры камеры.
+</translation>
+    </message>
+</context>
+<context>
+    <name>Hv::Controller::Section::ControllingSection</name>
+    <message>
+        <location filename="../core/controller/section/ControllingSection.cpp" line="99"/>
+        <location filename="../core/controller/section/ControllingSection.cpp" line="130"/>
+        <source>Master timeout</source>
+        <translation>Вядучы не адказвае</translation>
+    </message>
+    <message>
+        <location filename="../core/controller/section/ControllingSection.cpp" line="170"/>
+        <source>There is no photofinish camera found on the network</source>
+        <translation>У сетцы не знойдзена ніводнай камеры фотафінішу</translation>
+    </message>
+    <message>
+        <location filename="../core/controller/section/ControllingSection.cpp" line="366"/>
+        <source>Missing arrival</source>
+        <translation>Прапушчана прыбыццё</translation>
+    </message>
+</context>
+<context>
+    <name>Hv::Controller::Section::ListeningSection</name>
+    <message>
+        <location filename="../core/controller/section/ListeningSection.cpp" line="62"/>
+        <location filename="../core/controller/section/ListeningSection.cpp" line="79"/>
+        <source>Master timeout</source>
+        <translation>Вядучы не адказвае</translation>
+    </message>
+    <message>
+        <location filename="../core/controller/section/ListeningSection.cpp" line="110"/>
+        <source>Missing arrival</source>
+        <translation>Прапушчана прыбыццё</translation>
+    </message>
+</context>
+<context>
+    <name>Hv::Module::Control::Network::NetworkControlModule</name>
+    <message>
+        <location filename="../module/control/network/NetworkControlModule.cpp" line="370"/>
+        <source>Master timeout</source>
+        <translation>Вядучы не адказвае</translation>
+    </message>
+</context>
+<context>
+    <name>Hv::Tool::Initializer</name>
+    <message>
+        <location filename="../core/tool/Initializer.cpp" line="110"/>
+        <source>Can not initialize module. Do you want to continue trying?</source>
+        <translation>Не ўдаецца ініцыялізаваць модуль. Працягваць спробы?</translation>
     </message>
 </context>
 <context>
@@ -501,79 +616,115 @@
     </message>
 </context>
 <context>
+    <name>Hv::Widget::VideoFileDialog</name>
+    <message>
+        <location filename="../widget/VideoFileDialog.cpp" line="32"/>
+        <source>Any files (*)</source>
+        <translation>Усе файлы (*)</translation>
+    </message>
+    <message>
+        <location filename="../widget/VideoFileDialog.cpp" line="43"/>
+        <source>Start time</source>
+        <translation>Час пачатку</translation>
+    </message>
+    <message>
+        <location filename="../widget/VideoFileDialog.cpp" line="43"/>
+        <source>End time</source>
+        <translation>Час заканчэння</translation>
+    </message>
+    <message>
+        <location filename="../widget/VideoFileDialog.cpp" line="43"/>
+        <source>Framerate</source>
+        <translation>Частата кадраў</translation>
+    </message>
+    <message>
+        <location filename="../widget/VideoFileDialog.cpp" line="43"/>
+        <source>Sections</source>
+        <translation>Сегменты</translation>
+    </message>
+</context>
+<context>
     <name>Hv::Widget::VideoFrameWidget</name>
     <message>
-        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="238"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="254"/>
         <location filename="../widget/VideoFrameWidget.cpp" line="249"/>
         <source>Context menu</source>
         <translation>Кантэкстнае меню</translation>
+    </message>
+    <message>
+        <location filename="../widget/VideoFrameWidget.cpp" line="251"/>
+        <source>Copy to clipboard</source>
+        <translation>Капіяваць у буфер абмену</translation>
     </message>
 </context>
 <context>
     <name>Kelvaro</name>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="177"/>
+        <location filename="../app/Kelvaro.cpp" line="174"/>
         <source>Calibration</source>
         <translation>Каліброўка</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="178"/>
+        <location filename="../app/Kelvaro.cpp" line="175"/>
         <source>Measurement</source>
         <translation>Вымярэнне</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="251"/>
+        <location filename="../app/Kelvaro.cpp" line="248"/>
         <source>Calibrating</source>
         <translation>Каліброўка...</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="255"/>
+        <location filename="../app/Kelvaro.cpp" line="252"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="533"/>
         <source>Not calibrated</source>
         <translation>Не адкалібравана</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="256"/>
+        <location filename="../app/Kelvaro.cpp" line="253"/>
         <source>Calibration required to measure the distance.</source>
         <translation>Каб вымяраць адлегласць, патрэбна каліброўка.</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="260"/>
+        <location filename="../app/Kelvaro.cpp" line="257"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="532"/>
         <source>Calibrated</source>
         <translation>Адкалібравана</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="262"/>
+        <location filename="../app/Kelvaro.cpp" line="259"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="537"/>
         <source>Move on the image to measure the distance. Click to send the distance to the scoreboard.</source>
         <translation>Вядзіце па выяве, каб вымераць адлегласць. Пстрыкніце, каб адправіць адлегласць на табло.</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="288"/>
+        <location filename="../app/Kelvaro.cpp" line="285"/>
         <source>Application is calibrated. Do you want to recalibrate.</source>
         <translation>Праграма адкалібравана. Адкалібраваць нанова?</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="366"/>
+        <location filename="../app/Kelvaro.cpp" line="363"/>
         <source>Stop sending take-off result to the scoreboard</source>
         <translation>Спыніць адпраўку выніку на табло</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="367"/>
+        <location filename="../app/Kelvaro.cpp" line="364"/>
         <source>Send take-off result to the scoreboard</source>
         <translation>Адпраўляць вынік адштурхоўвання на табло</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="447"/>
+        <location filename="../app/Kelvaro.cpp" line="444"/>
         <source>Threshold: %1%</source>
         <translation>Парог: %1%</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="448"/>
-        <location filename="../app/Kelvaro.cpp" line="458"/>
+        <location filename="../app/Kelvaro.cpp" line="445"/>
+        <location filename="../app/Kelvaro.cpp" line="455"/>
         <source>Sensitivity: %1%, %2%</source>
         <translation>Адчувальнасць: %1%, %2%</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="457"/>
+        <location filename="../app/Kelvaro.cpp" line="454"/>
         <source>Amount: %1%</source>
         <translation>Доля: %1%</translation>
     </message>
@@ -581,7 +732,12 @@
 <context>
     <name>KelvaroController</name>
     <message>
-        <location filename="../app/KelvaroController.cpp" line="205"/>
+        <location filename="../app/KelvaroController.cpp" line="82"/>
+        <source>No camera module was made</source>
+        <translation>Модуль камеры не створаны</translation>
+    </message>
+    <message>
+        <location filename="../app/KelvaroController.cpp" line="197"/>
         <source>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;
 &lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;style type=&quot;text/css&quot;&gt;
 p, li { white-space: pre-wrap; }
@@ -594,7 +750,7 @@ p, li { white-space: pre-wrap; }
 &lt;p style=&quot; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;Kelvaro — праграма для вымярэння адлегласці на брусе адштурхоўвання&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../app/KelvaroController.cpp" line="222"/>
+        <location filename="../app/KelvaroController.cpp" line="214"/>
         <source>Video</source>
         <translation>Відэа</translation>
     </message>
@@ -621,6 +777,180 @@ p, li { white-space: pre-wrap; }
         <source>Bottom scaling point</source>
         <translation>Ніжні пункт маштабу</translation>
     </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="29"/>
+        <source>No error is detected</source>
+        <translation>Памылак не выяўлена</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="31"/>
+        <source>Undefined error is detected</source>
+        <translation>Выяўлена нявызначаная памылка</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="33"/>
+        <source>Module initialization error</source>
+        <translation>Памылка ініцыялізацыі модуля</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="36"/>
+        <source>Software error</source>
+        <translation>Праграмная памылка</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="39"/>
+        <source>Wrong file format</source>
+        <translation>Няправільны фармат файла</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="41"/>
+        <source>Vide file processing error</source>
+        <translation>Памылка апрацоўкі відэафайла</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="43"/>
+        <source>File open timeout</source>
+        <translation>Час адкрыцця файла скончыўся</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="45"/>
+        <source>Bad frame time</source>
+        <translation>Няправільны час кадра</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="47"/>
+        <source>Corrupted frame</source>
+        <translation>Пашкоджаны кадр</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="49"/>
+        <source>Can not find file</source>
+        <translation>Не ўдаецца знайсці файл</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="51"/>
+        <source>Wrong seek parameter</source>
+        <translation>Няправільны параметр пошуку кадра</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="53"/>
+        <source>Images burrer is empty</source>
+        <translation>Буфер выяў пусты</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="55"/>
+        <source>Buffer have wrong size</source>
+        <translation>Буфер мае няправільны памер</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="57"/>
+        <source>Buffer is empty</source>
+        <translation>Буфер пусты</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="60"/>
+        <source>Communication error</source>
+        <translation>Памылка сувязі</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="62"/>
+        <source>Hardware error</source>
+        <translation>Апаратная памылка</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="64"/>
+        <source>Camera driver is not installed</source>
+        <translation>Драйвер камеры не ўсталяваны</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="66"/>
+        <source>Can not start looking for the cameras</source>
+        <translation>Не ўдаецца пачаць пошук камер</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="69"/>
+        <source>No cameras detected</source>
+        <translation>Камеры не выяўлены</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="71"/>
+        <source>More than one camera on network is detected</source>
+        <translation>У сетцы выяўлена больш за адну камеру</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="73"/>
+        <source>Cannot find camera</source>
+        <translation>Не ўдаецца знайсці камеру</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="75"/>
+        <source>Cannot force camera to correct subnet</source>
+        <translation>Не ўдаецца перавесці камеру ў патрэбную падсетку</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="80"/>
+        <source>Video processing module error</source>
+        <translation>Памылка модуля апрацоўкі відэа</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="83"/>
+        <source>Camera module error</source>
+        <translation>Памылка модуля камеры</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="85"/>
+        <source>Camera connection error</source>
+        <translation>Памылка падлучэння камеры</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="86"/>
+        <source>Not listed error</source>
+        <translation>Памылка не з пераліку</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="95"/>
+        <source>Module initialization is taking too long</source>
+        <translation>Ініцыялізацыя модуля доўжыцца занадта доўга</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="97"/>
+        <source>Repeat driver installation</source>
+        <translation>Паўтарыце ўсталяванне драйвера</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="99"/>
+        <source>Check network interface</source>
+        <translation>Праверце сеткавы інтэрфейс</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="102"/>
+        <source>Check network connection</source>
+        <translation>Праверце сеткавае падлучэнне</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="118"/>
+        <source>Not listed solution</source>
+        <translation>Рашэнне не з пераліку</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="175"/>
+        <source> with text: </source>
+        <translation> з тэкстам: </translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="177"/>
+        <source> with code: </source>
+        <translation> з кодам: </translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="178"/>
+        <source>
+
+in object </source>
+        <translation>
+
+у аб&apos;екце </translation>
+    </message>
 </context>
 <context>
     <name>StatusBar</name>
@@ -631,7 +961,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <location filename="../widget/StatusBar.ui" line="35"/>
-        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="235"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="251"/>
         <source>Application mode</source>
         <translation>Рэжым праграмы</translation>
     </message>
@@ -670,7 +1000,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <location filename="../widget/VideoFileDialog.ui" line="40"/>
-        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="237"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="253"/>
         <source>Select file to view details</source>
         <translation>Выберыце файл, каб убачыць звесткі</translation>
     </message>

@@ -4,203 +4,239 @@
 <context>
     <name>GeneralView</name>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="503"/>
+        <location filename="../widget/GeneralView.cpp" line="504"/>
         <source>Initialization</source>
         <translation>Initialization</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="527"/>
-        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="236"/>
+        <location filename="../widget/GeneralView.cpp" line="528"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="252"/>
         <source>Offline</source>
         <translation>Offline</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="559"/>
+        <location filename="../widget/GeneralView.cpp" line="560"/>
         <source>Fault</source>
         <translation>Fault</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="561"/>
+        <location filename="../widget/GeneralView.cpp" line="562"/>
         <source>Check environment</source>
         <translation>Check environment</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="563"/>
+        <location filename="../widget/GeneralView.cpp" line="564"/>
         <source>Creating modules</source>
         <translation>Creating modules</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="565"/>
+        <location filename="../widget/GeneralView.cpp" line="566"/>
         <source>Initializing environment</source>
         <translation>Initializing environment</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="567"/>
+        <location filename="../widget/GeneralView.cpp" line="568"/>
         <source>Connecting modules</source>
         <translation>Connecting modules</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="569"/>
+        <location filename="../widget/GeneralView.cpp" line="570"/>
         <source>Start application</source>
         <translation>Start application</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="571"/>
+        <location filename="../widget/GeneralView.cpp" line="572"/>
         <source>Ready</source>
         <translation>Ready</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="573"/>
+        <location filename="../widget/GeneralView.cpp" line="574"/>
         <source>Preview</source>
         <translation>Preview</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="575"/>
+        <location filename="../widget/GeneralView.cpp" line="576"/>
         <source>Playback</source>
         <translation>Playback</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="577"/>
+        <location filename="../widget/GeneralView.cpp" line="578"/>
         <source>Follow</source>
         <translation>Follow</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="579"/>
+        <location filename="../widget/GeneralView.cpp" line="580"/>
         <source>Recording</source>
         <translation>Recording</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="581"/>
+        <location filename="../widget/GeneralView.cpp" line="582"/>
         <source>Recording paused</source>
         <translation>Recording paused</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="583"/>
+        <location filename="../widget/GeneralView.cpp" line="584"/>
         <source>Connected to master</source>
         <translation>Connected to master</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="585"/>
+        <location filename="../widget/GeneralView.cpp" line="586"/>
         <source>Connection error</source>
         <translation>Connection error</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="587"/>
+        <location filename="../widget/GeneralView.cpp" line="588"/>
         <source>Closing</source>
         <translation>Closing</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="589"/>
+        <location filename="../widget/GeneralView.cpp" line="590"/>
         <source>Unknown status</source>
         <translation>Unknown status</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="801"/>
+        <location filename="../widget/GeneralView.cpp" line="735"/>
+        <source>Lost frames for last 10 sec: %1(%2%)
+Empty: %3
+Corrupted: %4
+Timeout: %5</source>
+        <translation>Lost frames for last 10 sec: %1(%2%)
+Empty: %3
+Corrupted: %4
+Timeout: %5</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="776"/>
+        <source>Do you want to retry?</source>
+        <translation>Do you want to retry?</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="783"/>
+        <source>Application will close</source>
+        <translation>Application will close</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="800"/>
         <source>Do you want to run the application in offline mode?</source>
         <translation>Do you want to run the application in offline mode?</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="802"/>
+        <location filename="../widget/GeneralView.cpp" line="801"/>
         <source>Offline mode</source>
         <translation>Offline mode</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="844"/>
+        <location filename="../widget/GeneralView.cpp" line="811"/>
+        <source>Select one of detected</source>
+        <translation>Select one of detected</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="811"/>
+        <source>No text is available</source>
+        <translation>No text is available</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="817"/>
+        <source>Selection requested</source>
+        <translation>Selection requested</translation>
+    </message>
+    <message>
+        <location filename="../widget/GeneralView.cpp" line="842"/>
         <source>Critical error</source>
         <translation>Critical error</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="848"/>
+        <location filename="../widget/GeneralView.cpp" line="846"/>
         <source>Undefined code</source>
         <translation>Undefined code</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="896"/>
+        <location filename="../widget/GeneralView.cpp" line="894"/>
         <source>File have wrong format</source>
         <translation>File have wrong format</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1434"/>
+        <location filename="../widget/GeneralView.cpp" line="1432"/>
         <source>The folder %1 cannot be used for recordings.</source>
         <translation>The folder %1 cannot be used for recordings.</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1452"/>
+        <location filename="../widget/GeneralView.cpp" line="1450"/>
         <source>Select Directory</source>
         <translation>Select Directory</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1475"/>
+        <location filename="../widget/GeneralView.cpp" line="1473"/>
         <source>HvCore</source>
         <translation>HvCore</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1475"/>
+        <location filename="../widget/GeneralView.cpp" line="1473"/>
         <source>HvWidget</source>
         <translation>HvWidget</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1475"/>
+        <location filename="../widget/GeneralView.cpp" line="1473"/>
         <source>GStreamer</source>
         <translation>GStreamer</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1475"/>
+        <location filename="../widget/GeneralView.cpp" line="1473"/>
         <source>PointGrayCamera</source>
         <translation>PointGrayCamera</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1475"/>
+        <location filename="../widget/GeneralView.cpp" line="1473"/>
         <source>Fennick</source>
         <translation>Fennick</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1476"/>
+        <location filename="../widget/GeneralView.cpp" line="1474"/>
         <source>FrameStore</source>
         <translation>FrameStore</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1476"/>
+        <location filename="../widget/GeneralView.cpp" line="1474"/>
         <source>Pictorix</source>
         <translation>Pictorix</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1476"/>
+        <location filename="../widget/GeneralView.cpp" line="1474"/>
         <source>ClipViewer</source>
         <translation>ClipViewer</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1476"/>
+        <location filename="../widget/GeneralView.cpp" line="1474"/>
         <source>ClipCapture</source>
         <translation>ClipCapture</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1476"/>
+        <location filename="../widget/GeneralView.cpp" line="1474"/>
         <source>LiveFeed</source>
         <translation>LiveFeed</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1477"/>
+        <location filename="../widget/GeneralView.cpp" line="1475"/>
         <source>ClipProbe</source>
         <translation>ClipProbe</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1477"/>
+        <location filename="../widget/GeneralView.cpp" line="1475"/>
         <source>SubnetLink</source>
         <translation>SubnetLink</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1477"/>
+        <location filename="../widget/GeneralView.cpp" line="1475"/>
         <source>Qt5Core</source>
         <translation>Qt5Core</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1477"/>
+        <location filename="../widget/GeneralView.cpp" line="1475"/>
         <source>Qt5Gui</source>
         <translation>Qt5Gui</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1477"/>
+        <location filename="../widget/GeneralView.cpp" line="1475"/>
         <source>Qt5Network</source>
         <translation>Qt5Network</translation>
     </message>
@@ -214,277 +250,356 @@
     </message>
     <message>
         <location filename="../widget/GeneralView.ui" line="40"/>
-        <location filename="../widget/GeneralView.ui" line="156"/>
-        <location filename="../widget/GeneralView.ui" line="1041"/>
+        <location filename="../widget/GeneralView.ui" line="168"/>
+        <location filename="../widget/GeneralView.ui" line="1077"/>
         <source>Calibration</source>
         <translation>Calibration</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="56"/>
+        <location filename="../widget/GeneralView.ui" line="68"/>
         <source>Preview</source>
         <translation>Preview</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="84"/>
+        <location filename="../widget/GeneralView.ui" line="96"/>
         <source>Scan mode</source>
         <translation>Scan mode</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="106"/>
-        <location filename="../widget/GeneralView.ui" line="1019"/>
+        <location filename="../widget/GeneralView.ui" line="118"/>
+        <location filename="../widget/GeneralView.ui" line="1055"/>
         <source>Manual recording</source>
         <translation>Manual recording</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="131"/>
+        <location filename="../widget/GeneralView.ui" line="143"/>
         <source>Controlled recording</source>
         <translation>Controlled recording</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="178"/>
-        <location filename="../widget/GeneralView.ui" line="1063"/>
+        <location filename="../widget/GeneralView.ui" line="190"/>
+        <location filename="../widget/GeneralView.ui" line="1099"/>
         <source>Send take-off result to the scoreboard</source>
         <translation>Send take-off result to the scoreboard</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="205"/>
-        <location filename="../widget/GeneralView.ui" line="1110"/>
+        <location filename="../widget/GeneralView.ui" line="217"/>
+        <location filename="../widget/GeneralView.ui" line="1146"/>
         <source>Arm motion detection</source>
         <translation>Arm motion detection</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="224"/>
+        <location filename="../widget/GeneralView.ui" line="236"/>
         <source>motion detection</source>
         <translation>motion detection</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="238"/>
+        <location filename="../widget/GeneralView.ui" line="250"/>
         <source>Sensitivity:</source>
         <translation>Sensitivity:</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="259"/>
+        <location filename="../widget/GeneralView.ui" line="271"/>
         <source>Threshold:</source>
         <translation>Threshold:</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="298"/>
+        <location filename="../widget/GeneralView.ui" line="310"/>
         <source>Amount:</source>
         <translation>Amount:</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="366"/>
+        <location filename="../widget/GeneralView.ui" line="378"/>
         <source>File name</source>
         <translation>File name</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="379"/>
-        <location filename="../widget/GeneralView.ui" line="1235"/>
+        <location filename="../widget/GeneralView.ui" line="391"/>
+        <location filename="../widget/GeneralView.ui" line="1271"/>
         <source>File duration</source>
         <translation>File duration</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="432"/>
-        <location filename="../widget/GeneralView.ui" line="1272"/>
+        <location filename="../widget/GeneralView.ui" line="444"/>
+        <location filename="../widget/GeneralView.ui" line="1308"/>
         <source>Width, px</source>
         <translation>Width, px</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="474"/>
-        <location filename="../widget/GeneralView.ui" line="1326"/>
+        <location filename="../widget/GeneralView.ui" line="486"/>
+        <location filename="../widget/GeneralView.ui" line="1362"/>
         <source>Height, px</source>
         <translation>Height, px</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="516"/>
-        <location filename="../widget/GeneralView.ui" line="1380"/>
-        <location filename="../widget/GeneralView.ui" line="1402"/>
+        <location filename="../widget/GeneralView.ui" line="528"/>
+        <location filename="../widget/GeneralView.ui" line="1416"/>
+        <location filename="../widget/GeneralView.ui" line="1438"/>
         <source>Frame rate</source>
         <translation>Frame rate</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="555"/>
-        <location filename="../widget/GeneralView.ui" line="1437"/>
+        <location filename="../widget/GeneralView.ui" line="567"/>
+        <location filename="../widget/GeneralView.ui" line="1473"/>
         <source>Brightness</source>
         <translation>Brightness</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="594"/>
-        <location filename="../widget/GeneralView.ui" line="1476"/>
+        <location filename="../widget/GeneralView.ui" line="606"/>
+        <location filename="../widget/GeneralView.ui" line="1512"/>
         <source>Contrast</source>
         <translation>Contrast</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="636"/>
+        <location filename="../widget/GeneralView.ui" line="648"/>
         <source>Recording offset, sec</source>
         <translation>Recording offset, sec</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="684"/>
+        <location filename="../widget/GeneralView.ui" line="696"/>
         <source>Exposure time, ms</source>
         <translation>Exposure time, ms</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="729"/>
+        <location filename="../widget/GeneralView.ui" line="753"/>
         <source>Gain, dB</source>
         <translation>Gain, dB</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="752"/>
+        <location filename="../widget/GeneralView.ui" line="776"/>
         <source>Auto gain</source>
         <translation>Auto gain</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="758"/>
-        <location filename="../widget/GeneralView.ui" line="1152"/>
+        <location filename="../widget/GeneralView.ui" line="782"/>
+        <location filename="../widget/GeneralView.ui" line="1188"/>
         <source>Auto</source>
         <translation>Auto</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="787"/>
+        <location filename="../widget/GeneralView.ui" line="811"/>
         <source>Auto white balance</source>
         <translation>Auto white balance</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="837"/>
+        <location filename="../widget/GeneralView.ui" line="861"/>
         <source>Gain red, dB</source>
         <translation>Gain red, dB</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="873"/>
+        <location filename="../widget/GeneralView.ui" line="897"/>
         <source>Gain blue, dB</source>
         <translation>Gain blue, dB</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="909"/>
+        <location filename="../widget/GeneralView.ui" line="933"/>
         <source>Black level, %</source>
         <translation>Black level, %</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="951"/>
+        <location filename="../widget/GeneralView.ui" line="975"/>
         <source>Gamma</source>
         <translation>Gamma</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1000"/>
-        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="234"/>
+        <location filename="../widget/GeneralView.ui" line="1024"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="250"/>
         <source>Measurement</source>
         <translation>Measurement</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1085"/>
+        <location filename="../widget/GeneralView.ui" line="1121"/>
         <source>Controlled playback</source>
         <translation>Controlled playback</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1134"/>
+        <location filename="../widget/GeneralView.ui" line="1170"/>
         <source>Clear scoreboard</source>
         <translation>Clear scoreboard</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1149"/>
+        <location filename="../widget/GeneralView.ui" line="1185"/>
         <source>Auto clear scoreboard</source>
         <translation>Auto clear scoreboard</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1162"/>
+        <location filename="../widget/GeneralView.ui" line="1198"/>
         <source>Clear scoreboard timeout, sec</source>
         <translation>Clear scoreboard timeout, sec</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1182"/>
+        <location filename="../widget/GeneralView.ui" line="1218"/>
         <source>Open file</source>
         <translation>Open file</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1222"/>
+        <location filename="../widget/GeneralView.ui" line="1258"/>
         <source>Open current file</source>
         <translation>Open current file</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1518"/>
+        <location filename="../widget/GeneralView.ui" line="1554"/>
         <source>Playback offset, sec</source>
         <translation>Playback offset, sec</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1573"/>
+        <location filename="../widget/GeneralView.ui" line="1609"/>
         <source>Go to first frame</source>
         <translation>Go to first frame</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1598"/>
+        <location filename="../widget/GeneralView.ui" line="1634"/>
         <source>One frame backward</source>
         <translation>One frame backward</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1623"/>
+        <location filename="../widget/GeneralView.ui" line="1659"/>
         <source>Play backward</source>
         <translation>Play backward</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1683"/>
+        <location filename="../widget/GeneralView.ui" line="1719"/>
         <source>Frame time</source>
         <translation>Frame time</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1704"/>
+        <location filename="../widget/GeneralView.ui" line="1740"/>
         <source>Go to frame</source>
         <translation>Go to frame</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1746"/>
+        <location filename="../widget/GeneralView.ui" line="1782"/>
         <source>Play forward</source>
         <translation>Play forward</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1774"/>
+        <location filename="../widget/GeneralView.ui" line="1810"/>
         <source>One frame forward</source>
         <translation>One frame forward</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1799"/>
+        <location filename="../widget/GeneralView.ui" line="1835"/>
         <source>Go to last frame</source>
         <translation>Go to last frame</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1826"/>
+        <location filename="../widget/GeneralView.ui" line="1862"/>
         <source>About</source>
         <translation>About</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1851"/>
+        <location filename="../widget/GeneralView.ui" line="1887"/>
         <source>Application full name with version</source>
         <translation>Application full name with version</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1904"/>
+        <location filename="../widget/GeneralView.ui" line="1940"/>
         <source>Directory</source>
         <translation>Directory</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1924"/>
+        <location filename="../widget/GeneralView.ui" line="1960"/>
         <source>...</source>
         <translation>...</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1946"/>
+        <location filename="../widget/GeneralView.ui" line="1982"/>
         <source>Library versions</source>
         <translation>Library versions</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="1982"/>
+        <location filename="../widget/GeneralView.ui" line="2030"/>
         <source>Not calibrated</source>
         <translation>Not calibrated</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="2012"/>
+        <location filename="../widget/GeneralView.ui" line="2060"/>
         <source>Calibration required to measure the distance</source>
         <translation>Calibration required to measure the distance</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="2032"/>
+        <location filename="../widget/GeneralView.ui" line="2080"/>
         <source>Language</source>
         <translation>Language</translation>
+    </message>
+</context>
+<context>
+    <name>Hv::Controller::Section::CameraSection</name>
+    <message>
+        <location filename="../core/controller/section/CameraSection.cpp" line="330"/>
+        <source>The camera asked for a choice while applying the settings.</source>
+        <translation>The camera asked for a choice while applying the settings.</translation>
+    </message>
+    <message>
+        <location filename="../core/controller/section/CameraSection.cpp" line="335"/>
+        <source>The camera module failed to apply the settings (%1).</source>
+        <translation>The camera module failed to apply the settings (%1).</translation>
+    </message>
+    <message>
+        <location filename="../core/controller/section/CameraSection.cpp" line="341"/>
+        <source>The camera module failed to apply the settings: %1</source>
+        <translation>The camera module failed to apply the settings: %1</translation>
+    </message>
+    <message>
+        <location filename="../core/controller/section/CameraSection.cpp" line="346"/>
+        <source>The camera module failed to apply the settings.</source>
+        <translation>The camera module failed to apply the settings.</translation>
+    </message>
+    <message>
+        <location filename="../core/controller/section/CameraSection.cpp" line="353"/>
+        <source>Can not set camera parameters.
+</source>
+        <translation>Can not set camera parameters.
+</translation>
+    </message>
+</context>
+<context>
+    <name>Hv::Controller::Section::ControllingSection</name>
+    <message>
+        <location filename="../core/controller/section/ControllingSection.cpp" line="99"/>
+        <location filename="../core/controller/section/ControllingSection.cpp" line="130"/>
+        <source>Master timeout</source>
+        <translation>Master timeout</translation>
+    </message>
+    <message>
+        <location filename="../core/controller/section/ControllingSection.cpp" line="170"/>
+        <source>There is no photofinish camera found on the network</source>
+        <translation>There is no photofinish camera found on the network</translation>
+    </message>
+    <message>
+        <location filename="../core/controller/section/ControllingSection.cpp" line="366"/>
+        <source>Missing arrival</source>
+        <translation>Missing arrival</translation>
+    </message>
+</context>
+<context>
+    <name>Hv::Controller::Section::ListeningSection</name>
+    <message>
+        <location filename="../core/controller/section/ListeningSection.cpp" line="62"/>
+        <location filename="../core/controller/section/ListeningSection.cpp" line="79"/>
+        <source>Master timeout</source>
+        <translation>Master timeout</translation>
+    </message>
+    <message>
+        <location filename="../core/controller/section/ListeningSection.cpp" line="110"/>
+        <source>Missing arrival</source>
+        <translation>Missing arrival</translation>
+    </message>
+</context>
+<context>
+    <name>Hv::Module::Control::Network::NetworkControlModule</name>
+    <message>
+        <location filename="../module/control/network/NetworkControlModule.cpp" line="370"/>
+        <source>Master timeout</source>
+        <translation>Master timeout</translation>
+    </message>
+</context>
+<context>
+    <name>Hv::Tool::Initializer</name>
+    <message>
+        <location filename="../core/tool/Initializer.cpp" line="110"/>
+        <source>Can not initialize module. Do you want to continue trying?</source>
+        <translation>Can not initialize module. Do you want to continue trying?</translation>
     </message>
 </context>
 <context>
@@ -501,79 +616,115 @@
     </message>
 </context>
 <context>
+    <name>Hv::Widget::VideoFileDialog</name>
+    <message>
+        <location filename="../widget/VideoFileDialog.cpp" line="32"/>
+        <source>Any files (*)</source>
+        <translation>Any files (*)</translation>
+    </message>
+    <message>
+        <location filename="../widget/VideoFileDialog.cpp" line="43"/>
+        <source>Start time</source>
+        <translation>Start time</translation>
+    </message>
+    <message>
+        <location filename="../widget/VideoFileDialog.cpp" line="43"/>
+        <source>End time</source>
+        <translation>End time</translation>
+    </message>
+    <message>
+        <location filename="../widget/VideoFileDialog.cpp" line="43"/>
+        <source>Framerate</source>
+        <translation>Framerate</translation>
+    </message>
+    <message>
+        <location filename="../widget/VideoFileDialog.cpp" line="43"/>
+        <source>Sections</source>
+        <translation>Sections</translation>
+    </message>
+</context>
+<context>
     <name>Hv::Widget::VideoFrameWidget</name>
     <message>
-        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="238"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="254"/>
         <location filename="../widget/VideoFrameWidget.cpp" line="249"/>
         <source>Context menu</source>
         <translation>Context menu</translation>
+    </message>
+    <message>
+        <location filename="../widget/VideoFrameWidget.cpp" line="251"/>
+        <source>Copy to clipboard</source>
+        <translation>Copy to clipboard</translation>
     </message>
 </context>
 <context>
     <name>Kelvaro</name>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="177"/>
+        <location filename="../app/Kelvaro.cpp" line="174"/>
         <source>Calibration</source>
         <translation>Calibration</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="178"/>
+        <location filename="../app/Kelvaro.cpp" line="175"/>
         <source>Measurement</source>
         <translation>Measurement</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="251"/>
+        <location filename="../app/Kelvaro.cpp" line="248"/>
         <source>Calibrating</source>
         <translation>Calibrating</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="255"/>
+        <location filename="../app/Kelvaro.cpp" line="252"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="533"/>
         <source>Not calibrated</source>
         <translation>Not calibrated</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="256"/>
+        <location filename="../app/Kelvaro.cpp" line="253"/>
         <source>Calibration required to measure the distance.</source>
         <translation>Calibration required to measure the distance.</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="260"/>
+        <location filename="../app/Kelvaro.cpp" line="257"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="532"/>
         <source>Calibrated</source>
         <translation>Calibrated</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="262"/>
+        <location filename="../app/Kelvaro.cpp" line="259"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="537"/>
         <source>Move on the image to measure the distance. Click to send the distance to the scoreboard.</source>
         <translation>Move on the image to measure the distance. Click to send the distance to the scoreboard.</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="288"/>
+        <location filename="../app/Kelvaro.cpp" line="285"/>
         <source>Application is calibrated. Do you want to recalibrate.</source>
         <translation>Application is calibrated. Do you want to recalibrate.</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="366"/>
+        <location filename="../app/Kelvaro.cpp" line="363"/>
         <source>Stop sending take-off result to the scoreboard</source>
         <translation>Stop sending take-off result to the scoreboard</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="367"/>
+        <location filename="../app/Kelvaro.cpp" line="364"/>
         <source>Send take-off result to the scoreboard</source>
         <translation>Send take-off result to the scoreboard</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="447"/>
+        <location filename="../app/Kelvaro.cpp" line="444"/>
         <source>Threshold: %1%</source>
         <translation>Threshold: %1%</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="448"/>
-        <location filename="../app/Kelvaro.cpp" line="458"/>
+        <location filename="../app/Kelvaro.cpp" line="445"/>
+        <location filename="../app/Kelvaro.cpp" line="455"/>
         <source>Sensitivity: %1%, %2%</source>
         <translation>Sensitivity: %1%, %2%</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="457"/>
+        <location filename="../app/Kelvaro.cpp" line="454"/>
         <source>Amount: %1%</source>
         <translation>Amount: %1%</translation>
     </message>
@@ -581,7 +732,12 @@
 <context>
     <name>KelvaroController</name>
     <message>
-        <location filename="../app/KelvaroController.cpp" line="205"/>
+        <location filename="../app/KelvaroController.cpp" line="82"/>
+        <source>No camera module was made</source>
+        <translation>No camera module was made</translation>
+    </message>
+    <message>
+        <location filename="../app/KelvaroController.cpp" line="197"/>
         <source>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;
 &lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;style type=&quot;text/css&quot;&gt;
 p, li { white-space: pre-wrap; }
@@ -594,7 +750,7 @@ p, li { white-space: pre-wrap; }
 &lt;p style=&quot; margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;Kelvaro is an application for distance measurement on the take off board&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
-        <location filename="../app/KelvaroController.cpp" line="222"/>
+        <location filename="../app/KelvaroController.cpp" line="214"/>
         <source>Video</source>
         <translation>Video</translation>
     </message>
@@ -621,6 +777,180 @@ p, li { white-space: pre-wrap; }
         <source>Bottom scaling point</source>
         <translation>Bottom scaling point</translation>
     </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="29"/>
+        <source>No error is detected</source>
+        <translation>No error is detected</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="31"/>
+        <source>Undefined error is detected</source>
+        <translation>Undefined error is detected</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="33"/>
+        <source>Module initialization error</source>
+        <translation>Module initialization error</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="36"/>
+        <source>Software error</source>
+        <translation>Software error</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="39"/>
+        <source>Wrong file format</source>
+        <translation>Wrong file format</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="41"/>
+        <source>Vide file processing error</source>
+        <translation>Vide file processing error</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="43"/>
+        <source>File open timeout</source>
+        <translation>File open timeout</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="45"/>
+        <source>Bad frame time</source>
+        <translation>Bad frame time</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="47"/>
+        <source>Corrupted frame</source>
+        <translation>Corrupted frame</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="49"/>
+        <source>Can not find file</source>
+        <translation>Can not find file</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="51"/>
+        <source>Wrong seek parameter</source>
+        <translation>Wrong seek parameter</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="53"/>
+        <source>Images burrer is empty</source>
+        <translation>Images burrer is empty</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="55"/>
+        <source>Buffer have wrong size</source>
+        <translation>Buffer have wrong size</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="57"/>
+        <source>Buffer is empty</source>
+        <translation>Buffer is empty</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="60"/>
+        <source>Communication error</source>
+        <translation>Communication error</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="62"/>
+        <source>Hardware error</source>
+        <translation>Hardware error</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="64"/>
+        <source>Camera driver is not installed</source>
+        <translation>Camera driver is not installed</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="66"/>
+        <source>Can not start looking for the cameras</source>
+        <translation>Can not start looking for the cameras</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="69"/>
+        <source>No cameras detected</source>
+        <translation>No cameras detected</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="71"/>
+        <source>More than one camera on network is detected</source>
+        <translation>More than one camera on network is detected</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="73"/>
+        <source>Cannot find camera</source>
+        <translation>Cannot find camera</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="75"/>
+        <source>Cannot force camera to correct subnet</source>
+        <translation>Cannot force camera to correct subnet</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="80"/>
+        <source>Video processing module error</source>
+        <translation>Video processing module error</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="83"/>
+        <source>Camera module error</source>
+        <translation>Camera module error</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="85"/>
+        <source>Camera connection error</source>
+        <translation>Camera connection error</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="86"/>
+        <source>Not listed error</source>
+        <translation>Not listed error</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="95"/>
+        <source>Module initialization is taking too long</source>
+        <translation>Module initialization is taking too long</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="97"/>
+        <source>Repeat driver installation</source>
+        <translation>Repeat driver installation</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="99"/>
+        <source>Check network interface</source>
+        <translation>Check network interface</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="102"/>
+        <source>Check network connection</source>
+        <translation>Check network connection</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="118"/>
+        <source>Not listed solution</source>
+        <translation>Not listed solution</translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="175"/>
+        <source> with text: </source>
+        <translation> with text: </translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="177"/>
+        <source> with code: </source>
+        <translation> with code: </translation>
+    </message>
+    <message>
+        <location filename="../core/exception/ErrorHandler.cpp" line="178"/>
+        <source>
+
+in object </source>
+        <translation>
+
+in object </translation>
+    </message>
 </context>
 <context>
     <name>StatusBar</name>
@@ -631,7 +961,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <location filename="../widget/StatusBar.ui" line="35"/>
-        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="235"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="251"/>
         <source>Application mode</source>
         <translation>Application mode</translation>
     </message>
@@ -670,7 +1000,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <location filename="../widget/VideoFileDialog.ui" line="40"/>
-        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="237"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="253"/>
         <source>Select file to view details</source>
         <translation>Select file to view details</translation>
     </message>

@@ -31,6 +31,7 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QSignalBlocker>
@@ -731,11 +732,9 @@ void GeneralView::StatusUpdateFunction()
     if (online)
     {
         _statusBar->ModeButton->setToolTip(
-            QStringLiteral("Lost frames for last 10 sec: ") + QString::number(lost) + QStringLiteral("(") +
-            QString::number(share, 'f', 1) + QStringLiteral("%)") + QStringLiteral("\nEmpty: ") +
-            QString::number(_emptyFrames) + QStringLiteral("\nCorrupted: ") +
-            QString::number(_corruptedFrames) + QStringLiteral("\nTimeout: ") +
-            QString::number(_timedOutFrames));
+            tr("Lost frames for last 10 sec: %1(%2%)\nEmpty: %3\nCorrupted: %4\nTimeout: %5")
+                .arg(QString::number(lost), QString::number(share, 'f', 1), QString::number(_emptyFrames),
+                     QString::number(_corruptedFrames), QString::number(_timedOutFrames)));
         _statusBar->ModeButton->setIcon(QIcon(lost >= 10
                                                   ? QStringLiteral(":/Icons/Resources/OnlinePoor.png")
                                                   : QStringLiteral(":/Icons/Resources/OnlineMedium.png")));
@@ -774,14 +773,14 @@ void GeneralView::OnModuleErrorOccurred(Hv::Exception::ErrorHandler error)
     box.setDetailedText(error.GetMessage());
     if (error.RetryAllowed)
     {
-        box.setInformativeText(QStringLiteral("Do you want to retry?"));
+        box.setInformativeText(tr("Do you want to retry?"));
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Retry | QMessageBox::Close);
         box.setDefaultButton(QMessageBox::Retry);
     }
     else
     {
-        box.setInformativeText(QStringLiteral("Application will close"));
+        box.setInformativeText(tr("Application will close"));
         box.setIcon(QMessageBox::Critical);
         box.setStandardButtons(QMessageBox::Close);
         box.setDefaultButton(QMessageBox::Close);
@@ -809,14 +808,13 @@ void GeneralView::OnModuleOfflineRequest()
 
 void GeneralView::OnModuleSelectionRequired(Hv::Exception::SelectionHandler selection)
 {
-    QString label = selection.Code == 5200 ? QStringLiteral("Select one of detected")
-                                           : QStringLiteral("No text is available");
+    QString label = selection.Code == 5200 ? tr("Select one of detected") : tr("No text is available");
     if (!selection.Subject.isEmpty())
         label += QStringLiteral(" ") + selection.Subject;
     const QString first = selection.Options.isEmpty() ? QString() : selection.Options.first();
 
     QInputDialog dialog;
-    dialog.setWindowTitle(QStringLiteral("Selection requested"));
+    dialog.setWindowTitle(tr("Selection requested"));
     dialog.setLabelText(label);
     dialog.setComboBoxItems(selection.Options);
     dialog.setComboBoxEditable(false);
@@ -1372,6 +1370,15 @@ void GeneralView::LoadLanguage(QString language)
     _language = language;
     QLocale::setDefault(QLocale(language));
     switchTranslator(_translator, QStringLiteral("%1_%2.qm").arg(ApplicationName(), language));
+    // Qt's own texts in the same language, only beside a translation of the form's: Qt's translations
+    // (Debian: qttranslations5-l10n), else ours beside the program for a language Qt has none for.
+    QCoreApplication::removeTranslator(&_qtTranslator);
+    const QString qtFile = QStringLiteral("qtbase_") + language;
+    if (!_translator.isEmpty() &&
+        (_qtTranslator.load(qtFile, QLibraryInfo::location(QLibraryInfo::TranslationsPath)) ||
+         _qtTranslator.load(qtFile,
+                            QCoreApplication::applicationDirPath() + QStringLiteral("/translations"))))
+        QCoreApplication::installTranslator(&_qtTranslator);
     if (_controller)
         _controller->GetApplicationParameters().Add(QStringLiteral("Language"), language);
     ShowLanguageFlag();

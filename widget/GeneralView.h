@@ -369,6 +369,8 @@ private:
     QString _translationsFolder;
     QString _language;
     QTranslator _translator;
+    // Qt's own texts (standard buttons, file dialogs) in the form's language.
+    QTranslator _qtTranslator;
     bool _languagesFilled = false;
 
     QTimer _statusTimer;

@@ -29,7 +29,7 @@ VideoFileDialog::VideoFileDialog(QString directory, QString title, QString exten
     _fileDialog->setOption(QFileDialog::DontUseNativeDialog, true);
     _fileDialog->setWindowFlags(Qt::Widget);
     _fileDialog->setNameFilters(
-        {title + QStringLiteral(" (*.") + extension + QStringLiteral(")"), QStringLiteral("Any files (*)")});
+        {title + QStringLiteral(" (*.") + extension + QStringLiteral(")"), tr("Any files (*)")});
     _fileDialog->setFileMode(QFileDialog::ExistingFile);
     _fileDialog->setDirectory(directory);
     setWindowTitle(title);
@@ -40,8 +40,7 @@ VideoFileDialog::VideoFileDialog(QString directory, QString title, QString exten
     connect(_fileDialog, &QFileDialog::accepted, this, &QDialog::accept);
     connect(_fileDialog, &QFileDialog::rejected, this, &QDialog::reject);
 
-    const QStringList captions{QStringLiteral("Start time"), QStringLiteral("End time"),
-                               QStringLiteral("Framerate"), QStringLiteral("Sections")};
+    const QStringList captions{tr("Start time"), tr("End time"), tr("Framerate"), tr("Sections")};
     for (int column = 0; column < captions.size(); ++column)
         _ui->DetailsTable->setItem(0, column, new QTableWidgetItem(captions[column]));
 }

@@ -248,7 +248,7 @@ void VideoFrameWidget::OnShowContextMenu(QPoint point)
 {
     auto* menu = new QMenu(tr("Context menu"), this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* copy = menu->addAction(QStringLiteral("Copy to clipboard"));
+    QAction* copy = menu->addAction(tr("Copy to clipboard"));
     connect(copy, &QAction::triggered, this, &VideoFrameWidget::CopyToClipboard);
     menu->popup(mapToGlobal(point));
 }

@@ -27,7 +27,7 @@ namespace Test
 
 // Answers every question box the window opens: a module error is closed (no
 // more retries), the offline question accepted, anything else closed. Keeps the
-// texts asked, in order.
+// texts asked, in order, and everything each box showed.
 class OperatorStandIn : public QObject
 {
 public:
@@ -39,6 +39,8 @@ public:
     }
 
     QStringList questions;
+    // Per box: its text, informative text, detailed text, then its buttons' texts.
+    QList<QStringList> boxes;
 
 private:
     void Answer()
@@ -49,6 +51,10 @@ private:
             return;
         box->setProperty("answered", true);
         questions << box->text();
+        QStringList shown{box->text(), box->informativeText(), box->detailedText()};
+        for (QAbstractButton* button : box->buttons())
+            shown << button->text();
+        boxes << shown;
         for (QMessageBox::StandardButton choice : {QMessageBox::Ok, QMessageBox::Close, QMessageBox::No})
             if (QAbstractButton* button = box->button(choice))
             {

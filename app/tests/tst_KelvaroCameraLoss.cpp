@@ -20,6 +20,7 @@ private slots:
     void initTestCase();
     void offlineAfterTheQuestionsOnlineByTheModeButton_data();
     void offlineAfterTheQuestionsOnlineByTheModeButton();
+    void questionInTheChosenLanguage();
 };
 
 void tst_KelvaroCameraLoss::initTestCase()
@@ -66,6 +67,46 @@ void tst_KelvaroCameraLoss::offlineAfterTheQuestionsOnlineByTheModeButton()
     mode->click();
     QVERIFY2(running.WaitForLive(120000, false), qPrintable(running.State() + operatorStandIn.questions.join(QLatin1Char('|'))));
     QCOMPARE(operatorStandIn.questions.size(), 2);
+}
+
+void tst_KelvaroCameraLoss::questionInTheChosenLanguage()
+{
+    // Russian, chosen in an earlier run.
+    Hv::Entity::Bucket settings;
+    settings.GetCategory(QStringLiteral("Application")).Add(QStringLiteral("Language"), "ru");
+    QVERIFY(Test::WriteUserSettings(settings));
+
+    CameraSetup setup = CameraSetup::Basler(QStringLiteral("21830004"));
+    setup.Width = 320;
+    setup.Height = 240;
+    Test::SimulatedProgram running(setup);
+    Test::OperatorStandIn operatorStandIn;
+    QVERIFY(running.StartAndWaitForLive());
+    running.camera->SetSilent(true);
+    QTRY_COMPARE_WITH_TIMEOUT(running.Controller()->GetApplicationMode(), ApplicationMode::Offline, 120000);
+    QCOMPARE(operatorStandIn.boxes.size(), 2);
+
+    // The box, its texts and Qt's own buttons, all Russian.
+    const QStringList lost = operatorStandIn.boxes.first();
+    QCOMPARE(lost.value(0), QString::fromUtf8("Камеры не обнаружены"));
+    QCOMPARE(lost.value(1), QString::fromUtf8("Повторить попытку?"));
+    QVERIFY2(lost.value(2).startsWith(QString::fromUtf8("Камеры не обнаружены(")) &&
+                 lost.value(2).contains(QString::fromUtf8("\n\nв объекте ")) &&
+                 lost.value(2).endsWith(QString::fromUtf8("\n\nПроверьте сетевое подключение")),
+             qPrintable(lost.value(2)));
+    QStringList buttons = lost.mid(3);
+    buttons.sort();
+    QStringList expected{QString::fromUtf8("Закрыть"), QString::fromUtf8("Повторить"),
+                         QString::fromUtf8("Показать подробности...")};
+    expected.sort();
+    QCOMPARE(buttons, expected);
+
+    const QStringList offline = operatorStandIn.boxes.last();
+    QCOMPARE(offline.value(0), QString::fromUtf8("Запустить программу в автономном режиме?"));
+    buttons = offline.mid(3);
+    buttons.sort();
+    expected = QStringList{QString::fromUtf8("OK"), QString::fromUtf8("Отмена")};
+    QCOMPARE(buttons, expected);
 }
 
 QTEST_MAIN(tst_KelvaroCameraLoss)

@@ -107,7 +107,7 @@ ModuleStatus Initializer::Run(HvModule* module, const Bucket& parameters, int re
             return ModuleStatus::Failed;
         if (tries > MaximumQuietTries)
         {
-            ErrorHandler question(module, 3004, QStringLiteral("Can not initialize module. Do you want to continue trying?"),
+            ErrorHandler question(module, 3004, tr("Can not initialize module. Do you want to continue trying?"),
                                   true);
             if (ProcessModuleError(question) == ModuleStatus::Failed)
                 return ModuleStatus::Failed;

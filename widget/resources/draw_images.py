@@ -51,10 +51,25 @@ def save(image, relative, **options):
         image.save(path, "PNG")
 
 
+def belarus():
+    # Red over green (two to one), and at the hoist a white band with a red ornament,
+    # drawn here as a chain of small lozenges.
+    image, draw = canvas((24, 16))
+    draw.rectangle((0, 0, 23, 10), fill=(200, 49, 62, 255))
+    draw.rectangle((0, 11, 23, 15), fill=(74, 166, 87, 255))
+    draw.rectangle((0, 0, 4, 15), fill=(255, 255, 255, 255))
+    red = (200, 49, 62, 255)
+    for top in range(1, 15, 4):
+        draw.rectangle((2, top, 3, min(top + 2, 14)), fill=red)
+        draw.line((1, top + 1, 4, top + 1), fill=red)
+    draw.rectangle((0, 0, 23, 15), outline=(90, 90, 90, 255))
+    save(image, "flags/be")
+
+
 def flags():
-    # Three bands each, horizontal or vertical, in the countries' colours.
+    # Three bands each, horizontal or vertical, in the countries' colours; Belarus has a drawing of its own.
+    belarus()
     bands = {
-        "be": ("v", [(0, 0, 0), (253, 218, 36), (239, 51, 64)]),
         "en": ("h", [(1, 33, 105), (255, 255, 255), (200, 16, 46)]),
         "es": ("h", [(170, 21, 27), (241, 191, 0), (170, 21, 27)]),
         "fr": ("v", [(0, 35, 149), (255, 255, 255), (237, 41, 57)]),

@@ -105,6 +105,8 @@ private slots:
     void Icons();
     void LayoutOrder_data();
     void LayoutOrder();
+    void PageLayoutMargins_data();
+    void PageLayoutMargins();
     void FrameViewsAndStatusStrip();
     void TranslationContexts();
 
@@ -666,6 +668,34 @@ void tst_GeneralView::LayoutOrder()
     if (auto* box = qobject_cast<QBoxLayout*>(found))
         for (int i = 0; i < stretches.size(); ++i)
             QCOMPARE(box->stretch(i), stretches[i]);
+}
+
+void tst_GeneralView::PageLayoutMargins_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("margin");
+
+    // The form's margin, not the style's, wherever the tree names no other.
+    QTest::newRow("central") << "centralWidget" << "verticalLayout" << 0;
+    QTest::newRow("calibration page") << "RecordingTab" << "horizontalLayout_4" << 11;
+    QTest::newRow("gain box") << "grpBoxGain" << "horizontalLayout_7" << 11;
+    QTest::newRow("measurement page") << "PlaybackTab" << "horizontalLayout" << 11;
+    QTest::newRow("about page") << "AboutTab" << "AboutTabLayout" << 11;
+    QTest::newRow("information bar") << "InformationBar" << "horizontalLayout_3" << 11;
+}
+
+void tst_GeneralView::PageLayoutMargins()
+{
+    QFETCH(QString, widget);
+    QFETCH(QString, layout);
+    QFETCH(int, margin);
+
+    auto* holder = _view->findChild<QWidget*>(widget);
+    QVERIFY(holder);
+    QVERIFY(holder->layout());
+    QCOMPARE(holder->layout()->objectName(), layout);
+    QCOMPARE(holder->layout()->contentsMargins(), QMargins(margin, margin, margin, margin));
 }
 
 void tst_GeneralView::FrameViewsAndStatusStrip()

@@ -23,8 +23,19 @@ private slots:
     void EveryPathLoadsInItsKind();
     void AnimationsHaveSeveralFrames_data();
     void AnimationsHaveSeveralFrames();
+    void FlagsShowTheirCountriesColours_data();
+    void FlagsShowTheirCountriesColours();
     void UnheldPathsGiveEmptyPictures();
 };
+
+// A pixel of a flag and the colour expected there.
+struct FlagSample
+{
+    QPoint Point;
+    QColor Colour;
+};
+using FlagSamples = QList<FlagSample>;
+Q_DECLARE_METATYPE(FlagSamples)
 
 namespace
 {
@@ -122,6 +133,57 @@ void tst_Resources::AnimationsHaveSeveralFrames()
     const QImage first = movie.currentImage();
     QVERIFY(movie.jumpToFrame(1));
     QVERIFY(movie.currentImage() != first);
+}
+
+void tst_Resources::FlagsShowTheirCountriesColours_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<FlagSamples>("samples");
+
+    const QColor white(255, 255, 255);
+    QTest::newRow("be: red over green, the white hoist band with its red ornament")
+        << "be"
+        << FlagSamples{{{18, 4}, QColor(200, 49, 62)},
+                       {{18, 13}, QColor(74, 166, 87)},
+                       {{1, 1}, white},
+                       {{2, 2}, QColor(200, 49, 62)},
+                       {{4, 13}, white}};
+    QTest::newRow("en") << "en"
+                        << FlagSamples{{{12, 2}, QColor(1, 33, 105)}, {{12, 13}, QColor(200, 16, 46)}};
+    QTest::newRow("es") << "es"
+                        << FlagSamples{{{12, 2}, QColor(170, 21, 27)}, {{12, 8}, QColor(241, 191, 0)}};
+    QTest::newRow("fr") << "fr"
+                        << FlagSamples{{{3, 8}, QColor(0, 35, 149)},
+                                       {{12, 8}, white},
+                                       {{20, 8}, QColor(237, 41, 57)}};
+    QTest::newRow("nl") << "nl"
+                        << FlagSamples{{{12, 2}, QColor(174, 28, 40)},
+                                       {{12, 8}, white},
+                                       {{12, 13}, QColor(33, 70, 139)}};
+    QTest::newRow("ru") << "ru"
+                        << FlagSamples{{{12, 2}, white},
+                                       {{12, 8}, QColor(0, 57, 166)},
+                                       {{12, 13}, QColor(213, 43, 30)}};
+}
+
+void tst_Resources::FlagsShowTheirCountriesColours()
+{
+    QFETCH(QString, code);
+    QFETCH(FlagSamples, samples);
+
+    const QImage flag(QStringLiteral(":/flags/") + code);
+    QCOMPARE(flag.size(), QSize(24, 16));
+    for (const FlagSample& sample : samples)
+    {
+        const QColor found = flag.pixelColor(sample.Point);
+        const int distance = qAbs(found.red() - sample.Colour.red()) +
+                             qAbs(found.green() - sample.Colour.green()) +
+                             qAbs(found.blue() - sample.Colour.blue());
+        QVERIFY2(distance < 30, qPrintable(QStringLiteral("(%1, %2) is %3, not %4")
+                                               .arg(sample.Point.x())
+                                               .arg(sample.Point.y())
+                                               .arg(found.name(), sample.Colour.name())));
+    }
 }
 
 void tst_Resources::UnheldPathsGiveEmptyPictures()

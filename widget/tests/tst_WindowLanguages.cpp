@@ -8,6 +8,7 @@
 
 #include "tool/Initializer.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -38,6 +39,14 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
+
+// The text Qt gives a question box's Retry button.
+QString RetryButtonText()
+{
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Retry);
+    return box.button(QMessageBox::Retry)->text();
+}
 } // namespace
 
 class tst_WindowLanguages : public QObject
@@ -180,7 +189,7 @@ void tst_WindowLanguages::FrenchRetranslatesTheForm()
             widget->close();
         });
     _view->OnModuleErrorOccurred(Hv::Exception::ErrorHandler(nullptr, 4001, QStringLiteral("x"), true));
-    QCOMPARE(retry, QStringLiteral("Do you want to retry?"));
+    QCOMPARE(retry, QStringLiteral("Voulez-vous réessayer ?"));
 
     // Back to English through the menu.
     for (QAction* action : _view->findChild<QMenu*>(QStringLiteral("menuLanguage"))->actions())
@@ -194,35 +203,44 @@ void tst_WindowLanguages::FrenchRetranslatesTheForm()
 void tst_WindowLanguages::EveryLanguageTranslatesEachContext_data()
 {
     QTest::addColumn<QString>("code");
-    QTest::addColumn<QStringList>(
-        "expected"); // GeneralViewClass, StatusBar, GeneralView, VideoFileDialog, frame view
+    // GeneralViewClass, StatusBar, GeneralView, VideoFileDialog, frame view, the error table, Qt's own
+    // button.
+    QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("be") << "be"
                         << QStringList({QString::fromUtf8("Вымярэнне"), QString::fromUtf8("Рэжым праграмы"),
                                         QString::fromUtf8("Аўтаномна"),
                                         QString::fromUtf8("Выберыце файл, каб убачыць звесткі"),
-                                        QString::fromUtf8("Кантэкстнае меню")});
+                                        QString::fromUtf8("Кантэкстнае меню"),
+                                        QString::fromUtf8("Камеры не выяўлены"),
+                                        QString::fromUtf8("Паўтарыць")});
     QTest::newRow("en") << "en"
                         << QStringList({"Measurement", "Application mode", "Offline",
-                                        "Select file to view details", "Context menu"});
+                                        "Select file to view details", "Context menu", "No cameras detected",
+                                        "Retry"});
     QTest::newRow("es") << "es"
                         << QStringList({QString::fromUtf8("Medición"),
                                         QString::fromUtf8("Modo de la aplicación"),
                                         QString::fromUtf8("Sin conexión"),
                                         QString::fromUtf8("Seleccione un archivo para ver los detalles"),
-                                        QString::fromUtf8("Menú contextual")});
+                                        QString::fromUtf8("Menú contextual"),
+                                        QString::fromUtf8("No se han detectado cámaras"), "Reintentar"});
     QTest::newRow("fr") << "fr"
                         << QStringList({"Mesure", "Mode de l'application", "Hors ligne",
                                         QString::fromUtf8("Choisissez un fichier pour voir les détails"),
-                                        "Menu contextuel"});
+                                        "Menu contextuel", QString::fromUtf8("Aucune caméra détectée"),
+                                        QString::fromUtf8("Réessayer")});
     QTest::newRow("nl") << "nl"
                         << QStringList({"Meting", "Toepassingsmodus", "Offline",
-                                        "Kies een bestand om de details te zien", "Contextmenu"});
+                                        "Kies een bestand om de details te zien", "Contextmenu",
+                                        QString::fromUtf8("Geen camera's gevonden"), "Opnieuw proberen"});
     QTest::newRow("ru") << "ru"
                         << QStringList({QString::fromUtf8("Измерение"), QString::fromUtf8("Режим программы"),
                                         QString::fromUtf8("Автономно"),
                                         QString::fromUtf8("Выберите файл, чтобы увидеть сведения"),
-                                        QString::fromUtf8("Контекстное меню")});
+                                        QString::fromUtf8("Контекстное меню"),
+                                        QString::fromUtf8("Камеры не обнаружены"),
+                                        QString::fromUtf8("Повторить")});
 }
 
 void tst_WindowLanguages::EveryLanguageTranslatesEachContext()
@@ -235,7 +253,9 @@ void tst_WindowLanguages::EveryLanguageTranslatesEachContext()
         QCoreApplication::translate("StatusBar", "Application mode"),
         QCoreApplication::translate("GeneralView", "Offline"),
         QCoreApplication::translate("VideoFileDialog", "Select file to view details"),
-        QCoreApplication::translate("Hv::Widget::VideoFrameWidget", "Context menu")};
+        QCoreApplication::translate("Hv::Widget::VideoFrameWidget", "Context menu"),
+        Hv::Exception::ErrorHandler::GetCodeText(5202),
+        RetryButtonText()};
     QCOMPARE(translated, expected);
     QCOMPARE(QLocale().name().left(2), code);
 }

@@ -350,7 +350,7 @@ void CameraSection::UpdateParameters()
 
 void CameraSection::ReportSettingFailure(const QString& reason)
 {
-    emit MessageOccurred(MessageHandler(2, QStringLiteral("Can not set camera parameters.\n") + reason));
+    emit MessageOccurred(MessageHandler(2, tr("Can not set camera parameters.\n") + reason));
 }
 
 // ---------------------------------------------------------------------------------------------

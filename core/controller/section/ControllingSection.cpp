@@ -96,7 +96,7 @@ void ControllingSection::OnErrorOccurred(ErrorHandler)
 
 void ControllingSection::ControlledRecordingTimeout()
 {
-    OnErrorOccurred(ErrorHandler(this, 4202, QStringLiteral("Master timeout"), true));
+    OnErrorOccurred(ErrorHandler(this, 4202, tr("Master timeout"), true));
 }
 
 void ControllingSection::ProcessCommand(ControlFrame frame)
@@ -127,7 +127,7 @@ void ControllingSection::ProcessCommand(ControlFrame frame)
 void ControllingSection::CheckConnectionQuality(ControlFrame frame)
 {
     if (_quality.IsLate(frame.Time))
-        emit ErrorOccurred(ErrorHandler(this, 4202, QStringLiteral("Master timeout"), true));
+        emit ErrorOccurred(ErrorHandler(this, 4202, tr("Master timeout"), true));
 }
 
 void ControllingSection::ProcessAutoConnection(ControlFrame frame)
@@ -167,8 +167,7 @@ void ControllingSection::ActivateControlledRecording()
     if (sources.isEmpty())
     {
         SetMaster(QString());
-        emit MessageOccurred(
-            MessageHandler(1, QStringLiteral("There is no photofinish camera found on the network")));
+        emit MessageOccurred(MessageHandler(1, tr("There is no photofinish camera found on the network")));
         return;
     }
     const QString choice = MasterWatch::AskOperator(
@@ -364,7 +363,7 @@ ControlStatus ControllingSection::ProcessCorviskStatusUpdate(ControlFrame frame)
     case MasterWatch::CorviskArrivalAgain:
         return ControlStatus::Arrival;
     case MasterWatch::MissingArrivalCode:
-        emit ErrorOccurred(ErrorHandler(this, 4203, QStringLiteral("Missing arrival"), true));
+        emit ErrorOccurred(ErrorHandler(this, 4203, tr("Missing arrival"), true));
         return ControlStatus::Arrival;
     default:
         return _masterStatus;

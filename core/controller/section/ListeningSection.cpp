@@ -59,7 +59,7 @@ void ListeningSection::OnErrorOccurred(ErrorHandler)
 
 void ListeningSection::ListeningTimeout()
 {
-    OnErrorOccurred(ErrorHandler(this, 4202, QStringLiteral("Master timeout"), true));
+    OnErrorOccurred(ErrorHandler(this, 4202, tr("Master timeout"), true));
 }
 
 void ListeningSection::ProcessCommand(ControlFrame frame)
@@ -76,7 +76,7 @@ void ListeningSection::ProcessCommand(ControlFrame frame)
 void ListeningSection::CheckConnectionQuality(ControlFrame frame)
 {
     if (_quality.IsLate(frame.Time))
-        emit ErrorOccurred(ErrorHandler(this, 4202, QStringLiteral("Master timeout"), true));
+        emit ErrorOccurred(ErrorHandler(this, 4202, tr("Master timeout"), true));
 }
 
 void ListeningSection::ProcessAutoConnection(ControlFrame frame)
@@ -107,7 +107,7 @@ void ListeningSection::ProcessStatusUpdate(ControlFrame frame)
         SetMasterStatus(ControlStatus::Running);
         break;
     case MasterWatch::MissingArrivalCode:
-        emit ErrorOccurred(ErrorHandler(this, 4203, QStringLiteral("Missing arrival"), true));
+        emit ErrorOccurred(ErrorHandler(this, 4203, tr("Missing arrival"), true));
         [[fallthrough]];
     case MasterWatch::CorviskArrival:
     case MasterWatch::CorviskArrivalAgain:

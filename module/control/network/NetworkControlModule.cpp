@@ -394,7 +394,7 @@ void NetworkControlModule::TimeoutFinction()
                     }
                 }
                 if (masterLost)
-                    emit ErrorOccurred(ErrorHandler(this, 4201, QStringLiteral("Master timeout"), true));
+                    emit ErrorOccurred(ErrorHandler(this, 4201, tr("Master timeout"), true));
             });
 }
 
