@@ -2,8 +2,10 @@
 
 #include "AravisError.h"
 #include "AravisNode.h"
+#include "BoundSocket.h"
 #include "GObjectRef.h"
 #include "GigeError.h"
+#include "GvcpDatagram.h"
 
 #include <QMutex>
 #include <QElapsedTimer>
@@ -22,6 +24,8 @@
 #include <mutex>
 #include <optional>
 
+#include <poll.h>
+
 namespace Hv::Gige
 {
 
@@ -38,6 +42,7 @@ constexpr quint32 ModelMemory = 0x0068;
 constexpr quint32 VersionMemory = 0x0088;
 constexpr quint32 SerialMemory = 0x00d8;
 constexpr quint32 HeartbeatRegister = 0x0938;
+constexpr quint32 ControlPrivilegeRegister = 0x0a00;
 constexpr quint32 PacketSizeRegister = 0x0d04;
 constexpr quint32 NameSize = 32;
 constexpr quint32 SerialSize = 16;
@@ -945,6 +950,40 @@ void GigeConnection::SetControlLostHandler(std::function<void()> handler)
 bool GigeConnection::IsControlLost() const
 {
     return d->LostState->Lost;
+}
+
+bool GigeConnection::Answers(int timeoutMs) const
+{
+    if (d->LostState->Lost)
+        return false;
+    const BoundSocket socket(d->Camera.Interface.Address);
+    // Without a socket of its own the layer cannot tell: the camera is taken to answer.
+    if (!socket.IsValid())
+        return true;
+    const quint32 target = d->Camera.SourceAddress != 0 ? d->Camera.SourceAddress : d->Camera.Address;
+    const quint16 requestId = GvcpDatagram::NextRequestId();
+    const QByteArray command = GvcpDatagram::ReadRegisterCommand(requestId, ControlPrivilegeRegister);
+    // Sent twice, at the start and halfway, as one datagram may be lost.
+    const int attempts = 2;
+    QElapsedTimer clock;
+    clock.start();
+    for (int attempt = 0; attempt < attempts; ++attempt)
+    {
+        socket.SendTo(target, command);
+        const qint64 until = qint64(timeoutMs) * (attempt + 1) / attempts;
+        for (qint64 left = until - clock.elapsed(); left > 0; left = until - clock.elapsed())
+        {
+            pollfd descriptor{socket.Descriptor(), POLLIN, 0};
+            if (::poll(&descriptor, 1, int(left)) <= 0)
+                continue;
+            QByteArray datagram;
+            quint32 source = 0;
+            while (socket.Receive(datagram, source))
+                if (source == target && GvcpDatagram::IsReadRegisterAck(datagram, requestId))
+                    return true;
+        }
+    }
+    return false;
 }
 
 } // namespace Hv::Gige

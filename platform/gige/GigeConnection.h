@@ -105,6 +105,14 @@ public:
     void SetControlLostHandler(std::function<void()> handler);
     bool IsControlLost() const;
 
+    // Whether the camera answers at all: a register read on a socket of the
+    // layer's own, apart from the library's control channel, waiting at most
+    // timeoutMs (an answer is usually there within a millisecond). The library
+    // gives a silent camera seconds for every access and holds its channel
+    // meanwhile, the heartbeat's included; this never touches that channel.
+    // False once control is lost. Safe from any thread while the connection exists.
+    bool Answers(int timeoutMs) const;
+
 private:
     std::unique_ptr<GigeConnectionPrivate> d;
 };

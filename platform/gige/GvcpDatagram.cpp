@@ -18,6 +18,8 @@ constexpr quint16 DiscoveryCmd = 0x0002;
 constexpr quint16 DiscoveryAck = 0x0003;
 constexpr quint16 ForceIpCmd = 0x0004;
 constexpr quint16 ForceIpAck = 0x0005;
+constexpr quint16 ReadRegisterCmd = 0x0080;
+constexpr quint16 ReadRegisterAck = 0x0081;
 
 // The discovery answer carries the first bootstrap registers.
 constexpr int DiscoveryPayloadSize = 0xf8;
@@ -150,6 +152,20 @@ GvcpDatagram::AckResult GvcpDatagram::ParseForceIpAck(const QByteArray& datagram
     if (status != nullptr)
         *status = ackStatus;
     return ackStatus == 0 ? AckResult::Accepted : AckResult::Refused;
+}
+
+QByteArray GvcpDatagram::ReadRegisterCommand(quint16 requestId, quint32 address)
+{
+    char packet[HeaderSize + 4] = {};
+    WriteHeader(packet, ReadRegisterCmd, 4, requestId);
+    Write32(packet + HeaderSize, address);
+    return QByteArray(packet, sizeof(packet));
+}
+
+bool GvcpDatagram::IsReadRegisterAck(const QByteArray& datagram, quint16 requestId)
+{
+    return datagram.size() >= HeaderSize && Read16(datagram.constData() + 2) == ReadRegisterAck &&
+           Read16(datagram.constData() + 6) == requestId;
 }
 
 bool GvcpDatagram::ParseMacAddress(const QString& text, quint64& macAddress)

@@ -10,7 +10,7 @@ namespace Hv::Gige
 {
 
 // The few GVCP datagrams the layer sends and reads itself, outside the
-// library: discovery and FORCEIP, with their acknowledgements. Everything is
+// library: discovery, FORCEIP and a register read, with their acknowledgements. Everything is
 // checked before it is believed: a short, foreign or stale datagram is no
 // answer.
 class GIGE_EXPORT GvcpDatagram
@@ -36,6 +36,11 @@ public:
     };
     static AckResult ParseForceIpAck(const QByteArray& datagram, quint16 requestId,
                                      quint16* status = nullptr);
+
+    // READREG of one register, and whether a datagram is its acknowledgement
+    // (with any status: a refusal is an answer too).
+    static QByteArray ReadRegisterCommand(quint16 requestId, quint32 address);
+    static bool IsReadRegisterAck(const QByteArray& datagram, quint16 requestId);
 
     // "00:11:22:aa:bb:cc" (or with '-'), either case; false when it is not one.
     static bool ParseMacAddress(const QString& text, quint64& macAddress);

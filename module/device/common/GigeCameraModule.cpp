@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent>
 
 #include <cmath>
@@ -37,6 +38,12 @@ const QString ThrowChannel = QStringLiteral("throw");
 constexpr int AutoGainIntervalMs = 1000;
 constexpr int WhiteBalanceIntervalMs = 1000;
 constexpr int WhiteBalanceLimitMs = 9999;
+// How long a periodic copy waits for the camera to answer at all before it
+// leaves its turn out; a camera on a working network answers within a millisecond.
+constexpr int AnswerWaitMs = 300;
+// After a camera left a read unanswered, the copies give up at once for this
+// long rather than ask again (both timers may fall due together).
+constexpr int UnansweredHoldMs = 900;
 // A pass that comes back empty before its wait is over (no stream yet, a broken
 // one) sleeps in steps this long, so the loop never spins on a free core.
 constexpr int IdlePassStepMs = 10;
@@ -309,6 +316,11 @@ void GigeCameraModule::OnParametersChanged(Bucket parameters)
 
 void GigeCameraModule::OnAutoGainTimeout()
 {
+    // A camera that does not answer would hold this thread, and the library's
+    // heartbeat behind it, for seconds at every read: this turn is left out, and
+    // a camera that stays silent is reported lost by the heartbeat.
+    if (!IsCameraAnswering())
+        return;
     try
     {
         VideoSettings& settings = GetCameraSettings();
@@ -317,12 +329,19 @@ void GigeCameraModule::OnAutoGainTimeout()
     }
     catch (...)
     {
-        ReportError(std::current_exception());
+        ReportPeriodicError(std::current_exception());
     }
 }
 
 void GigeCameraModule::OnAutoWhiteBalanceTimeout()
 {
+    // As for the gain; the balance is polled again while the camera is not lost.
+    if (!IsCameraAnswering())
+    {
+        if (_connection && !_removalReported.load())
+            _whiteBalanceTimer.start(WhiteBalanceIntervalMs);
+        return;
+    }
     try
     {
         bool balancing = GetCameraParameter(ParameterName::AutoWhiteBalance) == QLatin1String("Once");
@@ -349,7 +368,45 @@ void GigeCameraModule::OnAutoWhiteBalanceTimeout()
     }
     catch (...)
     {
-        ReportError(std::current_exception());
+        ReportPeriodicError(std::current_exception());
+    }
+}
+
+bool GigeCameraModule::IsCameraAnswering()
+{
+    if (!_connection || _removalReported.load())
+        return false;
+    if (_unanswered.isValid() && _unanswered.elapsed() < UnansweredHoldMs)
+        return false;
+    if (_connection->Answers(AnswerWaitMs))
+    {
+        _unanswered.invalidate();
+        return true;
+    }
+    _unanswered.start();
+    return false;
+}
+
+void GigeCameraModule::ReportPeriodicError(std::exception_ptr error)
+{
+    // A copy cut off by the camera falling silent is no fault of its own: the
+    // operator hears of the camera once, from its loss.
+    if (IsCameraAnswering())
+    {
+        ReportError(error);
+        return;
+    }
+    try
+    {
+        std::rethrow_exception(error);
+    }
+    catch (const ErrorHandler& handler)
+    {
+        Logger::Trace(ThrowChannel, Describe(handler) + QStringLiteral(" (the camera does not answer)"));
+    }
+    catch (...)
+    {
+        Logger::Trace(ThrowChannel, QStringLiteral("periodic copy failed (the camera does not answer)"));
     }
 }
 
@@ -623,6 +680,7 @@ void GigeCameraModule::OpenConnection(const Hv::Gige::DiscoveredCamera& camera)
     ReleaseConnection();
     _senderName = QString::fromLatin1(metaObject()->className());
     _removalReported = false;
+    _unanswered.invalidate();
     const quint64 generation = ++_generation;
     auto connection = std::make_unique<GigeConnection>(camera);
     connection->SetControlLostHandler([this, generation] { OnCameraDisconnection(generation); });
@@ -639,11 +697,21 @@ void GigeCameraModule::ReleaseConnection()
 {
     StopTimers();
     EndLoop();
-    if (!_connection)
-        return;
+    DropConnection();
+}
+
+void GigeCameraModule::DropConnection()
+{
     // A loss reported by this connection from now on is no news.
     ++_generation;
-    _connection.reset();
+    std::unique_ptr<GigeConnection> connection = std::move(_connection);
+    if (!connection || (!connection->IsControlLost() && connection->Answers(AnswerWaitMs)))
+        return;
+    // Letting go of a camera that no longer answers still sends it the
+    // library's goodbyes, each waiting seconds for its time-out: that happens on
+    // a pool thread. The loss handler, which knows this module, goes first.
+    connection->SetControlLostHandler(nullptr);
+    QThreadPool::globalInstance()->start([released = connection.release()] { delete released; });
 }
 
 void GigeCameraModule::SetSensorSize(double width, double height)
@@ -711,9 +779,13 @@ void GigeCameraModule::Start(ControlFrame command)
     _clockOffset = static_cast<qint64>(reference) - static_cast<qint64>(cameraTime);
     RunLoop();
 
-    // Stop ended the automatic gain copies; they go on with grabbing.
+    // Stop ended the automatic gain copies and the polling of a one-shot white
+    // balance; both go on with grabbing. A balance that ran out meanwhile is
+    // ended at the next poll, its ratios copied.
     if (GetCameraSettings().GainAuto && !_autoGainTimer.isActive())
         _autoGainTimer.start(AutoGainIntervalMs);
+    if (GetCameraSettings().AutoWhiteBalance && !_whiteBalanceTimer.isActive())
+        _whiteBalanceTimer.start(WhiteBalanceIntervalMs);
 }
 
 void GigeCameraModule::Stop(ControlFrame command)
@@ -918,9 +990,14 @@ void GigeCameraModule::OnCameraRemovalSettled(quint64 generation)
     StopTimers();
     if (generation != _generation.load())
         return;
-    EndLoop();
-    ++_generation;
-    _connection.reset();
+    // The grab loop ends within one pass now that running is cleared; waiting
+    // for it here would hold this thread, so this looks again a little later.
+    if (IsLoopActive())
+    {
+        QTimer::singleShot(IdlePassStepMs, this, [this, generation] { OnCameraRemovalSettled(generation); });
+        return;
+    }
+    DropConnection();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "GigeConnection.h"
 #include "GigeError.h"
 
+#include <QElapsedTimer>
 #include <QFuture>
 #include <QString>
 #include <QTime>
@@ -31,7 +32,8 @@ namespace Hv::Module::Device
 //
 // Threads: the module lives on its owning thread (the controller's), which runs
 // every operation, both timers and every node access; the camera connection is
-// opened, used and released there only. The grab loop runs on a thread of Qt's
+// opened and used there only, and released there too unless its camera no longer
+// answers (then on a pool thread, as that takes seconds of time-outs). The grab loop runs on a thread of Qt's
 // global pool and only takes pictures from the connection's stream, builds
 // frames and emits NewFrame, the corrupted-frame error and the status. The
 // library reports the loss of the camera on a thread of its own: that only
@@ -57,7 +59,7 @@ public:
     // changes nothing. Throws the node errors of "AcquisitionMode" and the clock latch.
     void Start(Hv::Entity::ControlFrame command) override;
     // Ends the grab loop (waiting for it), the camera's acquisition and the
-    // automatic gain and white balance copies.
+    // automatic gain and white balance copies (Start takes both up again).
     void Stop(Hv::Entity::ControlFrame command) override;
     // Stop when a loop runs, then waits for the loop's end; the camera stays open.
     void Close(Hv::Entity::ControlFrame command) override;
@@ -217,6 +219,15 @@ private:
     void WriteNode(Hv::Gige::NodeMap map, const Hv::Gige::NodeInfo& node, const QString& text);
     // Traces what a slot caught and emits it as ErrorOccurred.
     void ReportError(std::exception_ptr error);
+    // The same for the periodic copies, which only trace what failed once the
+    // camera no longer answers.
+    void ReportPeriodicError(std::exception_ptr error);
+    // A connection is open, its camera is not lost and answers a register read
+    // within a short wait (not asked again for a moment after it did not).
+    bool IsCameraAnswering();
+    // Closes the connection; one whose camera no longer answers is closed on a
+    // pool thread, so this thread never waits on a silent camera.
+    void DropConnection();
 
     // Parameters
     quint32 _packetSize = 1400;
@@ -248,6 +259,8 @@ private:
     // Counts connections, so a late loss report of an old one changes nothing.
     std::atomic<quint64> _generation{0};
     std::atomic<bool> _removalReported{false};
+    // Since the camera last left a periodic copy's question unanswered.
+    QElapsedTimer _unanswered;
     bool _ignoreRemovalWhileIdle = false;
 };
 

@@ -50,6 +50,9 @@ struct GIGESIM_EXPORT CameraSetup
     // Frame number (counted from 0, the first frame of an acquisition) at which
     // the foot lands on the board.
     int FootFrame = 25;
+    // Frames from one landing to the next (see SimulatedScene); 0: the foot lands
+    // once and stays.
+    int JumpPeriod = 0;
     // Which nodes a camera offers (pIsAvailable); the families that lack a node
     // ignore its switch. Basler: GevTimestampTickFrequency.
     bool TickFrequencyReadable = true;
@@ -96,8 +99,8 @@ public:
     const CameraSetup& GetSetup() const;
 
     // What discovery and the bootstrap registers report; by default the
-    // camera's own address, mask 255.255.255.0 and gateway 0. The camera stays
-    // on its own address.
+    // camera's own address and the mask of the segment it is on, with no
+    // gateway, as loopback has none. The camera stays on its own address.
     void SetReportedNetwork(quint32 address, quint32 mask, quint32 gateway);
 
     // What a FORCEIP command with the camera's MAC does. Counted either way.

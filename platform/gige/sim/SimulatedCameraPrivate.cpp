@@ -96,6 +96,7 @@ SimulatedCameraPrivate::SimulatedCameraPrivate(const CameraSetup& setup, quint32
                         QStringLiteral("A camera serial has 1 to 15 bytes: \"%1\"").arg(setup.Serial));
     _mac = setup.MacAddress.isEmpty() ? (quint64(0x0200) << 32) | address : ParseMac(setup.MacAddress);
     _footFrame = setup.FootFrame;
+    _jumpPeriod = setup.JumpPeriod;
 
     // The register model reads its description from a file.
     const QByteArray& served = setup.Description.isEmpty() ? _family.GetDescription() : setup.Description;
@@ -938,13 +939,13 @@ void SimulatedCameraPrivate::FillScene(ArvBuffer* buffer, void* self, quint32, q
         switch (pixelFormat)
         {
         case PixelFormats::RGB8Packed:
-            SimulatedScene::DrawRgb(target, width, height, d->_sceneFrame, d->_footFrame);
+            SimulatedScene::DrawRgb(target, width, height, d->_sceneFrame, d->_footFrame, d->_jumpPeriod);
             break;
         case PixelFormats::BayerRG8:
-            SimulatedScene::DrawBayer(target, width, height, d->_sceneFrame, d->_footFrame);
+            SimulatedScene::DrawBayer(target, width, height, d->_sceneFrame, d->_footFrame, d->_jumpPeriod);
             break;
         case PixelFormats::Mono8:
-            SimulatedScene::DrawMono(target, width, height, d->_sceneFrame, d->_footFrame);
+            SimulatedScene::DrawMono(target, width, height, d->_sceneFrame, d->_footFrame, d->_jumpPeriod);
             break;
         default:
             break;

@@ -186,6 +186,7 @@ private:
     quint16 _nextBlockId = 1;
     bool _dropNext = false;
     int _footFrame = 25;
+    int _jumpPeriod = 0;
     quint64 _sceneFrame = 0;
     quint64 _framesSent = 0;
     bool _restartStream = false;

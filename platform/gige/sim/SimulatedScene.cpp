@@ -53,9 +53,38 @@ void Put(uchar* pixel, const SimulatedScene::Rgb& colour)
     pixel[2] = colour.B;
 }
 
+void Fill(uchar* target, int width, int height, qint64 left, qint64 top, qint64 right, qint64 bottom,
+          const SimulatedScene::Rgb& colour)
+{
+    const size_t stride = size_t(width) * 3;
+    const int x0 = int(std::clamp<qint64>(left, 0, width));
+    const int x1 = int(std::clamp<qint64>(right, 0, width));
+    const int y0 = int(std::clamp<qint64>(top, 0, height));
+    const int y1 = int(std::clamp<qint64>(bottom, 0, height));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            Put(target + size_t(y) * stride + size_t(x) * 3, colour);
+}
+
+// Frames the foot still has to come before it is on the board, or -1 when the
+// picture shows no foot at all (between two jumps).
+qint64 StepsToGo(quint64 frame, int footFrame, int jumpPeriod)
+{
+    const qint64 now = qint64(frame);
+    if (jumpPeriod <= 0)
+        return qint64(footFrame) > now ? qint64(footFrame) - now : 0;
+    // The landing this frame belongs to: the next one while it approaches.
+    qint64 landing = footFrame;
+    if (now > landing + SimulatedScene::StayFrames)
+        landing += ((now - landing - SimulatedScene::StayFrames - 1) / jumpPeriod + 1) * jumpPeriod;
+    if (now < landing - SimulatedScene::ApproachFrames || now > landing + SimulatedScene::StayFrames)
+        return -1;
+    return std::max<qint64>(0, landing - now);
+}
+
 } // namespace
 
-void SimulatedScene::DrawRgb(uchar* target, int width, int height, quint64 frame, int footFrame)
+void SimulatedScene::DrawRgb(uchar* target, int width, int height, quint64 frame, int footFrame, int jumpPeriod)
 {
     if (!target || width <= 0 || height <= 0)
         return;
@@ -81,29 +110,29 @@ void SimulatedScene::DrawRgb(uchar* target, int width, int height, quint64 frame
         std::memcpy(target + size_t(y) * stride, onLane ? lane.data() : plain.data(), stride);
     }
 
-    // The foot: on the board from the foot frame on, before it one foot length
-    // further back and one foot height higher for every frame still to come, so
-    // it never covers its landing spot early.
-    const qint64 stepsToGo = qint64(footFrame) > qint64(frame) ? qint64(footFrame) - qint64(frame) : 0;
+    // The foot: on the board at its landing, before it one foot length further
+    // back and one foot height higher for every frame still to come, so it never
+    // covers its landing spot early.
+    const qint64 stepsToGo = StepsToGo(frame, footFrame, jumpPeriod);
+    if (stepsToGo < 0)
+        return;
     const qint64 left = layout.FootCentre - layout.FootWidth / 2 - stepsToGo * layout.FootWidth;
     const qint64 bottom = layout.Ground - stepsToGo * layout.FootHeight;
     const qint64 right = left + layout.FootWidth;
     const qint64 top = bottom - layout.FootHeight;
-    const int x0 = int(std::clamp<qint64>(left, 0, width));
-    const int x1 = int(std::clamp<qint64>(right, 0, width));
-    const int y0 = int(std::clamp<qint64>(top, 0, height));
-    const int y1 = int(std::clamp<qint64>(bottom, 0, height));
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            Put(target + size_t(y) * stride + size_t(x) * 3, Foot);
+    Fill(target, width, height, left, top, right, bottom, Foot);
+    // A jumper brings a leg along, up from the foot to the upper lane line.
+    if (jumpPeriod > 0)
+        Fill(target, width, height, right - 2 * layout.FootWidth, layout.LaneTop - stepsToGo * layout.FootHeight,
+             right, top, Foot);
 }
 
-void SimulatedScene::DrawBayer(uchar* target, int width, int height, quint64 frame, int footFrame)
+void SimulatedScene::DrawBayer(uchar* target, int width, int height, quint64 frame, int footFrame, int jumpPeriod)
 {
     if (!target || width <= 0 || height <= 0)
         return;
     std::vector<uchar> rgb(size_t(width) * size_t(height) * 3);
-    DrawRgb(rgb.data(), width, height, frame, footFrame);
+    DrawRgb(rgb.data(), width, height, frame, footFrame, jumpPeriod);
     for (int y = 0; y < height; ++y)
     {
         const uchar* source = rgb.data() + size_t(y) * size_t(width) * 3;
@@ -117,12 +146,12 @@ void SimulatedScene::DrawBayer(uchar* target, int width, int height, quint64 fra
     }
 }
 
-void SimulatedScene::DrawMono(uchar* target, int width, int height, quint64 frame, int footFrame)
+void SimulatedScene::DrawMono(uchar* target, int width, int height, quint64 frame, int footFrame, int jumpPeriod)
 {
     if (!target || width <= 0 || height <= 0)
         return;
     std::vector<uchar> rgb(size_t(width) * size_t(height) * 3);
-    DrawRgb(rgb.data(), width, height, frame, footFrame);
+    DrawRgb(rgb.data(), width, height, frame, footFrame, jumpPeriod);
     const size_t count = size_t(width) * size_t(height);
     for (size_t i = 0; i < count; ++i)
     {

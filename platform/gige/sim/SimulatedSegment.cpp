@@ -179,6 +179,7 @@ SimulatedCamera* SimulatedSegment::AddCamera(const CameraSetup& setup, quint32 a
     if (address != 0)
     {
         std::unique_ptr<SimulatedCamera> camera(new SimulatedCamera(setup, address, d->Broadcast));
+        camera->SetReportedNetwork(address, d->Mask, 0);
         d->Cameras.push_back(std::move(camera));
         return d->Cameras.back().get();
     }
@@ -191,6 +192,7 @@ SimulatedCamera* SimulatedSegment::AddCamera(const CameraSetup& setup, quint32 a
         try
         {
             std::unique_ptr<SimulatedCamera> camera(new SimulatedCamera(setup, candidate, d->Broadcast));
+            camera->SetReportedNetwork(candidate, d->Mask, 0);
             d->Cameras.push_back(std::move(camera));
             return d->Cameras.back().get();
         }

@@ -84,7 +84,12 @@ int main(int argc, char* argv[])
         QStringLiteral("rgb (RGB8Packed) or bayer (BayerRG8); by default the family's own "
                        "(bayer for basler, rgb otherwise)."),
         QStringLiteral("format"));
-    parser.addOptions({address, serial, family, width, height, fps, pixelFormat});
+    const QCommandLineOption jumpEvery(
+        QStringLiteral("jump-every"),
+        QStringLiteral("Seconds from one landing of the simulated jumper to the next, 2 to 3600, or 0 for a "
+                       "single landing that stays (default 8)."),
+        QStringLiteral("seconds"), QStringLiteral("8"));
+    parser.addOptions({address, serial, family, width, height, fps, pixelFormat, jumpEvery});
     if (!parser.parse(QCoreApplication::arguments()))
         return Refuse(parser.errorText());
     if (parser.isSet(QStringLiteral("help")))
@@ -121,6 +126,11 @@ int main(int argc, char* argv[])
     setup.FrameRate = parser.value(fps).toDouble(&rateOk);
     if (!rateOk || setup.FrameRate < 1.0 || setup.FrameRate > 120.0)
         return Refuse(QStringLiteral("--fps takes 1 to 120"));
+    int jumpSeconds = 0;
+    if (!ReadInteger(parser.value(jumpEvery), 0, 3600, 1, &jumpSeconds) || jumpSeconds == 1)
+        return Refuse(QStringLiteral("--jump-every takes 0 or 2 to 3600"));
+    // At least two seconds apart, the detector's background is back to the empty board before the next jump.
+    setup.JumpPeriod = int(jumpSeconds * setup.FrameRate + 0.5);
     const QString format = parser.value(pixelFormat);
     if (format == QLatin1String("rgb"))
         setup.PixelFormat = Protocol::PixelFormats::RGB8Packed;
@@ -155,7 +165,10 @@ int main(int argc, char* argv[])
                             << setup.Width << 'x' << setup.Height << ' '
                             << (setup.PixelFormat == Protocol::PixelFormats::BayerRG8 ? "BayerRG8"
                                                                                      : "RGB8Packed")
-                            << ", " << setup.FrameRate << " fps, MAC " << camera->GetMacAddress() << ") at "
+                            << ", " << setup.FrameRate << " fps, MAC " << camera->GetMacAddress() << ", "
+                            << (jumpSeconds > 0 ? QStringLiteral("a jump every %1 s").arg(jumpSeconds)
+                                                : QStringLiteral("one landing"))
+                            << ") at "
                             << Ipv4Text(camera->GetAddress()) << ", discovery on "
                             << Ipv4Text(segment.GetInterface().Broadcast) << ":" << Protocol::GvcpPort
                             << Qt::endl;
