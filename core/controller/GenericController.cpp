@@ -54,6 +54,14 @@ constexpr int DirectionBackward = 2;
 constexpr int GammaTicked = 2;
 const QString ThrowChannel = QStringLiteral("throw");
 
+// An error as the operator's critical message: its own text, or, for one that has
+// none (an integer or unknown throw, a module error without a detail), the full
+// message with its code's standard text, the code and the sender.
+MessageHandler CriticalMessage(const ErrorHandler& error)
+{
+    return MessageHandler(2, error.Text.isEmpty() ? error.GetMessage() : error.Text);
+}
+
 // A playback offset from the window's spin box: cut toward zero, NaN as 0, anything
 // beyond int as int's nearest end (a plain cast of those is undefined).
 int ToOffset(double value)
@@ -527,7 +535,7 @@ void GenericController::GuardRecorder(const char* operation, const std::function
         // the live picture and the queue go on.
         const ErrorHandler error = HvModule::ToError(_recorder, std::current_exception());
         TraceFailure(operation, error);
-        Guard(operation, [&] { emit ModuleMessageOccurred(MessageHandler(2, error.Text)); });
+        Guard(operation, [&] { emit ModuleMessageOccurred(CriticalMessage(error)); });
     }
 }
 
@@ -1106,7 +1114,7 @@ void GenericController::OnPlaybackStatusChanged(ModuleStatus status)
 
 void GenericController::OnModuleErrorOccurred(ErrorHandler error)
 {
-    emit ModuleMessageOccurred(MessageHandler(2, error.Text));
+    emit ModuleMessageOccurred(CriticalMessage(error));
 }
 
 // ---------------------------------------------------------------------------------------------
