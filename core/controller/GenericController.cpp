@@ -1413,6 +1413,9 @@ void GenericController::ReconnectCamera()
     }
 
     _initializing = true;
+    // Restarting the camera passes through "Start application"; what the application was
+    // doing before (ready, playing back, recording) is what it does again afterwards.
+    const ApplicationStatus before = GetApplicationStatus();
     try
     {
         SetApplicationMode(ApplicationMode::Initialization);
@@ -1425,10 +1428,16 @@ void GenericController::ReconnectCamera()
             _initializing = false;
             return;
         }
-        if (result == ModuleStatus::Ready)
-            StartApplicationOnline();
-        else if (result == ModuleStatus::Offline)
-            StartApplicationOffline();
+        if (result == ModuleStatus::Ready || result == ModuleStatus::Offline)
+        {
+            if (result == ModuleStatus::Ready)
+                StartApplicationOnline();
+            else
+                StartApplicationOffline();
+            const bool working = int(before) >= int(ApplicationStatus::Ready) &&
+                                 before != ApplicationStatus::Closing;
+            SetApplicationStatus(working ? before : ApplicationStatus::Ready);
+        }
         else
         {
             StopApplication();
