@@ -984,7 +984,7 @@ void GeneralView::OnControlStatusChanged(Hv::Enum::ModuleStatus status)
 void GeneralView::OnRecordingParametersChanged(Hv::Setting::VideoProcessorSettings settings)
 {
     // The gauge looks at the volume of the whole recordings folder, not a drive letter.
-    _recordingDrive = settings.GetString(QStringLiteral("BaseDir"), QString());
+    _recordingDrive = settings.BaseDir;
     _ui->RecordingFileNameLabel->setText(settings.GetString(QStringLiteral("Path"), QString()));
     _ui->RecordingFileDurationLabel->setText(
         DurationToTime(settings.GetLongLong(QStringLiteral("Frames"), 0),
@@ -1029,8 +1029,7 @@ void GeneralView::OnPlaybackOpenFileButtonClicked()
 {
     QString folder = _lastPlaybackFolder;
     if (folder.isEmpty())
-        folder = Hv::Widget::Queries::GetPlaybackParameters(_controller)
-                     .GetString(QStringLiteral("BaseDir"), QString());
+        folder = Hv::Widget::Queries::GetPlaybackParameters(_controller).BaseDir;
     const QString type = _controller ? _controller->GetVideoFileType() : QString();
     const QString extension = _controller ? _controller->GetVideoFileExtension() : QString();
     const QString path = Hv::Widget::VideoFileDialog::OpenVideoFile(this, folder, type, extension);
@@ -1404,8 +1403,7 @@ void GeneralView::FillDirectory()
 {
     QComboBox* box = _ui->FileStorageDirComboBox;
     box->clear();
-    const QString current = Hv::Widget::Queries::GetRecordingParameters(_controller)
-                                .GetString(QStringLiteral("BaseDir"), QString());
+    const QString current = Hv::Widget::Queries::GetRecordingParameters(_controller).BaseDir;
     box->addItem(current);
     // Drive letters mean nothing here: the user's documents and videos folders stand in for them.
     const QString tail = QStringLiteral("/") + ApplicationName() + QStringLiteral("/Video");

@@ -258,7 +258,8 @@ QString GenericController::GetBaseDir()
 {
     if (!SectionsReady())
         return QString();
-    return _recordingSection->GetParameters().GetString(QStringLiteral("BaseDir"));
+    // The typed key, so a settings file without one names the folder the recorder writes to.
+    return VideoProcessorSettings(_recordingSection->GetParameters()).BaseDir;
 }
 
 DeviceMeta GenericController::GetCalibrationPoints()
