@@ -809,28 +809,36 @@ void GenericController::OnStopRecording()
 
 void GenericController::OnStartCommunication()
 {
+    const ModuleStatus before = GetCommunicationStatus();
     Guard("StartCommunication",
           [&]
           {
               if (_communicationSection)
                   _communicationSection->StartCommunication();
           });
-    // The scoreboard buttons follow what the port really did (a port that would not open
-    // leaves the communicator offline).
-    emit CommunicationStatusChanged(GetCommunicationStatus());
+    AnswerCommunicationRequest(before);
 }
 
 void GenericController::OnStopCommunication()
 {
+    const ModuleStatus before = GetCommunicationStatus();
     Guard("StopCommunication",
           [&]
           {
               if (_communicationSection)
                   _communicationSection->StopCommunication();
           });
-    // The scoreboard buttons follow what the port really did (a port that would not open
-    // leaves the communicator offline).
-    emit CommunicationStatusChanged(GetCommunicationStatus());
+    AnswerCommunicationRequest(before);
+}
+
+void GenericController::AnswerCommunicationRequest(ModuleStatus before)
+{
+    // Every change of the link reaches the window as it happens. The window showed the
+    // operator's request at once, so a request that changed nothing (a port that would
+    // not open) is answered with the state as it stays.
+    const ModuleStatus now = GetCommunicationStatus();
+    if (now == before)
+        emit CommunicationStatusChanged(now);
 }
 
 void GenericController::OnClearBoard()
@@ -1274,6 +1282,8 @@ void GenericController::InitializeSections()
     // full disk, a port lost mid-run) have no section to report them: the operator sees them.
     connect(_recorder, &HvModule::ErrorOccurred, this, &GenericController::OnModuleErrorOccurred);
     connect(_communicator, &HvModule::ErrorOccurred, this, &GenericController::OnModuleErrorOccurred);
+    // The scoreboard buttons follow the link as it goes, a port that fails mid-run included.
+    connect(_communicator, &HvModule::StatusChanged, this, &GenericController::CommunicationStatusChanged);
 
     _calibrationStatus = _calculationSection->GetStatus();
     _recordingControlStatus = _controllingSection->GetRecordingStatus();

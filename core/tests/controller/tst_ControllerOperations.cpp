@@ -553,9 +553,9 @@ void ControllerOperationsTest::communicationOverTheLine()
     QTRY_COMPARE(app.controller->GetCommunicationStatus(), ModuleStatus::Ready);
     app.Post([](Operations* c) { c->OnClearBoard(); });
     QTRY_COMPARE(line.received, QByteArray("CLEAR\r\nCLEAR\r\n"));
-    // The window hears the communicator's state once each start or stop is done.
+    // The window hears every change of the communicator's state, once: opened, sending, stopped.
     QCOMPARE(app.window.All<ModuleStatus>("CommunicationStatusChanged"),
-             QList<ModuleStatus>({ModuleStatus::Running, ModuleStatus::Ready}));
+             QList<ModuleStatus>({ModuleStatus::Ready, ModuleStatus::Running, ModuleStatus::Ready}));
     QVERIFY(app.person.questions.isEmpty());
 }
 
