@@ -948,6 +948,10 @@ void GenericController::CalculatorNewCalculationResult(ControlFrame result)
     // A measurement by mouse move is shown only; a click goes to the scoreboard too.
     if (result.Type != Hv::Entity::ControlFrameType::Click)
         return;
+    // Where the calibration gives no distance there is nothing to show: the value
+    // would reach the scoreboard as its clearing.
+    if (result.Data.GetInt(QStringLiteral("Result"), 0) == Tool::Calculator::NoResult)
+        return;
     Guard("SendData",
           [&]
           {
