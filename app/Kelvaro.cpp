@@ -1,9 +1,8 @@
 #include "Kelvaro.h"
 
-#include "KelvaroController.h"
-
 #include "VideoFrameWidget.h"
 #include "controller/GenericController.h"
+#include "tool/Calculator.h"
 #include "tool/Logger.h"
 
 #include <QColor>
@@ -183,10 +182,14 @@ void Kelvaro::ConfigureView()
     SetRange(C::MotionAmountSlider, 0, 100);
     SetRange(C::MotionThresholdSlider, 0, 70);
 
-    // A language change rebuilds the form's texts: the calibration state is shown again
-    // rather than the form's "Not calibrated".
-    if (_controller && _controller->GetApplicationStatus() == ApplicationStatus::Ready)
+    // A language change rebuilds the form's texts: whatever the application is doing,
+    // the calibration state and the sending state are shown again as they are, rather
+    // than the form's "Not calibrated" and "Send ...".
+    if (_controller)
+    {
         OnCalculatorStatusChanged(_controller->GetCalibrationStatus());
+        ShowCommunication(_controller->GetCommunicationStatus() == ModuleStatus::Running);
+    }
 }
 
 void Kelvaro::OnLoadViewDefaults()
@@ -220,6 +223,12 @@ void Kelvaro::OnNewCalibrationSlot(ControlFrame slot)
 
 void Kelvaro::OnNewCalculationResult(ControlFrame slot)
 {
+    // Nothing was measured, nothing went to the scoreboard, and nothing is to be cleared.
+    if (slot.Data.GetInt(QStringLiteral("Result"), 0) == Hv::Tool::Calculator::NoResult)
+    {
+        SetText(C::CalibrationDataLabel, tr("No distance can be measured at this point."));
+        return;
+    }
     SetText(C::CalibrationDataLabel, slot.Data.GetString(QStringLiteral("Result")));
     // Only a click's result goes to the scoreboard: the pointer passing over the
     // picture must not keep postponing the clearing of the board.
@@ -241,28 +250,32 @@ void Kelvaro::OnApplicationStatusChanged(ApplicationStatus status)
 
 void Kelvaro::OnCalculatorStatusChanged(ModuleStatus status)
 {
-    Hv::Widget::VideoFrameWidget* live = FrameView(C::PreviewFrameWidget);
+    // Clicks on either view measure with the one calibration: both views show its lines.
+    const Hv::Entity::DeviceMeta lines = status == ModuleStatus::Ready && _controller
+                                             ? _controller->GetCalibrationPoints()
+                                             : Hv::Entity::DeviceMeta();
     switch (status)
     {
     case ModuleStatus::InProgress:
         SetText(C::CalibratioStatusLabel, tr("Calibrating"));
-        live->ClearMeta(0);
         break;
     case ModuleStatus::Offline:
         SetText(C::CalibratioStatusLabel, tr("Not calibrated"));
         SetText(C::CalibrationDataLabel, tr("Calibration required to measure the distance."));
-        live->ClearMeta(0);
         break;
     case ModuleStatus::Ready:
         SetText(C::CalibratioStatusLabel, tr("Calibrated"));
         SetText(C::CalibrationDataLabel,
                 tr("Move on the image to measure the distance. Click to send the distance to the scoreboard."));
-        live->ClearMeta(0);
-        if (_controller)
-            live->SetMeta(_controller->GetCalibrationPoints(), 0);
         break;
     default:
-        break;
+        return;
+    }
+    for (C view : {C::PreviewFrameWidget, C::PlaybackFrameWidget})
+    {
+        FrameView(view)->ClearMeta(0);
+        if (!lines.Items.isEmpty())
+            FrameView(view)->SetMeta(lines, 0);
     }
 }
 
@@ -311,15 +324,6 @@ void Kelvaro::OnControlStatusChanged(ModuleStatus status)
     GeneralView::OnControlStatusChanged(status);
     if (status == ModuleStatus::Idle)
         OnRecordingFileNameButtonClicked();
-}
-
-void Kelvaro::OnPlaybackParametersChanged(Hv::Setting::VideoProcessorSettings parameters)
-{
-    GeneralView::OnPlaybackParametersChanged(parameters);
-    auto* application = qobject_cast<KelvaroController*>(_controller);
-    const Hv::Entity::DeviceMeta lines =
-        application ? application->MakeCalibrationPoints(parameters.Metadata) : Hv::Entity::DeviceMeta();
-    FrameView(C::PlaybackFrameWidget)->SetMeta(lines, 0);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -44,7 +44,6 @@ public slots:
     void OnCalculatorStatusChanged(Hv::Enum::ModuleStatus status);
     void OnNewMotionStatus(Hv::Entity::MotionStatusFrame motion) override;
     void OnMotionSensitivityValueChanged(int value) override;
-    void OnPlaybackParametersChanged(Hv::Setting::VideoProcessorSettings parameters);
     void OnLoadViewDefaults() override;
     void OnCalibrateCalculatorStreamButtonClicked() override;
     void OnCommunicationControlStreamButtonClicked() override;
@@ -59,7 +58,7 @@ public slots:
     void OnMotionDetectionStatusLabelClicked() override;
     void OnMotionThresholdValueChanged(int value) override;
     void OnMotionAmountValueChanged(int value) override;
-    // The scoreboard buttons follow the communicator's state once a start or stop is done.
+    // The scoreboard buttons follow the communicator's state whenever it changes.
     void OnCommunicationStatusChanged(Hv::Enum::ModuleStatus status);
 
 protected:

@@ -11,8 +11,8 @@
 // and the application's modules, gives six of them worker threads, adds the
 // playback section, stores the calibration lines with every recording and loads
 // the stored calibration once the application is up. Lives on its own thread
-// (the entry point starts it there); the window calls the constant getters and
-// MakeCalibrationPoints directly from the GUI thread.
+// (the entry point starts it there); the window calls the constant getters
+// directly from the GUI thread.
 class KelvaroController : public Hv::Controller::GenericController
 {
     Q_OBJECT

@@ -100,6 +100,8 @@ class ScriptedAppController : public AppController
 public:
     // Runs on the controller thread right after the modules exist: scripts go here.
     std::function<void(ScriptedAppController*)> configure;
+    // Makes the scoreboard link in place of the scripted one (communicator then stays null).
+    std::function<Hv::Interface::ProcessorInterface*()> makeCommunicator;
 
     ScriptedDevice* camera = nullptr;
     ScriptedProcessor* communicator = nullptr;
@@ -108,14 +110,16 @@ public:
     {
         SetApplicationStatus(Hv::Enum::ApplicationStatus::CreatingModules);
         camera = new ScriptedDevice();
-        communicator = new ScriptedProcessor();
+        if (!makeCommunicator)
+            communicator = new ScriptedProcessor();
         ReplaceModule(_camera, static_cast<Hv::Interface::DeviceInterface*>(camera));
         ReplaceModule(_buffer, static_cast<Hv::Interface::BufferInterface*>(new ScriptedBuffer()));
         ReplaceModule(_recorder, static_cast<Hv::Interface::ProcessorInterface*>(new ScriptedProcessor()));
         ReplaceModule(_inspector, static_cast<Hv::Interface::ProcessorInterface*>(new ScriptedProcessor()));
         ReplaceModule(_player, static_cast<Hv::Interface::ProcessorInterface*>(new ScriptedProcessor()));
         ReplaceModule(_preview, static_cast<Hv::Interface::ProcessorInterface*>(new ScriptedProcessor()));
-        ReplaceModule(_communicator, static_cast<Hv::Interface::ProcessorInterface*>(communicator));
+        ReplaceModule(_communicator, makeCommunicator ? makeCommunicator()
+                                                      : static_cast<Hv::Interface::ProcessorInterface*>(communicator));
         ReplaceModule(_broadcastControl, static_cast<Hv::Interface::ControlInterface*>(new ScriptedControl()));
         ReplaceModule(_multicastControl, static_cast<Hv::Interface::ControlInterface*>(new ScriptedControl()));
         if (configure)

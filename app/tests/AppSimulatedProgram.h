@@ -99,9 +99,8 @@ public:
         return WaitForLive(milliseconds);
     }
 
-    // Online with new live frames; after start-up also "Ready" (a reconnection leaves
-    // the status at "Start application").
-    bool WaitForLive(int milliseconds, bool ready = true)
+    // "Ready" online with new live frames.
+    bool WaitForLive(int milliseconds)
     {
         const int before = liveFrames;
         return WaitFor(
@@ -109,7 +108,7 @@ public:
             {
                 KelvaroController* controller = program->GetController();
                 return controller->GetApplicationMode() == Hv::Enum::ApplicationMode::Online &&
-                       (!ready || controller->GetApplicationStatus() == Hv::Enum::ApplicationStatus::Ready) &&
+                       controller->GetApplicationStatus() == Hv::Enum::ApplicationStatus::Ready &&
                        liveFrames > before + 2;
             },
             milliseconds);

@@ -1,13 +1,16 @@
 // The whole program on a simulated camera that goes silent mid-run: the operator
 // is asked, the application goes offline, and once the camera answers again the
-// status strip's mode button brings it back online with live frames.
+// status strip's mode button brings it back online with live frames, the status
+// strip saying "Ready" again.
 
 #include "AppSimulatedProgram.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
 using Hv::Enum::ApplicationMode;
+using Hv::Enum::ApplicationStatus;
 using Hv::Gige::Sim::CameraSetup;
 
 Q_DECLARE_METATYPE(CameraSetup)
@@ -58,6 +61,10 @@ void tst_KelvaroCameraLoss::offlineAfterTheQuestionsOnlineByTheModeButton()
     // Asked whether to keep trying, then whether to go on offline.
     QCOMPARE(operatorStandIn.questions.size(), 2);
     QCOMPARE(operatorStandIn.questions.last(), QStringLiteral("Do you want to run the application in offline mode?"));
+    auto* status = running.Window()->findChild<QLabel*>(QStringLiteral("StatusLabel"));
+    QVERIFY(status);
+    QTRY_COMPARE(running.Controller()->GetApplicationStatus(), ApplicationStatus::Ready);
+    QTRY_COMPARE(status->text(), QStringLiteral("Ready"));
 
     // Back on the network: the mode button reconnects.
     running.camera->SetSilent(false);
@@ -65,8 +72,10 @@ void tst_KelvaroCameraLoss::offlineAfterTheQuestionsOnlineByTheModeButton()
     QVERIFY(mode);
     QVERIFY(mode->isVisible() && mode->isEnabled());
     mode->click();
-    QVERIFY2(running.WaitForLive(120000, false), qPrintable(running.State() + operatorStandIn.questions.join(QLatin1Char('|'))));
+    // Reconnected, the application is ready again rather than still starting.
+    QVERIFY2(running.WaitForLive(120000), qPrintable(running.State() + operatorStandIn.questions.join(QLatin1Char('|'))));
     QCOMPARE(operatorStandIn.questions.size(), 2);
+    QTRY_COMPARE(status->text(), QStringLiteral("Ready"));
 }
 
 void tst_KelvaroCameraLoss::questionInTheChosenLanguage()

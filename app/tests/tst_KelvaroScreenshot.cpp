@@ -1,6 +1,7 @@
 // The program on the simulated camera, calibrated with four clicks on the live
 // picture; the window is saved as a PNG in the build folder to be looked at, and
-// checked for a live picture with the calibration lines over it.
+// checked for a live picture with the calibration lines over it, and for a
+// played-back picture under the same lines with a click that has no distance.
 
 #include "AppSimulatedProgram.h"
 
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QSet>
+#include <QTabWidget>
 #include <QtTest>
 
 using Hv::Enum::ModuleStatus;
@@ -46,6 +48,63 @@ Colours Count(const QImage& image)
     colours.distinct = seen.size();
     return colours;
 }
+
+// The frame view of the layout that holds it.
+Hv::Widget::VideoFrameWidget* View(QWidget* window, const char* layout)
+{
+    auto* holder = window->findChild<QLayout*>(QLatin1String(layout));
+    return holder && holder->parentWidget()
+               ? holder->parentWidget()->findChild<Hv::Widget::VideoFrameWidget*>(QString(),
+                                                                                  Qt::FindDirectChildrenOnly)
+               : nullptr;
+}
+
+// The program on a 640 x 480 camera, live.
+CameraSetup Camera(const QString& serial)
+{
+    CameraSetup setup = CameraSetup::Basler(serial);
+    setup.Width = 640;
+    setup.Height = 480;
+    return setup;
+}
+
+// Four clicks on the live picture, in the picture as the camera sends it now: the
+// reference line down the plasticine strip from a tenth to nine tenths of the
+// height, the scale line from nine tenths of the height a quarter of the picture
+// before it up to the top end given. True once calibrated.
+bool Calibrate(Test::SimulatedProgram& running, int topOffset)
+{
+    Kelvaro* window = running.Window();
+    window->OnCalibrateCalculatorStreamButtonClicked();
+    if (!QTest::qWaitFor([&] { return running.Controller()->GetCalibrationStatus() == ModuleStatus::InProgress; },
+                         10000))
+        return false;
+    const int width = running.camera->GetFeature(QStringLiteral("Width")).toInt();
+    const int height = running.camera->GetFeature(QStringLiteral("Height")).toInt();
+    if (width <= 0 || height <= 0)
+        return false;
+    const int strip = SimulatedScene::StripColumn(width);
+    const int before = strip - width / 4;
+    const QPoint clicks[] = {{strip, height / 10},
+                             {strip, height * 9 / 10},
+                             {before, height * 9 / 10},
+                             {before + topOffset * width / 4, height / 10}};
+    for (const QPoint& click : clicks)
+        window->OnNewStreamAction(Test::MakeAction(click.x(), click.y()));
+    return QTest::qWaitFor([&] { return running.Controller()->GetCalibrationStatus() == ModuleStatus::Ready; },
+                           10000);
+}
+
+QString Save(QWidget* window, const QString& name)
+{
+    const QString folder = QStringLiteral(KELVARO_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + name;
+    if (!window->grab().save(path, "PNG"))
+        return QString();
+    qInfo("Screenshot: %s", qPrintable(path));
+    return path;
+}
 } // namespace
 
 class tst_KelvaroScreenshot : public QObject
@@ -54,7 +113,9 @@ class tst_KelvaroScreenshot : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void calibratedLiveWindow();
+    void playbackUnderTheLinesWithoutDistance();
 };
 
 void tst_KelvaroScreenshot::initTestCase()
@@ -62,38 +123,26 @@ void tst_KelvaroScreenshot::initTestCase()
     Test::PrepareApplicationTests();
 }
 
+void tst_KelvaroScreenshot::init()
+{
+    // Uncalibrated: the last case's program stored its calibration at exit.
+    QVERIFY(Test::WriteUserSettings(Hv::Entity::Bucket()));
+}
+
 void tst_KelvaroScreenshot::calibratedLiveWindow()
 {
-    CameraSetup setup = CameraSetup::Basler(QStringLiteral("21830003"));
-    setup.Width = 640;
-    setup.Height = 480;
-    Test::SimulatedProgram running(setup);
+    Test::SimulatedProgram running(Camera(QStringLiteral("21830003")));
     Test::OperatorStandIn operatorStandIn;
     QVERIFY(running.StartAndWaitForLive());
     Kelvaro* window = running.Window();
     window->resize(1280, 800);
 
-    QLayout* liveLayout = window->findChild<QLayout*>(QStringLiteral("PreviewFrameLayout"));
-    QVERIFY(liveLayout && liveLayout->parentWidget());
-    auto* live = liveLayout->parentWidget()->findChild<Hv::Widget::VideoFrameWidget*>(QString(),
-                                                                                     Qt::FindDirectChildrenOnly);
+    Hv::Widget::VideoFrameWidget* live = View(window, "PreviewFrameLayout");
     QVERIFY(live);
     QCOMPARE(Count(live->grab().toImage()).reference, 0);
 
-    // Calibrate: the reference line down the plasticine strip, the scale line parallel
-    // to it a quarter of the picture before it (the picture as the camera sends it now).
-    window->OnCalibrateCalculatorStreamButtonClicked();
-    QTRY_COMPARE_WITH_TIMEOUT(running.Controller()->GetCalibrationStatus(), ModuleStatus::InProgress, 10000);
-    const int width = running.camera->GetFeature(QStringLiteral("Width")).toInt();
-    const int height = running.camera->GetFeature(QStringLiteral("Height")).toInt();
-    QVERIFY(width > 0 && height > 0);
-    const int strip = SimulatedScene::StripColumn(width);
-    const int before = strip - width / 4;
-    const QPoint clicks[] = {
-        {strip, height / 10}, {strip, height * 9 / 10}, {before, height * 9 / 10}, {before, height / 10}};
-    for (const QPoint& click : clicks)
-        window->OnNewStreamAction(Test::MakeAction(click.x(), click.y()));
-    QTRY_COMPARE_WITH_TIMEOUT(running.Controller()->GetCalibrationStatus(), ModuleStatus::Ready, 10000);
+    // The scale line parallel to the reference line.
+    QVERIFY(Calibrate(running, 0));
     auto* status = window->findChild<QLabel*>(QStringLiteral("CalibratioStatusLabel"));
     QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Calibrated"), 10000);
 
@@ -104,12 +153,42 @@ void tst_KelvaroScreenshot::calibratedLiveWindow()
     // A picture, not a plain area: the scene's track, board, strip and sand.
     QVERIFY2(after.distinct >= 5, qPrintable(QString::number(after.distinct)));
     QVERIFY(operatorStandIn.questions.isEmpty());
+    QVERIFY(!Save(window, QStringLiteral("KelvaroCalibrated.png")).isEmpty());
+}
 
-    const QString folder = QStringLiteral(KELVARO_SCREENSHOT_DIR);
-    QVERIFY(QDir().mkpath(folder));
-    const QString path = folder + QStringLiteral("/KelvaroCalibrated.png");
-    QVERIFY(window->grab().save(path, "PNG"));
-    qInfo("Screenshot: %s", qPrintable(path));
+void tst_KelvaroScreenshot::playbackUnderTheLinesWithoutDistance()
+{
+    Test::SimulatedProgram running(Camera(QStringLiteral("21830004")));
+    Test::OperatorStandIn operatorStandIn;
+    QVERIFY(running.StartAndWaitForLive());
+    Kelvaro* window = running.Window();
+    window->resize(1280, 800);
+    Hv::Entity::DeviceFrame picture;
+    QObject::connect(running.Controller(), &Hv::Controller::GenericController::NewStreamingFrame, window,
+                     [&](Hv::Entity::DeviceFrame frame) { picture = frame; });
+
+    // The scale line leans over to meet the reference line at its top end: clicks on
+    // that row have no distance.
+    QVERIFY(Calibrate(running, 1));
+    QVERIFY(running.WaitForLive(20000));
+    QTRY_VERIFY(picture.Width > 0);
+
+    // The picture played back on the "Measurement" tab, under the same lines.
+    QTabWidget* tabs = window->findChild<QTabWidget*>(QStringLiteral("DistanceMeasurementTabs"));
+    QVERIFY(tabs);
+    tabs->setCurrentIndex(1);
+    Hv::Widget::VideoFrameWidget* playback = View(window, "PlaybackFrameLayout");
+    QVERIFY(playback);
+    window->OnNewPlaybackFrame(picture);
+    Colours shown;
+    QTRY_VERIFY_WITH_TIMEOUT((shown = Count(playback->grab().toImage())).reference > 0 && shown.scale > 0, 10000);
+    QVERIFY2(shown.distinct >= 5, qPrintable(QString::number(shown.distinct)));
+
+    auto* bar = window->findChild<QLabel*>(QStringLiteral("CalibrationDataLabel"));
+    window->OnNewPlaybackAction(Test::MakeAction(picture.Width / 2, picture.Height / 10));
+    QTRY_COMPARE_WITH_TIMEOUT(bar->text(), QStringLiteral("No distance can be measured at this point."), 10000);
+    QVERIFY(operatorStandIn.questions.isEmpty());
+    QVERIFY(!Save(window, QStringLiteral("KelvaroPlaybackNoDistance.png")).isEmpty());
 }
 
 QTEST_MAIN(tst_KelvaroScreenshot)

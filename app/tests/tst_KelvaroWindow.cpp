@@ -8,18 +8,28 @@
 #include "ViewTestSupport.h"
 
 #include "controller/RunningController.h"
+#include "support/CalibrationFixtures.h"
+
+#include "PtyPair.h"
+#include "seriallink/SerialLink.h"
+#include "VideoFrameWidget.h"
 
 #include "entity/ControlFrame.h"
 #include "entity/MotionStatusFrame.h"
+#include "setting/VideoProcessorSettings.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QSlider>
 #include <QTabWidget>
 #include <QtTest>
@@ -38,6 +48,7 @@ namespace
 class ExposedKelvaro : public Kelvaro
 {
 public:
+    using GeneralView::FillDirectory;
     using GeneralView::FillLanguages;
     using GeneralView::GetMaximum;
     using GeneralView::GetMinimum;
@@ -64,6 +75,78 @@ MotionStatusFrame Motion(bool armed, int difference, double share)
 }
 
 constexpr int NoAnswer = QMessageBox::NoButton;
+
+const QString SendTip = QStringLiteral("Send take-off result to the scoreboard");
+const QString StopTip = QStringLiteral("Stop sending take-off result to the scoreboard");
+
+// The window wired to a started application controller whose modules are scripted
+// (the scoreboard link too, unless the test makes one), on a first start: no stored
+// calibration or folder from an earlier case.
+struct StartedWindow
+{
+    explicit StartedWindow(Test::ScriptedAppController* c) : controller(c), running(c)
+    {
+        QVERIFY(Test::WriteUserSettings(Hv::Entity::Bucket()));
+        window->ConnectController(controller);
+        window->ConfigureView();
+        window->show();
+    }
+    ~StartedWindow()
+    {
+        // The window goes first: the controller's Closed would end the application's loop.
+        window.reset();
+        running.Close();
+    }
+    bool Start() { return running.Start() && QTest::qWaitForWindowExposed(window.get()); }
+    template <typename T> T* Find(const char* name) const { return window->findChild<T*>(QLatin1String(name)); }
+    // Calibrates through the window, as the operator's four clicks on the live view do.
+    void Calibrate(const QPoint (&points)[4])
+    {
+        emit window->StartCalibration();
+        for (const QPoint& point : points)
+            window->OnNewStreamAction(Test::MakeAction(point.x(), point.y()));
+    }
+    Hv::Widget::VideoFrameWidget* PlaybackView() const
+    {
+        QLayout* layout = window->findChild<QLayout*>(QStringLiteral("PlaybackFrameLayout"));
+        return layout && layout->parentWidget()
+                   ? layout->parentWidget()->findChild<Hv::Widget::VideoFrameWidget*>(QString(),
+                                                                                      Qt::FindDirectChildrenOnly)
+                   : nullptr;
+    }
+
+    Test::ScriptedAppController* controller;
+    Test::RunningController<Test::ScriptedAppController> running;
+    std::unique_ptr<ExposedKelvaro> window = std::make_unique<ExposedKelvaro>();
+};
+
+// A reference line straight down at x 100 and a scale line that crosses it at row 500:
+// a click on row 1000 measures -100, one on row 500 has no distance.
+const QPoint CrossedLines[4] = {{100, 0}, {100, 1000}, {200, 1000}, {0, 0}};
+
+// A grey picture to draw the lines over.
+Hv::Entity::DeviceFrame GreyPicture(int width, int height)
+{
+    Hv::Entity::DeviceFrame frame;
+    frame.Kind = 1;
+    frame.Width = width;
+    frame.Height = height;
+    frame.Size = width * height * 3;
+    if (!frame.InitializeFrame())
+        qFatal("no memory for a test picture");
+    memset(frame.GetPixels(), 0x80, size_t(frame.Size));
+    return frame;
+}
+
+// How many pixels of the image are exactly the colour.
+int PixelsOf(const QImage& image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) | 0xff000000u) == colour;
+    return count;
+}
 } // namespace
 
 class tst_KelvaroWindow : public QObject
@@ -96,6 +179,11 @@ private slots:
     void communicationButtonByCommunicatorState_data();
     void communicationButtonByCommunicatorState();
     void languageChangeKeepsTheCalibrationState();
+    void languageChangeShowsTheRealState_data();
+    void languageChangeShowsTheRealState();
+    void aFreshInstallShowsTheRecordingsFolder();
+    void aClickWithoutDistanceSendsNothing();
+    void sendingButtonsFollowALostPort();
 
 private:
     template <typename T> T* Find(const char* name) const { return _window->findChild<T*>(QLatin1String(name)); }
@@ -542,6 +630,165 @@ void tst_KelvaroWindow::languageChangeKeepsTheCalibrationState()
         if (action->data().toString() == QLatin1String("en"))
             action->trigger();
     QTRY_COMPARE(status->text(), QStringLiteral("Calibrated"));
+}
+
+void tst_KelvaroWindow::languageChangeShowsTheRealState_data()
+{
+    QTest::addColumn<ApplicationStatus>("status");
+    QTest::addColumn<bool>("sending");
+
+    QTest::newRow("ready, sending") << ApplicationStatus::Ready << true;
+    QTest::newRow("playback") << ApplicationStatus::Playback << false;
+    QTest::newRow("playback, sending") << ApplicationStatus::Playback << true;
+    QTest::newRow("recording, sending") << ApplicationStatus::Recording << true;
+    QTest::newRow("preview") << ApplicationStatus::Preview << false;
+}
+
+void tst_KelvaroWindow::languageChangeShowsTheRealState()
+{
+    QFETCH(ApplicationStatus, status);
+    QFETCH(bool, sending);
+
+    StartedWindow started(new Test::ScriptedAppController());
+    QVERIFY(started.Start());
+    started.running.OnController(
+        [&](Test::ScriptedAppController* c)
+        {
+            c->OnCalculatorStatusChanged(ModuleStatus::Ready);
+            c->communicator->SetStatus(sending ? ModuleStatus::Running : ModuleStatus::Ready);
+            c->SetApplicationStatus(status);
+        });
+    auto* calibration = started.Find<QLabel>("CalibratioStatusLabel");
+    auto* button = started.Find<QAbstractButton>("CommunicationControlPlaybackButton");
+    QTRY_COMPARE(calibration->text(), QStringLiteral("Calibrated"));
+    QTRY_COMPARE(button->toolTip(), sending ? StopTip : SendTip);
+
+    started.window->FillLanguages();
+    const auto choose = [&](const char* code)
+    {
+        for (QAction* action : started.Find<QMenu>("menuLanguage")->actions())
+            if (action->data().toString() == QLatin1String(code))
+            {
+                action->trigger();
+                return true;
+            }
+        return false;
+    };
+    QVERIFY2(choose("fr"), "the French translation is built beside the test program");
+
+    // The form hears of the new language through a posted event.
+    QTRY_COMPARE(calibration->text(), QCoreApplication::translate("Kelvaro", "Calibrated"));
+    QCOMPARE(started.Find<QLabel>("CalibrationDataLabel")->text(),
+             QCoreApplication::translate(
+                 "Kelvaro", "Move on the image to measure the distance. Click to send the distance to the scoreboard."));
+    const QString tip = QCoreApplication::translate("Kelvaro", qPrintable(sending ? StopTip : SendTip));
+    QCOMPARE(button->toolTip(), tip);
+    QCOMPARE(started.Find<QAbstractButton>("CommunicationControlStreamButton")->toolTip(), tip);
+    QVERIFY(choose("en"));
+    QTRY_COMPARE(calibration->text(), QStringLiteral("Calibrated"));
+}
+
+void tst_KelvaroWindow::aFreshInstallShowsTheRecordingsFolder()
+{
+    // A first start: no settings file, so no "BaseDir" anywhere.
+    StartedWindow started(new Test::ScriptedAppController());
+    QVERIFY(started.Start());
+    QVERIFY(!started.controller->GetRecordingParameters().IsExist(QStringLiteral("BaseDir")));
+
+    // Where the recorder puts recordings when the settings name no folder.
+    const QString folder = Hv::Setting::VideoProcessorSettings().BaseDir;
+    QVERIFY(!folder.isEmpty());
+    QCOMPARE(started.controller->GetBaseDir(), folder);
+
+    started.window->FillDirectory();
+    auto* folders = started.Find<QComboBox>("FileStorageDirComboBox");
+    QVERIFY(folders->count() > 0);
+    QCOMPARE(folders->itemText(0), folder);
+
+    // The disk gauge shows the volume the recordings go to.
+    started.window->OnRecordingParametersChanged(started.controller->GetRecordingParameters());
+    started.window->StatusUpdateFunction();
+    QVERIFY(started.Find<QProgressBar>("DiskUsage")->value() > 0);
+}
+
+void tst_KelvaroWindow::aClickWithoutDistanceSendsNothing()
+{
+    StartedWindow started(new Test::ScriptedAppController());
+    QVERIFY(started.Start());
+    started.Calibrate(CrossedLines);
+    QTRY_COMPARE(started.controller->GetCalibrationStatus(), ModuleStatus::Ready);
+    started.running.OnController([](Test::ScriptedAppController* c) { c->communicator->SetStatus(ModuleStatus::Running); });
+    auto* bar = started.Find<QLabel>("CalibrationDataLabel");
+    const QString noDistance = QStringLiteral("No distance can be measured at this point.");
+
+    // Where the lines give a distance, a click sends it.
+    started.window->OnNewPlaybackAction(Test::MakeAction(150, 1000));
+    QTRY_COMPARE(bar->text(), QStringLiteral("-100"));
+    QTRY_COMPARE(started.controller->communicator->frames.load(), 1);
+
+    // Where they do not, the pointer passing and a click say so, and nothing reaches the scoreboard.
+    started.window->OnNewPlaybackAction(Test::MakeAction(120, 500, ControlFrameType::Move));
+    QTRY_COMPARE(bar->text(), noDistance);
+    started.window->OnNewStreamAction(Test::MakeAction(150, 1000));
+    QTRY_COMPARE(bar->text(), QStringLiteral("-100"));
+    started.window->OnNewPlaybackAction(Test::MakeAction(150, 500));
+    QTRY_COMPARE(bar->text(), noDistance);
+    QCOMPARE(started.controller->communicator->frames.load(), 2);
+
+    // The playback view shows the lines the clicks there are measured with.
+    Hv::Widget::VideoFrameWidget* playback = started.PlaybackView();
+    QVERIFY(playback);
+    started.window->SetActiveTab(1);
+    started.window->OnNewPlaybackFrame(GreyPicture(320, 1000));
+    QTRY_VERIFY(PixelsOf(playback->grab().toImage(), qRgb(255, 0, 0)) > 0);
+    QVERIFY(PixelsOf(playback->grab().toImage(), qRgb(0, 0, 255)) > 0);
+}
+
+void tst_KelvaroWindow::sendingButtonsFollowALostPort()
+{
+    if (!Test::PtyPair::Available())
+        QSKIP("socat is not installed");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Test::PtyPair pair(folder.path());
+    QVERIFY(pair.Start());
+    qputenv(Hv::Module::Processor::Communication::SerialLink::PortEnvironmentVariable, pair.link.toLocal8Bit());
+
+    auto* controller = new Test::ScriptedAppController();
+    controller->makeCommunicator = [] { return new Hv::Module::Processor::Communication::SerialLink(); };
+    StartedWindow started(controller);
+    QVERIFY(started.Start());
+    started.Calibrate(CrossedLines);
+    QTRY_COMPARE(controller->GetCalibrationStatus(), ModuleStatus::Ready);
+    auto* stream = started.Find<QAbstractButton>("CommunicationControlStreamButton");
+    auto* playback = started.Find<QAbstractButton>("CommunicationControlPlaybackButton");
+
+    stream->click();
+    QTRY_COMPARE(controller->GetCommunicationStatus(), ModuleStatus::Running);
+    QTRY_COMPARE(stream->toolTip(), StopTip);
+    started.window->OnNewStreamAction(Test::MakeAction(150, 1000));
+    QTRY_VERIFY(pair.received.contains("RESULT"));
+
+    // The scoreboard's end goes away: the next result cannot be written, the link
+    // goes offline, and the buttons offer to send again without being touched.
+    pair.End();
+    ModalDriver driver;
+    QString report;
+    driver.Queue(
+        [&](QWidget* modal)
+        {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            report = box->text();
+            box->close();
+        });
+    started.window->OnNewStreamAction(Test::MakeAction(150, 1000));
+    QTRY_COMPARE(controller->GetCommunicationStatus(), ModuleStatus::Offline);
+    QTRY_COMPARE(stream->toolTip(), SendTip);
+    QCOMPARE(playback->toolTip(), SendTip);
+    QTRY_COMPARE(driver.Answered, 1);
+    QVERIFY2(report.contains(pair.link), qPrintable(report));
+    qunsetenv(Hv::Module::Processor::Communication::SerialLink::PortEnvironmentVariable);
 }
 
 QTEST_MAIN(tst_KelvaroWindow)

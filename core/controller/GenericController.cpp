@@ -54,6 +54,14 @@ constexpr int DirectionBackward = 2;
 constexpr int GammaTicked = 2;
 const QString ThrowChannel = QStringLiteral("throw");
 
+// An error as the operator's critical message: its own text, or, for one that has
+// none (an integer or unknown throw, a module error without a detail), the full
+// message with its code's standard text, the code and the sender.
+MessageHandler CriticalMessage(const ErrorHandler& error)
+{
+    return MessageHandler(2, error.Text.isEmpty() ? error.GetMessage() : error.Text);
+}
+
 // A playback offset from the window's spin box: cut toward zero, NaN as 0, anything
 // beyond int as int's nearest end (a plain cast of those is undefined).
 int ToOffset(double value)
@@ -250,7 +258,8 @@ QString GenericController::GetBaseDir()
 {
     if (!SectionsReady())
         return QString();
-    return _recordingSection->GetParameters().GetString(QStringLiteral("BaseDir"));
+    // The typed key, so a settings file without one names the folder the recorder writes to.
+    return VideoProcessorSettings(_recordingSection->GetParameters()).BaseDir;
 }
 
 DeviceMeta GenericController::GetCalibrationPoints()
@@ -527,7 +536,7 @@ void GenericController::GuardRecorder(const char* operation, const std::function
         // the live picture and the queue go on.
         const ErrorHandler error = HvModule::ToError(_recorder, std::current_exception());
         TraceFailure(operation, error);
-        Guard(operation, [&] { emit ModuleMessageOccurred(MessageHandler(2, error.Text)); });
+        Guard(operation, [&] { emit ModuleMessageOccurred(CriticalMessage(error)); });
     }
 }
 
@@ -800,28 +809,36 @@ void GenericController::OnStopRecording()
 
 void GenericController::OnStartCommunication()
 {
+    const ModuleStatus before = GetCommunicationStatus();
     Guard("StartCommunication",
           [&]
           {
               if (_communicationSection)
                   _communicationSection->StartCommunication();
           });
-    // The scoreboard buttons follow what the port really did (a port that would not open
-    // leaves the communicator offline).
-    emit CommunicationStatusChanged(GetCommunicationStatus());
+    AnswerCommunicationRequest(before);
 }
 
 void GenericController::OnStopCommunication()
 {
+    const ModuleStatus before = GetCommunicationStatus();
     Guard("StopCommunication",
           [&]
           {
               if (_communicationSection)
                   _communicationSection->StopCommunication();
           });
-    // The scoreboard buttons follow what the port really did (a port that would not open
-    // leaves the communicator offline).
-    emit CommunicationStatusChanged(GetCommunicationStatus());
+    AnswerCommunicationRequest(before);
+}
+
+void GenericController::AnswerCommunicationRequest(ModuleStatus before)
+{
+    // Every change of the link reaches the window as it happens. The window showed the
+    // operator's request at once, so a request that changed nothing (a port that would
+    // not open) is answered with the state as it stays.
+    const ModuleStatus now = GetCommunicationStatus();
+    if (now == before)
+        emit CommunicationStatusChanged(now);
 }
 
 void GenericController::OnClearBoard()
@@ -930,6 +947,10 @@ void GenericController::CalculatorNewCalculationResult(ControlFrame result)
     emit NewCalculationResult(result);
     // A measurement by mouse move is shown only; a click goes to the scoreboard too.
     if (result.Type != Hv::Entity::ControlFrameType::Click)
+        return;
+    // Where the calibration gives no distance there is nothing to show: the value
+    // would reach the scoreboard as its clearing.
+    if (result.Data.GetInt(QStringLiteral("Result"), 0) == Tool::Calculator::NoResult)
         return;
     Guard("SendData",
           [&]
@@ -1106,7 +1127,7 @@ void GenericController::OnPlaybackStatusChanged(ModuleStatus status)
 
 void GenericController::OnModuleErrorOccurred(ErrorHandler error)
 {
-    emit ModuleMessageOccurred(MessageHandler(2, error.Text));
+    emit ModuleMessageOccurred(CriticalMessage(error));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1265,6 +1286,8 @@ void GenericController::InitializeSections()
     // full disk, a port lost mid-run) have no section to report them: the operator sees them.
     connect(_recorder, &HvModule::ErrorOccurred, this, &GenericController::OnModuleErrorOccurred);
     connect(_communicator, &HvModule::ErrorOccurred, this, &GenericController::OnModuleErrorOccurred);
+    // The scoreboard buttons follow the link as it goes, a port that fails mid-run included.
+    connect(_communicator, &HvModule::StatusChanged, this, &GenericController::CommunicationStatusChanged);
 
     _calibrationStatus = _calculationSection->GetStatus();
     _recordingControlStatus = _controllingSection->GetRecordingStatus();
@@ -1405,6 +1428,9 @@ void GenericController::ReconnectCamera()
     }
 
     _initializing = true;
+    // Restarting the camera passes through "Start application"; what the application was
+    // doing before (ready, playing back, recording) is what it does again afterwards.
+    const ApplicationStatus before = GetApplicationStatus();
     try
     {
         SetApplicationMode(ApplicationMode::Initialization);
@@ -1417,10 +1443,16 @@ void GenericController::ReconnectCamera()
             _initializing = false;
             return;
         }
-        if (result == ModuleStatus::Ready)
-            StartApplicationOnline();
-        else if (result == ModuleStatus::Offline)
-            StartApplicationOffline();
+        if (result == ModuleStatus::Ready || result == ModuleStatus::Offline)
+        {
+            if (result == ModuleStatus::Ready)
+                StartApplicationOnline();
+            else
+                StartApplicationOffline();
+            const bool working = int(before) >= int(ApplicationStatus::Ready) &&
+                                 before != ApplicationStatus::Closing;
+            SetApplicationStatus(working ? before : ApplicationStatus::Ready);
+        }
         else
         {
             StopApplication();

@@ -391,6 +391,8 @@ private:
     void QuitControllerThread();
     // A camera reconnection asked for while start-up or another reconnection runs waits for it.
     void RunDeferredReconnection();
+    // Tells the window the scoreboard link's state when the operator's start or stop left it as before.
+    void AnswerCommunicationRequest(Hv::Enum::ModuleStatus before);
 
     std::atomic<Hv::Enum::ApplicationMode> _mode{Hv::Enum::ApplicationMode::Initialization};
     std::atomic<Hv::Enum::ApplicationStatus> _status{Hv::Enum::ApplicationStatus::Fault};

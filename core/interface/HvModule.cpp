@@ -163,13 +163,11 @@ template <typename Operation> void HvModule::RunReportingErrors(Operation operat
 
 void HvModule::StartAsync(ControlFrame command)
 {
-    _startCommand = command;
-    emit StartAsyncSignal();
+    emit StartAsyncSignal(command);
 }
 
-void HvModule::StartAsyncSlot()
+void HvModule::StartAsyncSlot(ControlFrame command)
 {
-    const ControlFrame command = _startCommand;
     RunReportingErrors([this, command] { Start(command); });
 }
 

@@ -52,7 +52,8 @@ public:
     // a worker thread, and the worker's error when initialisation failed.
     void InitializeAsync(Hv::Entity::Bucket parameters);
     void InitializeAsync() { InitializeAsync(Hv::Entity::Bucket()); }
-    // Hands Start to the worker thread and returns at once.
+    // Hands Start to the worker thread and returns at once. Each call goes over as a
+    // queued call of its own with its own command: calls in a row run once each, in order.
     void StartAsync(Hv::Entity::ControlFrame command);
     void StartAsync() { StartAsync(Hv::Entity::ControlFrame()); }
     // Run on the worker thread and wait; without a worker thread they run here.
@@ -81,7 +82,7 @@ signals:
     void StatusChanged(Hv::Enum::ModuleStatus status);
     void ErrorOccurred(Hv::Exception::ErrorHandler error);
     void InitializeAsyncSignal(Hv::Entity::Bucket parameters);
-    void StartAsyncSignal();
+    void StartAsyncSignal(Hv::Entity::ControlFrame command);
     void StopAsyncSignal();
     void CloseAsyncSignal();
 
@@ -93,7 +94,7 @@ protected:
 
 private slots:
     void InitializeAsyncSlot(Hv::Entity::Bucket parameters);
-    void StartAsyncSlot();
+    void StartAsyncSlot(Hv::Entity::ControlFrame command);
     void StopAsyncSlot();
     void CloseAsyncSlot();
 
@@ -112,7 +113,6 @@ private:
     std::atomic<bool> _initializeDone{false};
     std::atomic<bool> _initializeSucceeded{false};
     Hv::Exception::ErrorHandler _initializeError;
-    Hv::Entity::ControlFrame _startCommand;
     Hv::Entity::ControlFrame _stopCommand;
     std::atomic<bool> _stopDone{false};
     Hv::Entity::ControlFrame _closeCommand;

@@ -64,7 +64,7 @@ private slots:
     void initializeAsyncRunsOnWorker();
     void initializeAsyncCarriesErrorsBack_data();
     void initializeAsyncCarriesErrorsBack();
-    void startAsyncReadsTheOneStoredCommand();
+    void startAsyncHandsEveryCommandOverInOrder();
     void stopAndCloseErrorsEndTheWait_data();
     void stopAndCloseErrorsEndTheWait();
     void destructionAsksTheWorkerToQuit();
@@ -237,14 +237,14 @@ void ModuleBaseTest::initializeAsyncCarriesErrorsBack()
     QCOMPARE(module->GetStatus(), ModuleStatus::Ready);
 }
 
-void ModuleBaseTest::startAsyncReadsTheOneStoredCommand()
+void ModuleBaseTest::startAsyncHandsEveryCommandOverInOrder()
 {
     Worker worker;
     auto* module = new ScriptedProcessor();
     worker.owned = module;
     module->MakeAsync(&worker.thread);
 
-    // Keep the worker busy so that both commands are stored before the first runs.
+    // Keep the worker busy so that every command is handed over before the first runs.
     module->script.HoldNext("Initialize");
     QFuture<void> busy = QtConcurrent::run([module] {
         try
@@ -257,19 +257,39 @@ void ModuleBaseTest::startAsyncReadsTheOneStoredCommand()
     });
     QVERIFY(module->script.entered.tryAcquire(1, 10000));
 
-    ControlFrame first;
-    first.Name = "first";
-    ControlFrame second;
-    second.Name = "second";
-    module->StartAsync(first);
-    module->StartAsync(second);
+    // From two threads at once, as the sections call it: each thread's commands keep their order.
+    constexpr int Commands = 200;
+    QFuture<void> other = QtConcurrent::run([module] {
+        for (int i = 0; i < Commands; ++i)
+        {
+            ControlFrame command;
+            command.Name = QStringLiteral("other %1").arg(i);
+            module->StartAsync(command);
+        }
+    });
+    for (int i = 0; i < Commands; ++i)
+    {
+        ControlFrame command;
+        command.Name = QStringLiteral("here %1").arg(i);
+        module->StartAsync(command);
+    }
+    other.waitForFinished();
     module->script.Release();
 
-    QVERIFY(WaitFor([module] { return module->script.Count("Start") == 2; }));
-    const auto commands = module->script.Commands("Start");
-    QCOMPARE(commands.at(0).Name, QString("second"));
-    QCOMPARE(commands.at(1).Name, QString("second"));
-    QCOMPARE(module->script.Threads("Start").value(0), &worker.thread);
+    QVERIFY(WaitFor([module] { return module->script.Count("Start") == 2 * Commands; }));
+    QStringList here;
+    QStringList fromOther;
+    for (const ControlFrame& command : module->script.Commands("Start"))
+        (command.Name.startsWith(QLatin1String("here")) ? here : fromOther) << command.Name;
+    QCOMPARE(here.size(), Commands);
+    QCOMPARE(fromOther.size(), Commands);
+    for (int i = 0; i < Commands; ++i)
+    {
+        QCOMPARE(here.at(i), QStringLiteral("here %1").arg(i));
+        QCOMPARE(fromOther.at(i), QStringLiteral("other %1").arg(i));
+    }
+    for (QThread* thread : module->script.Threads("Start"))
+        QCOMPARE(thread, &worker.thread);
     busy.waitForFinished();
 }
 

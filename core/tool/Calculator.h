@@ -35,8 +35,8 @@ public:
     // scale line whose two points share a picture row (equal points included), a
     // row where the scale line's offset is 0, the uncollected fresh points of a
     // replaced calibration, or a step whose value does not fit a 32-bit integer.
-    // It is the scoreboard's empty-board value, so a calibration that cannot
-    // measure blanks the board instead of showing a plausible distance.
+    // It is the scoreboard's empty-board value: such a result is never sent, and
+    // the window says that no distance can be measured there.
     static constexpr int NoResult = -10000;
 
     explicit Calculator(QObject* parent = nullptr);

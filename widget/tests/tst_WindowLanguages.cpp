@@ -296,8 +296,9 @@ void tst_WindowLanguages::StorageFolders()
     QStringList listed;
     for (int i = 0; i < box->count(); ++i)
         listed.append(box->itemText(i));
-    const QString current =
-        _controller->GetRecordingParameters().GetString(QStringLiteral("BaseDir"), QString());
+    // First the folder recordings go to: the recorder's own default while the settings name none.
+    const QString current = _controller->GetRecordingParameters().BaseDir;
+    QVERIFY(!current.isEmpty());
     QCOMPARE(listed.value(0), current);
     QVERIFY(listed.contains(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
                             QStringLiteral("/Kelvaro/Video")));

@@ -360,7 +360,10 @@ void ControllerTest::cameraErrors()
     });
     QVERIFY(WaitFor([&run, modes] { return run.window.modes.size() == modes + 2; }, 30000));
     QCOMPARE(run.window.modes.mid(modes), QList<ApplicationMode>({ApplicationMode::Initialization, ApplicationMode::Online}));
-    QCOMPARE(run.window.statuses.last(), ApplicationStatus::StartApplication);
+    // Restarted, the application is ready again.
+    QVERIFY(WaitFor([&run] { return run.window.statuses.last() == ApplicationStatus::Ready; }));
+    QCOMPARE(run.window.statuses.mid(statuses),
+             Statuses({ApplicationStatus::StartApplication, ApplicationStatus::Ready}));
     QVERIFY(run.person.questions.isEmpty());
     QCOMPARE(run.controller->camera->script.Count("Initialize"), 4);
     QCOMPARE(run.controller->camera->script.Count("Start"), 2);
@@ -392,7 +395,9 @@ void ControllerTest::reconnectionDuringStartupWaitsForIt()
     QCOMPARE(run.window.modes, QList<ApplicationMode>({ApplicationMode::Initialization, ApplicationMode::Online,
                                                       ApplicationMode::Initialization, ApplicationMode::Online}));
     const int ready = run.window.statuses.indexOf(ApplicationStatus::Ready);
-    QCOMPARE(run.window.statuses.mid(ready), Statuses({ApplicationStatus::Ready, ApplicationStatus::StartApplication}));
+    QVERIFY(WaitFor([&run, ready] { return run.window.statuses.size() == ready + 3; }));
+    QCOMPARE(run.window.statuses.mid(ready),
+             Statuses({ApplicationStatus::Ready, ApplicationStatus::StartApplication, ApplicationStatus::Ready}));
     QCOMPARE(run.controller->camera->script.Count("Initialize"), 2);
 }
 

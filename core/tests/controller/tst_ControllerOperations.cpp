@@ -553,9 +553,9 @@ void ControllerOperationsTest::communicationOverTheLine()
     QTRY_COMPARE(app.controller->GetCommunicationStatus(), ModuleStatus::Ready);
     app.Post([](Operations* c) { c->OnClearBoard(); });
     QTRY_COMPARE(line.received, QByteArray("CLEAR\r\nCLEAR\r\n"));
-    // The window hears the communicator's state once each start or stop is done.
+    // The window hears every change of the communicator's state, once: opened, sending, stopped.
     QCOMPARE(app.window.All<ModuleStatus>("CommunicationStatusChanged"),
-             QList<ModuleStatus>({ModuleStatus::Running, ModuleStatus::Ready}));
+             QList<ModuleStatus>({ModuleStatus::Ready, ModuleStatus::Running, ModuleStatus::Ready}));
     QVERIFY(app.person.questions.isEmpty());
 }
 
@@ -763,7 +763,20 @@ void ControllerOperationsTest::recorderFailuresReachTheOperator()
 
     app.Post(call);
     QTRY_COMPARE(app.window.Count("ModuleMessageOccurred"), 1);
-    QCOMPARE(app.window.Last<MessageHandler>("ModuleMessageOccurred").Type, 2);
+    const MessageHandler message = app.window.Last<MessageHandler>("ModuleMessageOccurred");
+    QCOMPARE(message.Type, 2);
+    // A failure with a text of its own shows that text; one without shows its code's
+    // standard text, the code and the module that failed.
+    if (failure.kind == Outcome::Standard)
+        QCOMPARE(message.Text, QStringLiteral("scripted failure"));
+    else
+    {
+        const int code = failure.kind == Outcome::Error ? failure.code : 4000;
+        QVERIFY2(message.Text.startsWith(ErrorHandler::GetCodeText(code) + QStringLiteral("(%1)").arg(code)),
+                 qPrintable(message.Text));
+        QVERIFY2(message.Text.contains(QStringLiteral("in object ") + c->recorder->metaObject()->className()),
+                 qPrintable(message.Text));
+    }
 
     // The controller goes on: the next call is answered, and measuring still works.
     app.Post([](Operations* c) { c->OnVideoInfoRequested("/recordings/next.kel"); });

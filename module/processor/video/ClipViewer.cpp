@@ -2,7 +2,6 @@
 
 #include "GStreamerPlayer.h"
 #include "enum/ControlFrameType.h"
-#include "setting/SegmentParameters.h"
 #include "tool/Logger.h"
 
 #include <QMutexLocker>
@@ -22,7 +21,6 @@ using Hv::Enum::ModuleStatus;
 using Hv::Enum::PlaybackDirection;
 using Hv::Exception::ErrorHandler;
 using Hv::Module::Utility::Video::GStreamerPlayer;
-using Hv::Setting::SegmentParameters;
 using Hv::Setting::VideoFileParameters;
 using Hv::Setting::VideoProcessorSettings;
 using Hv::Tool::Logger;
@@ -374,19 +372,6 @@ void ClipViewer::UpdateVideoSettings(const VideoFileParameters& description)
     for (const QString& key : {QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("Framerate"),
                                QStringLiteral("Path"), QStringLiteral("Frames")})
         _settings.Add(description, key);
-    // The metadata of the file's first segment (the highest Item number).
-    Bucket content = description.GetContent();
-    for (int item = content.GetCategoriesCount() - 1; item >= 0; --item)
-    {
-        const QString name = QStringLiteral("Item ") + QString::number(item);
-        if (!content.IsCategoryExist(name))
-            continue;
-        SegmentParameters segment(content.GetCategory(name));
-        _settings.Metadata = segment.IsCategoryExist(QStringLiteral("Metadata"))
-                                 ? segment.GetCategory(QStringLiteral("Metadata"))
-                                 : Bucket();
-        break;
-    }
     _tick = TickOf(int(_settings.Framerate));
     emit ParametersChanged(_settings);
 }
