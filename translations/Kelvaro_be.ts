@@ -4,98 +4,98 @@
 <context>
     <name>GeneralView</name>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="504"/>
+        <location filename="../widget/GeneralViewStatusStrip.cpp" line="27"/>
         <source>Initialization</source>
         <translation>Ініцыялізацыя</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="528"/>
-        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="252"/>
+        <location filename="../widget/GeneralViewStatusStrip.cpp" line="51"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="254"/>
         <source>Offline</source>
         <translation>Аўтаномна</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="560"/>
+        <location filename="../widget/GeneralViewStatusStrip.cpp" line="83"/>
         <source>Fault</source>
         <translation>Збой</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="562"/>
+        <location filename="../widget/GeneralViewStatusStrip.cpp" line="85"/>
         <source>Check environment</source>
         <translation>Праверка асяроддзя</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="564"/>
+        <location filename="../widget/GeneralViewStatusStrip.cpp" line="87"/>
         <source>Creating modules</source>
         <translation>Стварэнне модуляў</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="566"/>
+        <location filename="../widget/GeneralViewStatusStrip.cpp" line="89"/>
         <source>Initializing environment</source>
         <translation>Ініцыялізацыя асяроддзя</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="568"/>
+        <location filename="../widget/GeneralViewStatusStrip.cpp" line="91"/>
         <source>Connecting modules</source>
         <translation>Злучэнне модуляў</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="570"/>
+        <location filename="../widget/GeneralViewStatusStrip.cpp" line="93"/>
         <source>Start application</source>
         <translation>Запуск праграмы</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="572"/>
+        <location filename="../widget/GeneralViewStatusStrip.cpp" line="95"/>
         <source>Ready</source>
         <translation>Гатова</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="574"/>
+        <location filename="../widget/GeneralViewStatusStrip.cpp" line="97"/>
         <source>Preview</source>
         <translation>Прагляд</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="576"/>
+        <location filename="../widget/GeneralViewStatusStrip.cpp" line="99"/>
         <source>Playback</source>
         <translation>Прайграванне</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="578"/>
+        <location filename="../widget/GeneralViewStatusStrip.cpp" line="101"/>
         <source>Follow</source>
         <translation>Сачэнне</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="580"/>
+        <location filename="../widget/GeneralViewStatusStrip.cpp" line="103"/>
         <source>Recording</source>
         <translation>Запіс</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="582"/>
+        <location filename="../widget/GeneralViewStatusStrip.cpp" line="105"/>
         <source>Recording paused</source>
         <translation>Запіс прыпынены</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="584"/>
+        <location filename="../widget/GeneralViewStatusStrip.cpp" line="107"/>
         <source>Connected to master</source>
         <translation>Падлучана да вядучага</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="586"/>
+        <location filename="../widget/GeneralViewStatusStrip.cpp" line="109"/>
         <source>Connection error</source>
         <translation>Памылка злучэння</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="588"/>
+        <location filename="../widget/GeneralViewStatusStrip.cpp" line="111"/>
         <source>Closing</source>
         <translation>Закрыццё</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="590"/>
+        <location filename="../widget/GeneralViewStatusStrip.cpp" line="113"/>
         <source>Unknown status</source>
         <translation>Невядомы стан</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="735"/>
+        <location filename="../widget/GeneralViewStatusStrip.cpp" line="258"/>
         <source>Lost frames for last 10 sec: %1(%2%)
 Empty: %3
 Corrupted: %4
@@ -106,137 +106,137 @@ Timeout: %5</source>
 Па тайм-аўце: %5</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="776"/>
+        <location filename="../widget/GeneralViewDialogs.cpp" line="21"/>
         <source>Do you want to retry?</source>
         <translation>Паспрабаваць яшчэ раз?</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="783"/>
+        <location filename="../widget/GeneralViewDialogs.cpp" line="28"/>
         <source>Application will close</source>
         <translation>Праграма будзе закрыта</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="800"/>
+        <location filename="../widget/GeneralViewDialogs.cpp" line="45"/>
         <source>Do you want to run the application in offline mode?</source>
         <translation>Запусціць праграму ў аўтаномным рэжыме?</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="801"/>
+        <location filename="../widget/GeneralViewDialogs.cpp" line="46"/>
         <source>Offline mode</source>
         <translation>Аўтаномны рэжым</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="811"/>
+        <location filename="../widget/GeneralViewDialogs.cpp" line="56"/>
         <source>Select one of detected</source>
         <translation>Выберыце з выяўленых:</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="811"/>
+        <location filename="../widget/GeneralViewDialogs.cpp" line="56"/>
         <source>No text is available</source>
         <translation>Тэкст адсутнічае</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="817"/>
+        <location filename="../widget/GeneralViewDialogs.cpp" line="62"/>
         <source>Selection requested</source>
         <translation>Патрабуецца выбар</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="842"/>
+        <location filename="../widget/GeneralViewDialogs.cpp" line="87"/>
         <source>Critical error</source>
         <translation>Крытычная памылка</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="846"/>
+        <location filename="../widget/GeneralViewDialogs.cpp" line="91"/>
         <source>Undefined code</source>
         <translation>Невызначаны код</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="894"/>
+        <location filename="../widget/GeneralViewDialogs.cpp" line="139"/>
         <source>File have wrong format</source>
         <translation>Файл мае няправільны фармат</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1432"/>
+        <location filename="../widget/GeneralViewAbout.cpp" line="160"/>
         <source>The folder %1 cannot be used for recordings.</source>
         <translation>Каталог %1 нельга выкарыстаць для запісаў.</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1450"/>
+        <location filename="../widget/GeneralViewAbout.cpp" line="178"/>
         <source>Select Directory</source>
         <translation>Выберыце каталог</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1473"/>
+        <location filename="../widget/GeneralViewAbout.cpp" line="201"/>
         <source>HvCore</source>
         <translation>HvCore</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1473"/>
+        <location filename="../widget/GeneralViewAbout.cpp" line="201"/>
         <source>HvWidget</source>
         <translation>HvWidget</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1473"/>
+        <location filename="../widget/GeneralViewAbout.cpp" line="201"/>
         <source>GStreamer</source>
         <translation>GStreamer</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1473"/>
+        <location filename="../widget/GeneralViewAbout.cpp" line="201"/>
         <source>PointGrayCamera</source>
         <translation>PointGrayCamera</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1473"/>
+        <location filename="../widget/GeneralViewAbout.cpp" line="201"/>
         <source>Fennick</source>
         <translation>Fennick</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1474"/>
+        <location filename="../widget/GeneralViewAbout.cpp" line="202"/>
         <source>FrameStore</source>
         <translation>FrameStore</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1474"/>
+        <location filename="../widget/GeneralViewAbout.cpp" line="202"/>
         <source>Pictorix</source>
         <translation>Pictorix</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1474"/>
+        <location filename="../widget/GeneralViewAbout.cpp" line="202"/>
         <source>ClipViewer</source>
         <translation>ClipViewer</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1474"/>
+        <location filename="../widget/GeneralViewAbout.cpp" line="202"/>
         <source>ClipCapture</source>
         <translation>ClipCapture</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1474"/>
+        <location filename="../widget/GeneralViewAbout.cpp" line="202"/>
         <source>LiveFeed</source>
         <translation>LiveFeed</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1475"/>
+        <location filename="../widget/GeneralViewAbout.cpp" line="203"/>
         <source>ClipProbe</source>
         <translation>ClipProbe</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1475"/>
+        <location filename="../widget/GeneralViewAbout.cpp" line="203"/>
         <source>SubnetLink</source>
         <translation>SubnetLink</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1475"/>
+        <location filename="../widget/GeneralViewAbout.cpp" line="203"/>
         <source>Qt5Core</source>
         <translation>Qt5Core</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1475"/>
+        <location filename="../widget/GeneralViewAbout.cpp" line="203"/>
         <source>Qt5Gui</source>
         <translation>Qt5Gui</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.cpp" line="1475"/>
+        <location filename="../widget/GeneralViewAbout.cpp" line="203"/>
         <source>Qt5Network</source>
         <translation>Qt5Network</translation>
     </message>
@@ -403,7 +403,7 @@ Timeout: %5</source>
     </message>
     <message>
         <location filename="../widget/GeneralView.ui" line="1024"/>
-        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="250"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="252"/>
         <source>Measurement</source>
         <translation>Вымярэнне</translation>
     </message>
@@ -589,7 +589,7 @@ Timeout: %5</source>
 <context>
     <name>Hv::Module::Control::Network::NetworkControlModule</name>
     <message>
-        <location filename="../module/control/network/NetworkControlModule.cpp" line="370"/>
+        <location filename="../module/control/network/NetworkControlModule.cpp" line="397"/>
         <source>Master timeout</source>
         <translation>Вядучы не адказвае</translation>
     </message>
@@ -646,7 +646,7 @@ Timeout: %5</source>
 <context>
     <name>Hv::Widget::VideoFrameWidget</name>
     <message>
-        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="254"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="256"/>
         <location filename="../widget/VideoFrameWidget.cpp" line="249"/>
         <source>Context menu</source>
         <translation>Кантэкстнае меню</translation>
@@ -660,71 +660,78 @@ Timeout: %5</source>
 <context>
     <name>Kelvaro</name>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="174"/>
+        <location filename="../app/Kelvaro.cpp" line="173"/>
         <source>Calibration</source>
         <translation>Каліброўка</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="175"/>
+        <location filename="../app/Kelvaro.cpp" line="174"/>
         <source>Measurement</source>
         <translation>Вымярэнне</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="248"/>
+        <location filename="../app/Kelvaro.cpp" line="229"/>
+        <source>No distance can be measured at this point.</source>
+        <translation>У гэтым месцы нельга вымераць адлегласць.</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="260"/>
         <source>Calibrating</source>
         <translation>Каліброўка...</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="252"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="533"/>
+        <location filename="../app/Kelvaro.cpp" line="263"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="621"/>
         <source>Not calibrated</source>
         <translation>Не адкалібравана</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="253"/>
+        <location filename="../app/Kelvaro.cpp" line="264"/>
         <source>Calibration required to measure the distance.</source>
         <translation>Каб вымяраць адлегласць, патрэбна каліброўка.</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="257"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="532"/>
+        <location filename="../app/Kelvaro.cpp" line="267"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="620"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="680"/>
         <source>Calibrated</source>
         <translation>Адкалібравана</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="259"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="537"/>
+        <location filename="../app/Kelvaro.cpp" line="269"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="625"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="682"/>
         <source>Move on the image to measure the distance. Click to send the distance to the scoreboard.</source>
         <translation>Вядзіце па выяве, каб вымераць адлегласць. Пстрыкніце, каб адправіць адлегласць на табло.</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="285"/>
+        <location filename="../app/Kelvaro.cpp" line="298"/>
         <source>Application is calibrated. Do you want to recalibrate.</source>
         <translation>Праграма адкалібравана. Адкалібраваць нанова?</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="363"/>
+        <location filename="../app/Kelvaro.cpp" line="367"/>
         <source>Stop sending take-off result to the scoreboard</source>
         <translation>Спыніць адпраўку выніку на табло</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="364"/>
+        <location filename="../app/Kelvaro.cpp" line="368"/>
         <source>Send take-off result to the scoreboard</source>
         <translation>Адпраўляць вынік адштурхоўвання на табло</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="444"/>
+        <location filename="../app/Kelvaro.cpp" line="448"/>
         <source>Threshold: %1%</source>
         <translation>Парог: %1%</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="445"/>
-        <location filename="../app/Kelvaro.cpp" line="455"/>
+        <location filename="../app/Kelvaro.cpp" line="449"/>
+        <location filename="../app/Kelvaro.cpp" line="459"/>
         <source>Sensitivity: %1%, %2%</source>
         <translation>Адчувальнасць: %1%, %2%</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="454"/>
+        <location filename="../app/Kelvaro.cpp" line="458"/>
         <source>Amount: %1%</source>
         <translation>Доля: %1%</translation>
     </message>
@@ -961,7 +968,7 @@ in object </source>
     </message>
     <message>
         <location filename="../widget/StatusBar.ui" line="35"/>
-        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="251"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="253"/>
         <source>Application mode</source>
         <translation>Рэжым праграмы</translation>
     </message>
@@ -1000,7 +1007,7 @@ in object </source>
     </message>
     <message>
         <location filename="../widget/VideoFileDialog.ui" line="40"/>
-        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="253"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="255"/>
         <source>Select file to view details</source>
         <translation>Выберыце файл, каб убачыць звесткі</translation>
     </message>
