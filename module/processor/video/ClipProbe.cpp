@@ -478,8 +478,10 @@ void ClipProbe::UpdateRecordParameters(VideoFileParameters& entry)
         Bucket content = entry.GetContent();
         content.ClearCategories();
         content.Add(description.GetContent());
-        entry.Healty = true;
-        entry.Error = -1;
+        // A file cut short is described up to the damage, and marked so.
+        const bool whole = bool(description.Healty);
+        entry.Healty = whole;
+        entry.Error = whole ? -1 : 4003;
         QMutexLocker lock(&_lock);
         _latestEnd = qMax(_latestEnd, quint64(entry.EndTime));
         _earliestStart =

@@ -347,6 +347,7 @@ private slots:
         QTest::newRow("zero bytes") << "empty" << 4004;
         QTest::newRow("not a recording") << "text" << 4004;
         QTest::newRow("cut mid-cluster") << "cut" << 4003;
+        QTest::newRow("cut after the header") << "header" << 4003;
         QTest::newRow("frame rate 0") << "rate" << 4109;
     }
 
@@ -365,11 +366,13 @@ private slots:
             if (kind == QLatin1String("text"))
                 file.write(QByteArray("this is no recording at all\n").repeated(40));
         }
-        else if (kind == QLatin1String("cut"))
+        else if (kind == QLatin1String("cut") || kind == QLatin1String("header"))
         {
             const Clip whole =
                 WriteClip(rig.folder.path() + QStringLiteral("/whole.mkv"), T0 + 5000000, 25, 40, -1, 64, 48);
-            QVERIFY(Fixture::WriteCutCopy(whole.Path, bad, 0.6));
+            // Or two bytes into the first cluster's head: no whole frame, and the
+            // demuxer answers no seek on it.
+            QVERIFY(Fixture::WriteCutCopy(whole.Path, bad, kind == QLatin1String("cut") ? 0.6 : 0.0, 2));
         }
         else
         {
@@ -383,6 +386,13 @@ private slots:
         QVERIFY(bool(z.Inspected));
         QVERIFY(!bool(z.Healty));
         QCOMPARE(int(z.Error), code);
+        if (kind == QLatin1String("cut"))
+        {
+            // Described up to the damage.
+            QVERIFY(int(z.Frames) > 0 && int(z.Frames) < 40);
+            QCOMPARE(quint64(z.StartTime), T0 + 5000000);
+            QCOMPARE(z.GetContent().GetCategoriesCount(), 1);
+        }
         rig.ForgetAnswer();
         QCOMPARE(PathOf(rig.ByTime(good.Times.at(5))), good.Path);
         QCOMPARE(ReadReport().value(QStringLiteral("Video files :")), 2);
