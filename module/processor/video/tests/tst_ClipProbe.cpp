@@ -255,7 +255,11 @@ private slots:
         const VideoFileParameters file(_rig->probe->SeakFrame(command));
         QCOMPARE(file.GetLongLong(QStringLiteral("RemoteFrameOffsetTime")), offsetTime);
         QCOMPARE(PathOf(file), expected.isEmpty() ? QString() : Pick(expected).Path);
-        // The offset is the answer's own: a plain lookup of the same file carries none.
+        // The offset is the answer's own: a plain lookup of the same time right
+        // after, or of the same file, carries none.
+        QVERIFY(!_rig->ByTime(_three.A.Times.at(frame)).IsExist(QStringLiteral("RemoteFrameOffsetTime")));
+        QVERIFY(!VideoFileParameters(_rig->probe->SeakFrame(Command(ControlFrameType::None)))
+                     .IsExist(QStringLiteral("RemoteFrameOffsetTime")));
         _rig->ForgetAnswer();
         const VideoFileParameters plain = _rig->ByTime(_three.A.Times.at(frame));
         QVERIFY(!plain.IsExist(QStringLiteral("RemoteFrameOffsetTime")));
@@ -451,8 +455,11 @@ private slots:
         QVERIFY(rig.probe->WaitHeld());
         // Requests of every kind while it runs: one more pass for all of them.
         rig.probe->OnStatusChanged(ModuleStatus::Idle);
+        rig.probe->StartAsync();
+        rig.probe->Start();
         rig.probe->SetParameters(rig.probe->GetParameters());
         rig.probe->OnStatusChanged(ModuleStatus::Idle);
+        rig.probe->StartAsync();
         rig.probe->Release();
         QVERIFY(rig.WaitForPasses(before + 2));
         rig.Flush();
