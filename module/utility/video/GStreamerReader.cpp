@@ -729,8 +729,13 @@ void GStreamerReader::Seek(quint64 position, bool pictures)
             if (!_errors.isEmpty())
                 throw;
         }
+        // Where the pipeline got to instead; -1 when it cannot say.
+        gint64 reached = -1;
+        if (!gst_element_query_position(_pipeline, GST_FORMAT_TIME, &reached))
+            reached = -1;
         throw EngineError(4107, QStringLiteral("seek position error in file ") + QString(_description.Path) +
-                                    QStringLiteral(" for position ") + QString::number(position));
+                                    QStringLiteral(" for position ") + QString::number(position) +
+                                    QStringLiteral(". current value is ") + QString::number(qint64(reached)));
     }
 }
 
