@@ -439,8 +439,9 @@ QString GStreamerReader::GetMetadata()
 bool GStreamerReader::IsCurrentSample(quint64 time) const
 {
     // A damaged picture is dropped by the decoder, which then prerolls the next
-    // frame's: a picture counts only when it is this frame's own. The decoder
-    // clips a frame's start to the seek target, the frame's middle.
+    // frame's, and past the end of a file cut short nothing comes: a sample
+    // counts only when it is this frame's own. The decoder clips a frame's start
+    // to the seek target, the frame's middle.
     const quint64 half = _frameDuration / 2;
     return time != NoPosition && _position != NoPosition && time + half >= _position && time <= _position + half;
 }
