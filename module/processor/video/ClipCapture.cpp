@@ -201,7 +201,8 @@ void ClipCapture::Stop(ControlFrame)
     const quint64 stop = ++_stops;
     const int delay = qMax(1, _timeSpacing / 1000);
     QMetaObject::invokeMethod(
-        this, [this, stop, delay] { QTimer::singleShot(delay, this, [this, stop] { OnStopWindowEnded(stop); }); },
+        this,
+        [this, stop, delay] { QTimer::singleShot(delay, this, [this, stop] { OnStopWindowEnded(stop); }); },
         Qt::QueuedConnection);
 }
 
@@ -400,7 +401,8 @@ void ClipCapture::OnNewFrame(DeviceFrame frame)
                     StopRecording();
                 else
                 {
-                    if (_previousFrameTime != 0 && qint64(time) - qint64(_previousFrameTime) > qint64(_segmentGap))
+                    if (_previousFrameTime != 0 &&
+                        qint64(time) - qint64(_previousFrameTime) > qint64(_segmentGap))
                         _recorder->StartNewSegment();
                     RecordFrame(first);
                 }

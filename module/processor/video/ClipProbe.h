@@ -38,10 +38,11 @@ namespace Hv::Module::Processor::Video
 // Threads: the module lives on a worker thread of its own (MakeAsync). Indexing
 // passes run only there, one at a time; SetParameters, Start, OnStatusChanged and
 // the folder watcher merely ask for one (all requests that come during a pass,
-// a queued Start among them, make exactly one more). SeakFrame is called directly from other threads: the module
-// lock covers only reading or swapping the cache and the last answer, and the
-// inspector has a lock of its own taken per file, so a lookup never waits for a
-// whole pass. Every answer is a deep copy; a type-11 offset is in that reply only.
+// a queued Start among them, make exactly one more). SeakFrame is called
+// directly from other threads: the module lock covers only reading or swapping
+// the cache and the last answer, and the inspector has a lock of its own taken
+// per file, so a lookup never waits for a whole pass. Every answer is a deep
+// copy; a type-11 offset is in that reply only.
 //
 // The folder watcher follows the base directory and its direct subfolders (the
 // nearest existing parent while the base directory is missing): a file added,

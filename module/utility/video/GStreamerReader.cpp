@@ -470,7 +470,8 @@ bool GStreamerReader::ReadVideoData(Entity::DeviceFrame& frame)
     bool read = false;
     GstBuffer* buffer = gst_sample_get_buffer(sample);
     GstMapInfo map;
-    if (buffer != nullptr && IsCurrentSample(GST_BUFFER_PTS(buffer)) && gst_buffer_map(buffer, &map, GST_MAP_READ))
+    if (buffer != nullptr && IsCurrentSample(GST_BUFFER_PTS(buffer)) &&
+        gst_buffer_map(buffer, &map, GST_MAP_READ))
     {
         // A whole picture is several megabytes: one copy, into memory the frame owns.
         read = map.size > 0 && map.size <= gsize(INT_MAX) && frame.InitializeFrame(int(map.size));
@@ -528,7 +529,8 @@ quint64 GStreamerReader::SampleTime(GstElement* sink)
     if (sample == nullptr)
         return NoPosition;
     GstBuffer* buffer = gst_sample_get_buffer(sample);
-    const quint64 time = buffer != nullptr && GST_BUFFER_PTS_IS_VALID(buffer) ? GST_BUFFER_PTS(buffer) : NoPosition;
+    const quint64 time =
+        buffer != nullptr && GST_BUFFER_PTS_IS_VALID(buffer) ? GST_BUFFER_PTS(buffer) : NoPosition;
     gst_sample_unref(sample);
     return time;
 }

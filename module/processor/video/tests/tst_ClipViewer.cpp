@@ -342,8 +342,8 @@ private slots:
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(rig.viewer->GetStatus(), ModuleStatus::Idle);
         // The failure is reported with the next seek, which opens a good file.
-        const auto failure =
-            Fixture::Failure([&] { rig.viewer->SeakFrameQueue(Command(ControlFrameType::SeekByIndex, _long.Path, 3)); });
+        const auto failure = Fixture::Failure(
+            [&] { rig.viewer->SeakFrameQueue(Command(ControlFrameType::SeekByIndex, _long.Path, 3)); });
         QCOMPARE(failure.first, 4003);
         rig.Flush();
         QVERIFY(!rig.frames.isEmpty());

@@ -115,9 +115,10 @@ struct OddRecording
         gst_caps_unref(caps);
         gst_bin_add_many(GST_BIN(pipeline), video, convert, encoder, nullptr);
         // I420 pictures, as the recorder encodes them.
-        GstCaps* planar = LimitedRange ? gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "I420", nullptr)
-                                       : gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "I420",
-                                                             "colorimetry", G_TYPE_STRING, "1:4:0:0", nullptr);
+        GstCaps* planar = LimitedRange
+                              ? gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "I420", nullptr)
+                              : gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "I420",
+                                                    "colorimetry", G_TYPE_STRING, "1:4:0:0", nullptr);
         gst_element_link(video, convert);
         gst_element_link_filtered(convert, encoder, planar);
         gst_caps_unref(planar);

@@ -142,14 +142,16 @@ inline Layout ReadLayout(const QByteArray& bytes)
 
 // The first bytes of a file, as a recording cut off mid-write: a fraction of
 // them, or (fraction 0) the header and the given bytes of the first cluster.
-inline bool WriteCutCopy(const QString& source, const QString& target, double fraction, qint64 intoCluster = 0)
+inline bool WriteCutCopy(const QString& source, const QString& target, double fraction,
+                         qint64 intoCluster = 0)
 {
     QFile in(source);
     QFile out(target);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = in.readAll();
-    const qint64 cut = fraction > 0 ? qint64(bytes.size() * fraction) : ReadLayout(bytes).HeaderEnd + intoCluster;
+    const qint64 cut =
+        fraction > 0 ? qint64(bytes.size() * fraction) : ReadLayout(bytes).HeaderEnd + intoCluster;
     return out.write(bytes.left(int(cut))) >= 0;
 }
 

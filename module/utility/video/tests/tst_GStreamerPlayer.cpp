@@ -222,8 +222,7 @@ private slots:
         QTest::newRow("text file") << QStringLiteral("text") << 4004
                                    << QStringLiteral("error during reading file");
         // Cut before the first frame is whole: there is nothing to describe.
-        QTest::newRow("cut at 2 %") << QStringLiteral("cut") << 4003
-                                    << QStringLiteral("Empty content track");
+        QTest::newRow("cut at 2 %") << QStringLiteral("cut") << 4003 << QStringLiteral("Empty content track");
     }
 
     // Opening and describing fail with the file's error; the next file then

@@ -82,7 +82,8 @@ private:
             return QStringLiteral("%1 segments").arg(content.GetCategoriesCount());
         for (int item = 0; item < expected.size(); ++item)
         {
-            const SegmentParameters segment(content.GetCategory(QStringLiteral("Item ") + QString::number(item)));
+            const SegmentParameters segment(
+                content.GetCategory(QStringLiteral("Item ") + QString::number(item)));
             const QList<quint64> got{quint64(int(segment.Index)), quint64(segment.FirstFrame),
                                      quint64(segment.Lenght), quint64(segment.Time)};
             if (got != expected.at(item))
@@ -110,7 +111,8 @@ private slots:
     {
         QTest::addColumn<qint64>("cut");
         const qint64 size = _bytes.size();
-        const auto middle = [](const QPair<qint64, qint64>& range) { return (range.first + range.second) / 2; };
+        const auto middle = [](const QPair<qint64, qint64>& range)
+        { return (range.first + range.second) / 2; };
         QTest::newRow("header only") << _headerEnd;
         QTest::newRow("mid-header") << _headerEnd / 2;
         QTest::newRow("first cluster") << middle(_clusters.first());
@@ -182,7 +184,8 @@ private slots:
         for (int k = 0; k < frames; ++k)
         {
             timed([&]() { QCOMPARE(FrameProblem(player.SeekVideoFrameByIndex(k), k), QString()); });
-            timed([&]() { QCOMPARE(FrameProblem(player.SeekVideoFrameByTime(_file.Times.at(k)), k), QString()); });
+            timed([&]()
+                  { QCOMPARE(FrameProblem(player.SeekVideoFrameByTime(_file.Times.at(k)), k), QString()); });
         }
         // Nothing after the damage is made up.
         QCOMPARE(Fixture::Failure([&]() { player.SeekVideoFrameByIndex(frames); }).first, 4108);

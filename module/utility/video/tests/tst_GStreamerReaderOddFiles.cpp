@@ -226,7 +226,8 @@ private slots:
         player.OpenVideoFile(path);
         QCOMPARE(int(player.GetVideoSettings().Frames), odd.Frames);
         for (int k = 0; k < odd.Frames; ++k)
-            QCOMPARE(FrameProblem(player.SeekVideoFrameByIndex(k), odd, k, Fixture::PlaybackMetadata()), QString());
+            QCOMPARE(FrameProblem(player.SeekVideoFrameByIndex(k), odd, k, Fixture::PlaybackMetadata()),
+                     QString());
     }
 
     // Older files store milliseconds in 16 digits: every time reads ×1000 and

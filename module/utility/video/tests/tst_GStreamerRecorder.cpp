@@ -13,8 +13,8 @@
 #include <QDateTime>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QVector>
 #include <QThreadPool>
+#include <QVector>
 #include <QtTest>
 
 #include <gst/pbutils/pbutils.h>
@@ -278,7 +278,8 @@ private slots:
         for (int k = 0; k < colours.size(); ++k)
         {
             const uchar rgb[3] = {uchar(colours[k][0]), uchar(colours[k][1]), uchar(colours[k][2])};
-            recorder.AttachFrameImage(Fixture::MakeFlatFrame(Width, Height, rgb), Fixture::CaptureTime(k, 25));
+            recorder.AttachFrameImage(Fixture::MakeFlatFrame(Width, Height, rgb),
+                                      Fixture::CaptureTime(k, 25));
         }
         recorder.StopVideoFile();
 
@@ -296,12 +297,11 @@ private slots:
             for (const QByteArray& decoded : {plain.at(k), engine})
             {
                 const int error = Fixture::FlatError(decoded, Width, Height, colours[k].constData());
-                QVERIFY2(error >= 0 && error <= tolerance,
-                         qPrintable(QStringLiteral("%1,%2,%3 off by %4")
-                                        .arg(colours[k][0])
-                                        .arg(colours[k][1])
-                                        .arg(colours[k][2])
-                                        .arg(error)));
+                QVERIFY2(error >= 0 && error <= tolerance, qPrintable(QStringLiteral("%1,%2,%3 off by %4")
+                                                                          .arg(colours[k][0])
+                                                                          .arg(colours[k][1])
+                                                                          .arg(colours[k][2])
+                                                                          .arg(error)));
             }
         }
     }
