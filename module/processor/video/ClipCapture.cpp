@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QTimer>
 
 #include <exception>
 
@@ -189,10 +190,31 @@ void ClipCapture::Stop(ControlFrame)
     if (int(GetStatus()) <= int(ModuleStatus::Idle))
         return;
     SetStatus(ModuleStatus::Stopping);
-    if (_recording)
-        _stopTime = _latestFrameTime + quint64(_timeSpacing);
-    else
+    if (!_recording)
+    {
         FinishFile();
+        return;
+    }
+    _stopTime = _latestFrameTime + quint64(_timeSpacing);
+    // The camera may fall silent within the window: the window also ends by
+    // the clock. The timer runs on the module's thread, where its answer is served.
+    const quint64 stop = ++_stops;
+    const int delay = qMax(1, _timeSpacing / 1000);
+    QMetaObject::invokeMethod(
+        this,
+        [this, stop, delay] { QTimer::singleShot(delay, this, [this, stop] { OnStopWindowEnded(stop); }); },
+        Qt::QueuedConnection);
+}
+
+void ClipCapture::OnStopWindowEnded(quint64 stop)
+{
+    Guarded(QStringLiteral("stop window"),
+            [this, stop]
+            {
+                // A later stop, a resume or a finished file has made this one moot.
+                if (stop == _stops && _recording && GetStatus() == ModuleStatus::Stopping)
+                    StopRecording();
+            });
 }
 
 void ClipCapture::Close(ControlFrame command)
@@ -343,81 +365,82 @@ void ClipCapture::ResetRecording()
 
 // ---- slots ---------------------------------------------------------------
 
-void ClipCapture::OnNewFrame(DeviceFrame frame)
+template <typename Call> void ClipCapture::Guarded(const QString& where, Call call)
 {
     QMutexLocker lock(&_lock);
     ErrorHandler error;
     try
     {
-        _latestFrameTime = CaptureTime(frame);
-        Hv::Interface::BufferInterface* buffer = GetBuffer();
-        if (!_recording || buffer == nullptr || buffer->GetFramesCount() == 0)
-            return;
-        const DeviceFrame first = buffer->GetFirstFrame();
-        if (!IsRecordable(first))
-            return;
-        const quint64 time = CaptureTime(first);
-        if (_stopTime != 0 && time > _stopTime)
-            StopRecording();
-        else
-        {
-            if (_previousFrameTime != 0 && qint64(time) - qint64(_previousFrameTime) > qint64(_segmentGap))
-                _recorder->StartNewSegment();
-            RecordFrame(first);
-        }
-        _previousFrameTime = time;
-        _bytes += first.Size;
-        // The frame that passes the limit is in the old file; the next goes to a new one.
-        if (_fileOpen && _bytes > _byteLimit)
-            ResetRecording();
+        call();
         return;
     }
     catch (...)
     {
         error = ToError(this, std::current_exception());
     }
-    Logger::Trace(QStringLiteral("throw"), QStringLiteral("OnNewFrame: ") + error.GetMessage());
+    Logger::Trace(QStringLiteral("throw"), where + QStringLiteral(": ") + error.GetMessage());
     AbandonFile();
     lock.unlock();
     emit ErrorOccurred(error);
 }
 
+void ClipCapture::OnNewFrame(DeviceFrame frame)
+{
+    Guarded(QStringLiteral("OnNewFrame"),
+            [this, &frame]
+            {
+                _latestFrameTime = CaptureTime(frame);
+                Hv::Interface::BufferInterface* buffer = GetBuffer();
+                if (!_recording || buffer == nullptr || buffer->GetFramesCount() == 0)
+                    return;
+                const DeviceFrame first = buffer->GetFirstFrame();
+                if (!IsRecordable(first))
+                    return;
+                const quint64 time = CaptureTime(first);
+                if (_stopTime != 0 && time > _stopTime)
+                    StopRecording();
+                else
+                {
+                    if (_previousFrameTime != 0 &&
+                        qint64(time) - qint64(_previousFrameTime) > qint64(_segmentGap))
+                        _recorder->StartNewSegment();
+                    RecordFrame(first);
+                }
+                _previousFrameTime = time;
+                _bytes += first.Size;
+                // The frame that passes the limit is in the old file; the next goes to a new one.
+                if (_fileOpen && _bytes > _byteLimit)
+                    ResetRecording();
+            });
+}
+
 void ClipCapture::OnParametersChanged(Bucket parameters)
 {
-    QMutexLocker lock(&_lock);
-    ErrorHandler error;
-    try
-    {
-        // The camera's own report, read raw: its geometry is not clamped to the
-        // processor settings' range, and a key it lacks keeps the current value.
-        bool changed = false;
-        for (const QString& key : {QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("Framerate")})
-        {
-            if (!parameters.IsExist(key))
-                continue;
-            const int value = parameters.GetInt(key, 0);
-            if (value < 1 || value > MaxReported)
+    Guarded(QStringLiteral("OnParametersChanged"),
+            [this, &parameters]
             {
-                Trace(QStringLiteral("reported %1 ignored: %2").arg(key, parameters.GetString(key)));
-                continue;
-            }
-            if (value != RawValue(key, -1))
-                changed = true;
-            _settings.Add(key, value);
-        }
-        if (_fileOpen && changed)
-            ResetRecording();
-        emit ParametersChanged(_settings);
-        return;
-    }
-    catch (...)
-    {
-        error = ToError(this, std::current_exception());
-    }
-    Logger::Trace(QStringLiteral("throw"), QStringLiteral("OnParametersChanged: ") + error.GetMessage());
-    AbandonFile();
-    lock.unlock();
-    emit ErrorOccurred(error);
+                // The camera's own report, read raw: its geometry is not clamped to the
+                // processor settings' range, and a key it lacks keeps the current value.
+                bool changed = false;
+                for (const QString& key :
+                     {QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("Framerate")})
+                {
+                    if (!parameters.IsExist(key))
+                        continue;
+                    const int value = parameters.GetInt(key, 0);
+                    if (value < 1 || value > MaxReported)
+                    {
+                        Trace(QStringLiteral("reported %1 ignored: %2").arg(key, parameters.GetString(key)));
+                        continue;
+                    }
+                    if (value != RawValue(key, -1))
+                        changed = true;
+                    _settings.Add(key, value);
+                }
+                if (_fileOpen && changed)
+                    ResetRecording();
+                emit ParametersChanged(_settings);
+            });
 }
 
 void ClipCapture::OnStatusChanged(ModuleStatus)

@@ -36,9 +36,11 @@ namespace Hv::Module::Processor::Video
 //
 // Statuses: Idle (8, no file), Ready (9, file open, nothing recorded), Running
 // (10), NewFile (11, an instant: the recording goes on in a new file), Stopping
-// (12, the window after a stop). Errors met in the slots (a full disk, a refused
-// frame, a failed new file) are traced on "throw" and emitted once as
-// ErrorOccurred; that file is finished and the status goes to Idle.
+// (12, the window after a stop: it ends with the first frame captured after it,
+// or "TimeSpacing" after the stop by the clock, whichever comes first). Errors
+// met in the slots (a full disk, a refused frame, a failed new file) are traced
+// on "throw" and emitted once as ErrorOccurred; that file is finished and the
+// status goes to Idle.
 class CLIPCAPTURE_EXPORT ClipCapture : public Hv::Interface::ProcessorInterface
 {
     Q_OBJECT
@@ -115,6 +117,11 @@ private:
     // The camera geometry as reported, not through the settings' clamped views.
     int RawValue(const QString& key, int fallback) const;
     int SegmentGap() const;
+    // The clock's end of the window after stop number `stop`.
+    void OnStopWindowEnded(quint64 stop);
+    // Runs a slot's work under the lock; an error is traced, ends the file and
+    // is emitted once as ErrorOccurred.
+    template <typename Call> void Guarded(const QString& where, Call call);
 
     mutable QRecursiveMutex _lock;
     Hv::Setting::VideoProcessorSettings _settings;
@@ -132,6 +139,8 @@ private:
     quint64 _latestFrameTime = 0;
     quint64 _previousFrameTime = 0;
     quint64 _stopTime = 0;
+    // Counts the stops while recording: a window's timer acts only for the latest.
+    quint64 _stops = 0;
     quint64 _resumeTime = 0;
     qint64 _bytes = 0;
     qint64 _byteLimit = ByteLimit;

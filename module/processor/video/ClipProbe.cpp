@@ -133,7 +133,8 @@ QStringList ClipProbe::GetWatchedFolders() const
 
 void ClipProbe::Start(ControlFrame)
 {
-    if (GetStatus() != ModuleStatus::Running)
+    // A start queued during a pass is served by the further pass already posted.
+    if (GetStatus() != ModuleStatus::Running && !_further.load())
         RequestPass(true);
 }
 
@@ -213,8 +214,9 @@ void ClipProbe::RequestPass(bool runHere)
 
 void ClipProbe::RunRequestedPass()
 {
-    // A pass that started after the request has served it.
-    if (_pending.load())
+    // A pass that started after the request has served it, or the further pass
+    // posted behind it will.
+    if (_pending.load() || _further.load())
         return;
     try
     {
@@ -363,10 +365,21 @@ void ClipProbe::InspectVideoFiles(const QString& baseDirectory, const QString& e
     ++_passes;
     _busy = false;
     PassFinished();
-    // A request came during the pass: one more, with the folders as they are now.
-    if (!_pending.load())
-        StartInspecting(extension);
     SetStatus(ModuleStatus::Ready);
+    // A request came during the pass: one more, with the folders as they are now.
+    // It is posted behind every request already queued here (a queued Start
+    // among them), which it serves: together they make exactly one more pass.
+    if (!_pending.load())
+    {
+        _further = true;
+        QMetaObject::invokeMethod(this, &ClipProbe::RunFurtherPass, Qt::QueuedConnection);
+    }
+}
+
+void ClipProbe::RunFurtherPass()
+{
+    _further = false;
+    StartInspecting(Extension());
 }
 
 ClipProbe::FileList ClipProbe::GetFilesList(const QString& directory, const QString& extension,
@@ -478,8 +491,10 @@ void ClipProbe::UpdateRecordParameters(VideoFileParameters& entry)
         Bucket content = entry.GetContent();
         content.ClearCategories();
         content.Add(description.GetContent());
-        entry.Healty = true;
-        entry.Error = -1;
+        // A file cut short is described up to the damage, and marked so.
+        const bool whole = bool(description.Healty);
+        entry.Healty = whole;
+        entry.Error = whole ? -1 : 4003;
         QMutexLocker lock(&_lock);
         _latestEnd = qMax(_latestEnd, quint64(entry.EndTime));
         _earliestStart =
@@ -691,10 +706,11 @@ Bucket ClipProbe::SeakFrame(ControlFrame command)
         VideoFileParameters answer = command.Time < 0 || target < 0 || (offset > 0 && target < command.Time)
                                          ? VideoFileParameters()
                                          : SeakFrameByTime(quint64(target));
-        // Written into this answer's own copy, never into a cached record.
-        answer.Add(QStringLiteral("RemoteFrameOffsetTime"), offset);
+        // The stored answer is the file as found; the offset goes only into this reply.
         SetAnswer(answer);
-        return Copy(answer);
+        VideoFileParameters reply = Copy(answer);
+        reply.Add(QStringLiteral("RemoteFrameOffsetTime"), offset);
+        return reply;
     }
     default:
     {

@@ -37,11 +37,12 @@ namespace Hv::Module::Processor::Video
 //
 // Threads: the module lives on a worker thread of its own (MakeAsync). Indexing
 // passes run only there, one at a time; SetParameters, Start, OnStatusChanged and
-// the folder watcher merely ask for one (a request that comes during a pass makes
-// exactly one more). SeakFrame is called directly from other threads: the module
-// lock covers only reading or swapping the cache and the last answer, and the
-// inspector has a lock of its own taken per file, so a lookup never waits for a
-// whole pass. Every answer is a deep copy.
+// the folder watcher merely ask for one (all requests that come during a pass,
+// a queued Start among them, make exactly one more). SeakFrame is called
+// directly from other threads: the module lock covers only reading or swapping
+// the cache and the last answer, and the inspector has a lock of its own taken
+// per file, so a lookup never waits for a whole pass. Every answer is a deep
+// copy; a type-11 offset is in that reply only.
 //
 // The folder watcher follows the base directory and its direct subfolders (the
 // nearest existing parent while the base directory is missing): a file added,
@@ -102,6 +103,8 @@ private:
     // thread (and allowed to), else posts it there.
     void RequestPass(bool runHere);
     void RunRequestedPass();
+    // The one more pass that requests made during a pass asked for.
+    void RunFurtherPass();
     void SetParameters(const Hv::Setting::VideoProcessorSettings& settings);
     void SetDirWatcher(const QString& baseDirectory);
     void SyncWatcher(const QString& baseDirectory);
@@ -144,6 +147,8 @@ private:
     QString _extension = QStringLiteral("mkv");
     std::atomic<bool> _busy{false};
     std::atomic<bool> _pending{false};
+    // A further pass is posted and serves every request queued before it.
+    std::atomic<bool> _further{false};
     std::atomic<bool> _stop{false};
     std::atomic<int> _passes{0};
     bool _hasEarliest = false;

@@ -239,8 +239,11 @@ GstCaps* GStreamer::MakeVideoCap()
 
 GstCaps* GStreamer::MakeVideoCapImage(int width, int height, int rate)
 {
+    // Full-range BT.601, as every JPEG decoder reads a picture: the converter's
+    // default (16-235) would come back washed out.
     return gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "I420", "width", G_TYPE_INT, width,
-                               "height", G_TYPE_INT, height, "framerate", GST_TYPE_FRACTION, rate, 1, nullptr);
+                               "height", G_TYPE_INT, height, "framerate", GST_TYPE_FRACTION, rate, 1,
+                               "colorimetry", G_TYPE_STRING, "1:4:0:0", nullptr);
 }
 
 GstCaps* GStreamer::MakeVideoCapImageEmpty()

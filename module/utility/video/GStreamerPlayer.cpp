@@ -26,8 +26,11 @@ void GStreamerPlayer::OpenVideoFile(const QString& path)
     ReadVideoFile();
     ReadVideoSettings();
     const quint64 first = GetTimingData(0);
-    const quint64 second = int(_description.Frames) > 1 ? GetTimingData(_frameDuration) : 0;
-    // A one-frame file has no second frame: the nominal interval stands in.
+    quint64 second = 0;
+    if (int(_description.Frames) > 1 && !ReadableTime(1, second))
+        second = 0;
+    // A one-frame file has no second frame, a damaged one no time: the nominal
+    // interval stands in.
     _interval = second > first ? second - first : quint64(1000000 / qMax(1, int(_description.Framerate)));
     SeekFrame(0);
 }
@@ -188,15 +191,24 @@ quint64 GStreamerPlayer::SearchContent(quint64 time)
         else
             guess = low + (time - lowTime) / interval;
         guess = qBound(low + 1, guess, high - 1);
-        const quint64 guessTime = GetTimingData(guess * _frameDuration);
-        if (guessTime != 0 && guessTime <= time)
+        // A frame whose time is damaged tells nothing: the next readable one answers.
+        quint64 probe = guess;
+        quint64 guessTime = 0;
+        while (probe < high && !ReadableTime(probe, guessTime))
+            ++probe;
+        if (probe == high)
         {
-            low = guess;
+            high = guess;
+            highTime = 0;
+        }
+        else if (guessTime != 0 && guessTime <= time)
+        {
+            low = probe;
             lowTime = guessTime;
         }
         else
         {
-            high = guess;
+            high = probe;
             highTime = guessTime;
         }
     }

@@ -436,11 +436,12 @@ QString GStreamerReader::GetMetadata()
     return QString::fromUtf8(PullBuffer(_sinks[MetadataTrack]).data);
 }
 
-bool GStreamerReader::IsCurrentPicture(quint64 time) const
+bool GStreamerReader::IsCurrentSample(quint64 time) const
 {
     // A damaged picture is dropped by the decoder, which then prerolls the next
-    // frame's: a picture counts only when it is this frame's own. The decoder
-    // clips a frame's start to the seek target, the frame's middle.
+    // frame's, and past the end of a file cut short nothing comes: a sample
+    // counts only when it is this frame's own. The decoder clips a frame's start
+    // to the seek target, the frame's middle.
     const quint64 half = _frameDuration / 2;
     return time != NoPosition && _position != NoPosition && time + half >= _position && time <= _position + half;
 }
@@ -449,7 +450,7 @@ Entity::VideoFrame GStreamerReader::GetVideoData()
 {
     Entity::VideoFrame frame;
     const SinkBuffer buffer = PullBuffer(_sinks[VideoTrack]);
-    if (buffer.size == 0 || !IsCurrentPicture(buffer.time))
+    if (buffer.size == 0 || !IsCurrentSample(buffer.time))
         return frame;
     frame.size = buffer.size;
     frame.data = buffer.data;
@@ -469,7 +470,8 @@ bool GStreamerReader::ReadVideoData(Entity::DeviceFrame& frame)
     bool read = false;
     GstBuffer* buffer = gst_sample_get_buffer(sample);
     GstMapInfo map;
-    if (buffer != nullptr && IsCurrentPicture(GST_BUFFER_PTS(buffer)) && gst_buffer_map(buffer, &map, GST_MAP_READ))
+    if (buffer != nullptr && IsCurrentSample(GST_BUFFER_PTS(buffer)) &&
+        gst_buffer_map(buffer, &map, GST_MAP_READ))
     {
         // A whole picture is several megabytes: one copy, into memory the frame owns.
         read = map.size > 0 && map.size <= gsize(INT_MAX) && frame.InitializeFrame(int(map.size));
@@ -491,6 +493,10 @@ void GStreamerReader::ReadVideoFile()
     PauseElement(_pipeline);
     StartWaitgLoop(PipelineMessage::AsyncDone);
     ThrowQueuedError();
+    // A file that ends before its first frame prerolls at its end without a
+    // sample, and the demuxer then answers no seek at all.
+    if (SampleTime(_sinks[TimingTrack]) == NoPosition)
+        throw EngineError(4003, QStringLiteral("Empty content track"));
     _frameDuration = RecordingFormat::FrameDuration(_padRate);
     if (_frameDuration == 0)
         throw EngineError(4109, QStringLiteral("framerate"));
@@ -514,6 +520,88 @@ Setting::SegmentParameters GStreamerReader::ReadSegmentHere()
     return segment;
 }
 
+quint64 GStreamerReader::SampleTime(GstElement* sink)
+{
+    if (sink == nullptr)
+        return NoPosition;
+    GstSample* sample = nullptr;
+    g_object_get(sink, "last-sample", &sample, nullptr);
+    if (sample == nullptr)
+        return NoPosition;
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    const quint64 time =
+        buffer != nullptr && GST_BUFFER_PTS_IS_VALID(buffer) ? GST_BUFFER_PTS(buffer) : NoPosition;
+    gst_sample_unref(sample);
+    return time;
+}
+
+bool GStreamerReader::IsWholeFrame(quint64 frame)
+{
+    SeekTextFrame(frame * _frameDuration);
+    // A frame's samples are stored in track order, the metadata (or, without
+    // it, the content) last: when that one is there, the frame is whole.
+    GstElement* last = _sinks[MetadataTrack] != nullptr ? _sinks[MetadataTrack] : _sinks[ContentTrack];
+    return IsCurrentSample(SampleTime(last));
+}
+
+quint64 GStreamerReader::CountWholeFrames(quint64 stated, bool& cut)
+{
+    cut = false;
+    if (stated > 0 && IsWholeFrame(stated - 1))
+        return stated;
+    // The file ends before the length it states, or states none (it was never
+    // finished): the frames up to the first one missing are what there is.
+    cut = true;
+    if (!IsWholeFrame(0))
+        return 0;
+    // Frame low - 1 is whole, frame high - 1 is not.
+    quint64 low = 1;
+    quint64 high = stated;
+    if (high <= low)
+    {
+        high = 2;
+        while (IsWholeFrame(high - 1))
+        {
+            low = high;
+            if (high > quint64(INT_MAX))
+                return low;
+            high *= 2;
+        }
+    }
+    while (high - low > 1)
+    {
+        const quint64 middle = low + (high - low) / 2;
+        if (IsWholeFrame(middle - 1))
+            low = middle;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+bool GStreamerReader::ReadableTime(quint64 frame, quint64& time)
+{
+    try
+    {
+        time = GetTimingData(frame * _frameDuration);
+        return true;
+    }
+    catch (const ErrorHandler& error)
+    {
+        if (error.Code != 4006)
+            throw;
+    }
+    return false;
+}
+
+bool GStreamerReader::ReadFrameTexts(quint64 frame, quint64& time, Setting::SegmentParameters& segment)
+{
+    if (!ReadableTime(frame, time))
+        return false;
+    segment = ReadSegmentHere();
+    return bool(segment.Healty);
+}
+
 void GStreamerReader::ReadVideoSettings()
 {
     const quint64 d = _frameDuration;
@@ -522,28 +610,31 @@ void GStreamerReader::ReadVideoSettings()
     SeekTextFrame(0);
     _description.StartTime = GetTimingData();
     gint64 duration = 0;
-    if (!gst_element_query_duration(_pipeline, GST_FORMAT_TIME, &duration) || duration <= 0)
-        throw EngineError(4003, QStringLiteral("Empty content track"));
-    _streamDuration = quint64(duration);
+    quint64 stated = 0;
     // Timecodes are whole milliseconds: round to the nearest frame.
-    const quint64 frames = (_streamDuration + d / 2) / d;
-    if (frames == 0 || frames > quint64(INT_MAX))
+    if (gst_element_query_duration(_pipeline, GST_FORMAT_TIME, &duration) && duration > 0)
+        stated = (quint64(duration) + d / 2) / d;
+    bool cut = false;
+    const quint64 frames = CountWholeFrames(qMin(stated, quint64(INT_MAX)), cut);
+    if (frames == 0)
         throw EngineError(4003, QStringLiteral("Empty content track"));
+    _streamDuration = frames * d;
     _description.Frames = int(frames);
+    _description.Healty = !cut;
 
+    // The last frame whose time and segment descriptor can be read ends the
+    // description; a damaged sample spoils a frame or two, not the file.
     quint64 lastFrame = frames - 1;
-    SeekTextFrame(lastFrame * d);
-    _description.EndTime = GetTimingData();
-    Setting::SegmentParameters last = ReadSegmentHere();
-    if (!bool(last.Healty) && frames >= 2)
+    quint64 endTime = 0;
+    Setting::SegmentParameters last;
+    for (quint64 tried = 0; !ReadFrameTexts(lastFrame, endTime, last) || quint64(last.FirstFrame) > lastFrame;
+         ++tried)
     {
-        lastFrame = frames - 2;
-        SeekTextFrame(lastFrame * d);
-        _description.EndTime = GetTimingData();
-        last = ReadSegmentHere();
+        if (lastFrame == 0 || tried + 1 >= DamagedFramesPassed)
+            throw EngineError(4003, QStringLiteral("Empty content track"));
+        --lastFrame;
     }
-    if (!bool(last.Healty) || quint64(last.FirstFrame) > lastFrame)
-        throw EngineError(4003, QStringLiteral("Empty content track"));
+    _description.EndTime = endTime;
 
     Entity::Bucket content = _description.GetContent();
     content.ClearCategories();
@@ -555,10 +646,19 @@ void GStreamerReader::ReadVideoSettings()
     {
         if (quint64(added) >= frames)
             throw EngineError(4003, QStringLiteral("Empty content track"));
-        SeekTextFrame((quint64(last.FirstFrame) - 1) * d);
-        Setting::SegmentParameters current = ReadSegmentHere();
+        // The previous segment's descriptor is on each of its frames: the
+        // nearest readable one before this segment will do.
+        Setting::SegmentParameters current;
+        quint64 time = 0;
+        quint64 frame = quint64(last.FirstFrame) - 1;
+        for (quint64 tried = 0; !ReadFrameTexts(frame, time, current); ++tried)
+        {
+            if (frame == 0 || tried + 1 >= DamagedFramesPassed)
+                throw EngineError(4003, QStringLiteral("Empty content track"));
+            --frame;
+        }
         // Each segment begins before the next one, or the walk would not end.
-        if (!bool(current.Healty) || quint64(current.FirstFrame) >= quint64(last.FirstFrame))
+        if (quint64(current.FirstFrame) >= quint64(last.FirstFrame))
             throw EngineError(4003, QStringLiteral("Empty content track"));
         current.Lenght = quint64(last.FirstFrame) - quint64(current.FirstFrame);
         content.AddCategory(QStringLiteral("Item ") + QString::number(added), current);
@@ -632,8 +732,13 @@ void GStreamerReader::Seek(quint64 position, bool pictures)
             if (!_errors.isEmpty())
                 throw;
         }
+        // Where the pipeline got to instead; -1 when it cannot say.
+        gint64 reached = -1;
+        if (!gst_element_query_position(_pipeline, GST_FORMAT_TIME, &reached))
+            reached = -1;
         throw EngineError(4107, QStringLiteral("seek position error in file ") + QString(_description.Path) +
-                                    QStringLiteral(" for position ") + QString::number(position));
+                                    QStringLiteral(" for position ") + QString::number(position) +
+                                    QStringLiteral(". current value is ") + QString::number(qint64(reached)));
     }
 }
 

@@ -80,6 +80,8 @@ protected:
     bool ReadVideoData(Entity::DeviceFrame& frame);
 
     void SeekFrame(quint64 position);
+    // The frame's capture time (text seek); false when its timing text is damaged.
+    bool ReadableTime(quint64 frame, quint64& time);
     // The same for the text tracks only: the picture is neither decoded nor
     // waited for (a timing or content read costs about a millisecond).
     void SeekTextFrame(quint64 position);
@@ -113,8 +115,20 @@ private:
     // Whether the timing sink (and the video sink when pictures are asked for)
     // prerolled since the last flush.
     bool PrerolledHere(bool pictures) const;
-    // Whether a video sample of that presentation time is the current frame's.
-    bool IsCurrentPicture(quint64 time) const;
+    // Whether a sample of that presentation time is the current frame's.
+    bool IsCurrentSample(quint64 time) const;
+    // The presentation time of the sample a sink holds; NoPosition without one.
+    static quint64 SampleTime(GstElement* sink);
+    // Whether all of the frame's samples are in the file (text seek).
+    bool IsWholeFrame(quint64 frame);
+    // The whole frames from the first on: the stated count (0 when unknown)
+    // when its last frame is whole, else the frames before the first missing
+    // one, with cut set.
+    quint64 CountWholeFrames(quint64 stated, bool& cut);
+    // The frame's time and segment descriptor; false when either is damaged.
+    bool ReadFrameTexts(quint64 frame, quint64& time, Setting::SegmentParameters& segment);
+    // How many damaged frames in a row a description walks past.
+    static constexpr quint64 DamagedFramesPassed = 64;
     // Expected characters in a timing sample: 20, or 16 for a legacy file.
     int _timingDigits = 20;
     // What the video pad's caps said, kept until the owner's thread takes them.

@@ -118,6 +118,26 @@ private slots:
         QCOMPARE(file.Segments.size(), 3);
     }
 
+    // The camera falls silent right after the stop: the window ends by the
+    // clock all the same, and the file is finished with the frames it has.
+    void stopWhenFramesStopComing()
+    {
+        Rig rig(100, 25, QStringLiteral("300000"));
+        rig.clip->Start(Command());
+        rig.clip->Resume(Command(qint64(T0)));
+        rig.Feed({T0 + 40000, T0 + 80000});
+        rig.clip->Stop(Command());
+        QCOMPARE(rig.clip->GetStatus(), ModuleStatus::Stopping);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.clip->GetStatus(), ModuleStatus::Idle, 20000);
+        const File file = ReadFile(rig.Files().value(0));
+        QVERIFY(file.Complete);
+        QCOMPARE(file.Times, (QList<quint64>{T0 + 40000, T0 + 80000}));
+        // Frames that come back later start nothing.
+        rig.Feed({T0 + 120000});
+        QCOMPARE(rig.clip->GetStatus(), ModuleStatus::Idle);
+        QCOMPARE(rig.Files().size(), 1);
+    }
+
     void stopWhileReadyFinishesAtOnce()
     {
         Rig rig;

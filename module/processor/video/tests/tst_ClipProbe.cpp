@@ -255,7 +255,11 @@ private slots:
         const VideoFileParameters file(_rig->probe->SeakFrame(command));
         QCOMPARE(file.GetLongLong(QStringLiteral("RemoteFrameOffsetTime")), offsetTime);
         QCOMPARE(PathOf(file), expected.isEmpty() ? QString() : Pick(expected).Path);
-        // The offset is the answer's own: a plain lookup of the same file carries none.
+        // The offset is the answer's own: a plain lookup of the same time right
+        // after, or of the same file, carries none.
+        QVERIFY(!_rig->ByTime(_three.A.Times.at(frame)).IsExist(QStringLiteral("RemoteFrameOffsetTime")));
+        QVERIFY(!VideoFileParameters(_rig->probe->SeakFrame(Command(ControlFrameType::None)))
+                     .IsExist(QStringLiteral("RemoteFrameOffsetTime")));
         _rig->ForgetAnswer();
         const VideoFileParameters plain = _rig->ByTime(_three.A.Times.at(frame));
         QVERIFY(!plain.IsExist(QStringLiteral("RemoteFrameOffsetTime")));
@@ -347,6 +351,7 @@ private slots:
         QTest::newRow("zero bytes") << "empty" << 4004;
         QTest::newRow("not a recording") << "text" << 4004;
         QTest::newRow("cut mid-cluster") << "cut" << 4003;
+        QTest::newRow("cut after the header") << "header" << 4003;
         QTest::newRow("frame rate 0") << "rate" << 4109;
     }
 
@@ -365,11 +370,13 @@ private slots:
             if (kind == QLatin1String("text"))
                 file.write(QByteArray("this is no recording at all\n").repeated(40));
         }
-        else if (kind == QLatin1String("cut"))
+        else if (kind == QLatin1String("cut") || kind == QLatin1String("header"))
         {
             const Clip whole =
                 WriteClip(rig.folder.path() + QStringLiteral("/whole.mkv"), T0 + 5000000, 25, 40, -1, 64, 48);
-            QVERIFY(Fixture::WriteCutCopy(whole.Path, bad, 0.6));
+            // Or two bytes into the first cluster's head: no whole frame, and the
+            // demuxer answers no seek on it.
+            QVERIFY(Fixture::WriteCutCopy(whole.Path, bad, kind == QLatin1String("cut") ? 0.6 : 0.0, 2));
         }
         else
         {
@@ -383,6 +390,13 @@ private slots:
         QVERIFY(bool(z.Inspected));
         QVERIFY(!bool(z.Healty));
         QCOMPARE(int(z.Error), code);
+        if (kind == QLatin1String("cut"))
+        {
+            // Described up to the damage.
+            QVERIFY(int(z.Frames) > 0 && int(z.Frames) < 40);
+            QCOMPARE(quint64(z.StartTime), T0 + 5000000);
+            QCOMPARE(z.GetContent().GetCategoriesCount(), 1);
+        }
         rig.ForgetAnswer();
         QCOMPARE(PathOf(rig.ByTime(good.Times.at(5))), good.Path);
         QCOMPARE(ReadReport().value(QStringLiteral("Video files :")), 2);
@@ -441,8 +455,11 @@ private slots:
         QVERIFY(rig.probe->WaitHeld());
         // Requests of every kind while it runs: one more pass for all of them.
         rig.probe->OnStatusChanged(ModuleStatus::Idle);
+        rig.probe->StartAsync();
+        rig.probe->Start();
         rig.probe->SetParameters(rig.probe->GetParameters());
         rig.probe->OnStatusChanged(ModuleStatus::Idle);
+        rig.probe->StartAsync();
         rig.probe->Release();
         QVERIFY(rig.WaitForPasses(before + 2));
         rig.Flush();

@@ -10,6 +10,7 @@
 #include "setting/SegmentParameters.h"
 #include "setting/VideoFileParameters.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
@@ -322,6 +323,31 @@ private slots:
         rig.Flush();
         QVERIFY(!rig.TimerActive());
         QVERIFY(rig.errors.isEmpty());
+    }
+
+    // A file that ends before its first whole frame fails to open at once, and a
+    // Stop from the controller thread meanwhile does not wait for it either.
+    void stopWhileOpeningACutFile()
+    {
+        Rig rig;
+        const QString cut = PathOf(QStringLiteral("cut.mkv"));
+        // Two bytes into the first cluster's head: the demuxer then answers no seek.
+        QVERIFY(Fixture::WriteCutCopy(_long.Path, cut, 0, 2));
+        QElapsedTimer clock;
+        clock.start();
+        rig.viewer->SeakFrameQueue(Command(ControlFrameType::OpenFile, cut));
+        rig.viewer->Stop();
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        rig.Flush();
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(rig.viewer->GetStatus(), ModuleStatus::Idle);
+        // The failure is reported with the next seek, which opens a good file.
+        const auto failure = Fixture::Failure(
+            [&] { rig.viewer->SeakFrameQueue(Command(ControlFrameType::SeekByIndex, _long.Path, 3)); });
+        QCOMPARE(failure.first, 4003);
+        rig.Flush();
+        QVERIFY(!rig.frames.isEmpty());
+        QCOMPARE(FrameProblem(rig.frames.last(), _long, 3), QString());
     }
 
     void tickError_data()

@@ -39,6 +39,9 @@ struct OddRecording
     bool SegmentsOverlap = false;
     // A frame whose JPEG is replaced by bytes no decoder accepts; -1 for none.
     int DamagedFrame = -1;
+    // Pictures stored as the converter's default limited range (16-235), as
+    // older recordings were.
+    bool LimitedRange = false;
 
     // Capture time of frame k in µs (whole milliseconds, so a legacy file holds it exactly).
     quint64 Time(int k) const
@@ -112,7 +115,10 @@ struct OddRecording
         gst_caps_unref(caps);
         gst_bin_add_many(GST_BIN(pipeline), video, convert, encoder, nullptr);
         // I420 pictures, as the recorder encodes them.
-        GstCaps* planar = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "I420", nullptr);
+        GstCaps* planar = LimitedRange
+                              ? gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "I420", nullptr)
+                              : gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "I420",
+                                                    "colorimetry", G_TYPE_STRING, "1:4:0:0", nullptr);
         gst_element_link(video, convert);
         gst_element_link_filtered(convert, encoder, planar);
         gst_caps_unref(planar);

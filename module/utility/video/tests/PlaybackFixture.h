@@ -88,15 +88,71 @@ inline PlaybackFile WritePlaybackFile(const QString& path, int rate, int frames 
     return file;
 }
 
-// The first fraction of a file's bytes, as a recording cut off mid-write.
-inline bool WriteCutCopy(const QString& source, const QString& target, double fraction)
+// Where the top-level Matroska elements of a file lie: the end of what comes
+// before the first cluster, and each cluster's byte range.
+struct Layout
+{
+    qint64 HeaderEnd = 0;
+    QList<QPair<qint64, qint64>> Clusters;
+};
+
+// An EBML number at offset: an element ID keeps its length marker, a size does not.
+inline bool ReadNumber(const QByteArray& bytes, qint64& offset, bool keepMarker, quint64& value)
+{
+    if (offset >= bytes.size())
+        return false;
+    const auto first = quint8(bytes.at(int(offset)));
+    int length = 1;
+    while (length <= 8 && (first & (0x80 >> (length - 1))) == 0)
+        ++length;
+    if (length > 8 || offset + length > bytes.size())
+        return false;
+    value = keepMarker ? first : first & quint8(0xFF >> length);
+    for (int i = 1; i < length; ++i)
+        value = (value << 8) | quint8(bytes.at(int(offset + i)));
+    offset += length;
+    return true;
+}
+
+inline Layout ReadLayout(const QByteArray& bytes)
+{
+    constexpr quint64 Segment = 0x18538067;
+    constexpr quint64 Cluster = 0x1F43B675;
+    Layout layout;
+    qint64 offset = 0;
+    quint64 id = 0;
+    quint64 size = 0;
+    qint64 start = offset;
+    while (ReadNumber(bytes, offset, true, id) && ReadNumber(bytes, offset, false, size))
+    {
+        if (id != Segment) // the segment's children follow its head
+        {
+            if (id == Cluster)
+            {
+                if (layout.Clusters.isEmpty())
+                    layout.HeaderEnd = start;
+                layout.Clusters.append({start, offset + qint64(size)});
+            }
+            offset += qint64(size);
+        }
+        start = offset;
+    }
+    return layout;
+}
+
+// The first bytes of a file, as a recording cut off mid-write: a fraction of
+// them, or (fraction 0) the header and the given bytes of the first cluster.
+inline bool WriteCutCopy(const QString& source, const QString& target, double fraction,
+                         qint64 intoCluster = 0)
 {
     QFile in(source);
     QFile out(target);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = in.readAll();
-    return out.write(bytes.left(int(bytes.size() * fraction))) >= 0;
+    const qint64 cut =
+        fraction > 0 ? qint64(bytes.size() * fraction) : ReadLayout(bytes).HeaderEnd + intoCluster;
+    return out.write(bytes.left(int(cut))) >= 0;
 }
 
 } // namespace Fixture

@@ -40,15 +40,14 @@ inline void FrameColour(int index, uchar rgb[3])
     rgb[2] = uchar(48 + ((index / 64) % 4) * 40);
 }
 
-inline Hv::Entity::DeviceFrame MakeFrame(int width, int height, int index)
+// A picture of one colour all over.
+inline Hv::Entity::DeviceFrame MakeFlatFrame(int width, int height, const uchar rgb[3])
 {
     Hv::Entity::DeviceFrame frame;
     frame.Kind = 1;
     frame.Width = width;
     frame.Height = height;
     frame.InitializeFrame(width * height * 3);
-    uchar rgb[3];
-    FrameColour(index, rgb);
     uchar* pixels = frame.GetPixels();
     for (int i = 0; i < width * height; ++i)
     {
@@ -59,26 +58,38 @@ inline Hv::Entity::DeviceFrame MakeFrame(int width, int height, int index)
     return frame;
 }
 
-// True when the decoded picture is whole and is the picture of that index:
-// every pixel within the JPEG's error of its colour. The pictures are stored
-// as limited-range I420 and decoded as full-range JPEG, so a value v comes
-// back as 16 + v × 219 / 255.
-inline bool IsFrame(const QByteArray& decoded, int width, int height, int index)
+inline Hv::Entity::DeviceFrame MakeFrame(int width, int height, int index)
+{
+    uchar rgb[3];
+    FrameColour(index, rgb);
+    return MakeFlatFrame(width, height, rgb);
+}
+
+// The largest difference of any channel of any pixel from the colour; -1 when
+// the decoded picture is not whole.
+inline int FlatError(const QByteArray& decoded, int width, int height, const int rgb[3])
 {
     if (decoded.size() != width * height * 3)
-        return false;
+        return -1;
+    const auto* pixels = reinterpret_cast<const uchar*>(decoded.constData());
+    int worst = 0;
+    for (int i = 0; i < width * height * 3; ++i)
+        worst = qMax(worst, std::abs(int(pixels[i]) - rgb[i % 3]));
+    return worst;
+}
+
+// True when the decoded picture is whole and is the picture of that index:
+// every pixel within the JPEG's error of its colour. Files written before the
+// pictures were stored full range come back as 16 + v × 219 / 255 (limited).
+inline bool IsFrame(const QByteArray& decoded, int width, int height, int index, bool limited = false)
+{
     uchar rgb[3];
     FrameColour(index, rgb);
     int expected[3];
     for (int c = 0; c < 3; ++c)
-        expected[c] = 16 + (rgb[c] * 219 + 127) / 255;
-    const auto* pixels = reinterpret_cast<const uchar*>(decoded.constData());
-    for (int i = 0; i < width * height * 3; ++i)
-    {
-        if (std::abs(int(pixels[i]) - expected[i % 3]) > 5)
-            return false;
-    }
-    return true;
+        expected[c] = limited ? 16 + (rgb[c] * 219 + 127) / 255 : rgb[c];
+    const int error = FlatError(decoded, width, height, expected);
+    return error >= 0 && error <= 5;
 }
 
 // Capture time of frame k at the rate: the nominal interval plus up to 0.9 ms of

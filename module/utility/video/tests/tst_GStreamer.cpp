@@ -378,7 +378,7 @@ private slots:
                                 "framerate=(fraction)25/1"));
         QCOMPARE(CapsText(engine.MakeVideoCapImage(64, 48, 30)),
                  QStringLiteral("video/x-raw, format=(string)I420, width=(int)64, height=(int)48, "
-                                "framerate=(fraction)30/1"));
+                                "framerate=(fraction)30/1, colorimetry=(string)1:4:0:0"));
 
         GstElement* source = engine.MakeSourceElement(QStringLiteral("appsrc"), QStringLiteral("Source"));
         GstFormat format = GST_FORMAT_UNDEFINED;

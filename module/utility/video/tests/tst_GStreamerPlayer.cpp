@@ -221,8 +221,8 @@ private slots:
                                     << QStringLiteral("error during reading file");
         QTest::newRow("text file") << QStringLiteral("text") << 4004
                                    << QStringLiteral("error during reading file");
-        QTest::newRow("cut at 60 %") << QStringLiteral("cut") << 4003
-                                     << QStringLiteral("Empty content track");
+        // Cut before the first frame is whole: there is nothing to describe.
+        QTest::newRow("cut at 2 %") << QStringLiteral("cut") << 4003 << QStringLiteral("Empty content track");
     }
 
     // Opening and describing fail with the file's error; the next file then
@@ -235,7 +235,7 @@ private slots:
         const QString path = _folder.filePath(kind + QStringLiteral(".mkv"));
         if (kind == QLatin1String("cut"))
         {
-            QVERIFY(Fixture::WriteCutCopy(_files[25].Path, path, 0.6));
+            QVERIFY(Fixture::WriteCutCopy(_files[25].Path, path, 0.02));
         }
         else
         {

@@ -121,9 +121,14 @@ private slots:
                 }
             });
         QCOMPARE(failure.first, 4107);
-        QCOMPARE(failure.second, QStringLiteral("seek position error in file %1 for position %2")
-                                     .arg(_file.Path)
-                                     .arg(quint64(target) * duration));
+        const QString prefix =
+            QStringLiteral("seek position error in file %1 for position %2. current value is ")
+                .arg(_file.Path)
+                .arg(quint64(target) * duration);
+        QVERIFY2(failure.second.startsWith(prefix), qPrintable(failure.second));
+        bool number = false;
+        failure.second.mid(prefix.size()).toLongLong(&number);
+        QVERIFY2(number, qPrintable(failure.second));
 
         player.SetWaitTimeout(GStreamer::DefaultWaitTimeout);
         if (reopen)

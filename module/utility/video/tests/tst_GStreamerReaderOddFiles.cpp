@@ -44,7 +44,7 @@ QString FrameProblem(const DeviceFrame& frame, const Fixture::OddRecording& file
     if (frame.Timestamps != QList<quint64>{file.Time(k)})
         return QStringLiteral("frame %1: wrong capture time").arg(k);
     const QByteArray pixels(reinterpret_cast<const char*>(frame.GetPixels()), frame.Size);
-    if (!Fixture::IsFrame(pixels, Fixture::PlaybackWidth, Fixture::PlaybackHeight, k))
+    if (!Fixture::IsFrame(pixels, Fixture::PlaybackWidth, Fixture::PlaybackHeight, k, file.LimitedRange))
         return QStringLiteral("frame %1: not its own picture").arg(k);
     if (frame.Metadata.ToJSON() != metadata.ToJSON())
         return QStringLiteral("frame %1: metadata %2").arg(k).arg(frame.Metadata.ToJSON());
@@ -212,6 +212,22 @@ private slots:
         QCOMPARE(player.StepOneFrameBackwards().Size, 0);
         QCOMPARE(FrameProblem(player.StepOneFrameBackwards(), odd, 3, Fixture::PlaybackMetadata()),
                  QString());
+    }
+
+    // Older files hold limited-range pictures: they open and every frame reads
+    // back as it was stored.
+    void limitedRangePictures()
+    {
+        Fixture::OddRecording odd;
+        odd.LimitedRange = true;
+        const QString path = Write(odd, QStringLiteral("limited"));
+        QVERIFY(!path.isEmpty());
+        GStreamerPlayer player;
+        player.OpenVideoFile(path);
+        QCOMPARE(int(player.GetVideoSettings().Frames), odd.Frames);
+        for (int k = 0; k < odd.Frames; ++k)
+            QCOMPARE(FrameProblem(player.SeekVideoFrameByIndex(k), odd, k, Fixture::PlaybackMetadata()),
+                     QString());
     }
 
     // Older files store milliseconds in 16 digits: every time reads ×1000 and

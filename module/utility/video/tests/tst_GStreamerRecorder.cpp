@@ -3,6 +3,7 @@
 // the description the recorder gives, and what any GStreamer player sees.
 
 #include "FileDiscovery.h"
+#include "GStreamerPlayer.h"
 #include "RecorderFixture.h"
 #include "RecordingFormat.h"
 #include "entity/Bucket.h"
@@ -13,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QVector>
 #include <QtTest>
 
 #include <gst/pbutils/pbutils.h>
@@ -21,6 +23,8 @@
 #include <ctime>
 
 using Hv::Entity::Bucket;
+using Hv::Entity::DeviceFrame;
+using Hv::Module::Utility::Video::GStreamerPlayer;
 using Hv::Module::Utility::Video::RecordingFormat;
 using Hv::Setting::SegmentParameters;
 using Hv::Setting::VideoFileParameters;
@@ -253,6 +257,52 @@ private slots:
             QCOMPARE(quint64(segment.FirstFrame), firsts[item]);
             QCOMPARE(quint64(segment.Lenght), lengths[item]);
             QCOMPARE(quint64(segment.Time), Fixture::CaptureTime(int(firsts[item]), 30));
+        }
+    }
+
+    // Pictures keep their full range: a grey ramp and colours come back as they
+    // went in, through the engine's player and through any plain decoder.
+    void coloursKeepTheirRange()
+    {
+        QList<QVector<int>> colours;
+        for (int grey = 0; grey <= 240; grey += 16)
+            colours << QVector<int>{grey, grey, grey};
+        colours << QVector<int>{255, 255, 255};
+        const int greys = colours.size();
+        colours << QVector<int>{236, 236, 226} << QVector<int>{255, 0, 0} << QVector<int>{0, 255, 0}
+                << QVector<int>{0, 0, 255} << QVector<int>{200, 120, 40} << QVector<int>{30, 90, 160};
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("colours.kel"));
+        Fixture::Recorder recorder;
+        recorder.StartVideoFile(path, Width, Height, 25);
+        for (int k = 0; k < colours.size(); ++k)
+        {
+            const uchar rgb[3] = {uchar(colours[k][0]), uchar(colours[k][1]), uchar(colours[k][2])};
+            recorder.AttachFrameImage(Fixture::MakeFlatFrame(Width, Height, rgb),
+                                      Fixture::CaptureTime(k, 25));
+        }
+        recorder.StopVideoFile();
+
+        const ReadBack::Recording recording = ReadBack::Read(path);
+        QVERIFY2(recording.Complete, qPrintable(recording.Error));
+        const QList<QByteArray> plain = recording.Tracks[QStringLiteral("video_0")].Samples;
+        QCOMPARE(plain.size(), colours.size());
+        GStreamerPlayer player;
+        player.OpenVideoFile(path);
+        for (int k = 0; k < colours.size(); ++k)
+        {
+            const DeviceFrame frame = player.SeekVideoFrameByIndex(k);
+            const QByteArray engine(reinterpret_cast<const char*>(frame.GetPixels()), frame.Size);
+            const int tolerance = k < greys ? 4 : 6;
+            for (const QByteArray& decoded : {plain.at(k), engine})
+            {
+                const int error = Fixture::FlatError(decoded, Width, Height, colours[k].constData());
+                QVERIFY2(error >= 0 && error <= tolerance, qPrintable(QStringLiteral("%1,%2,%3 off by %4")
+                                                                          .arg(colours[k][0])
+                                                                          .arg(colours[k][1])
+                                                                          .arg(colours[k][2])
+                                                                          .arg(error)));
+            }
         }
     }
 };
