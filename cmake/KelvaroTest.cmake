@@ -33,7 +33,7 @@ function(kelvaro_add_test)
     # glibc's dynamic thread-local blocks and crashes its leak check now and then
     # unless the __tls_get_addr interceptor is off. GLib's slice allocator would keep
     # every GStreamer object's memory reachable, leaked or not: plain malloc instead.
-    set(asan_options "detect_leaks=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/asan.supp:fast_unwind_on_malloc=0:malloc_context_size=8:intercept_tls_get_addr=0")
+    set(asan_options "detect_leaks=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/asan.supp:fast_unwind_on_malloc=0:malloc_context_size=4:intercept_tls_get_addr=0")
     foreach(name ${names})
         set_tests_properties(${name} PROPERTIES
             TIMEOUT ${T_TIMEOUT}
