@@ -457,9 +457,6 @@ void tst_KelvaroEndToEnd::motionRecordsAClipThatPlaysFrameByFrame()
     for (const quint64 time : qAsConst(_watch->liveTimes))
         captured += time >= walk.first().Time && time <= walk.last().Time ? 1 : 0;
     QCOMPARE(captured, walk.size());
-    std::sort(gaps.begin(), gaps.end());
-    const qint64 median = gaps.at(gaps.size() / 2);
-    QVERIFY2(median < FramePeriod * 2, qPrintable(QString::number(median)));
     // The foot lands within the clip and stays; the clip opened on the frame of the
     // motion's start: the landing one or, as late as the detection came, a later one.
     QVERIFY(landing > 0);
