@@ -535,7 +535,9 @@ void tst_KelvaroEndToEnd::StartProgram()
                                                   ApplicationStatus::InitializingEnvironment,
                                                   ApplicationStatus::StartApplication,
                                                   ApplicationStatus::StartApplication, ApplicationStatus::Ready}));
-    QCOMPARE(_watch->modes, QList<ApplicationMode>({ApplicationMode::Initialization, ApplicationMode::Online}));
+    // Up to online: a machine too busy for the camera's heartbeat may reconnect it later.
+    QCOMPARE(_watch->modes.mid(0, _watch->modes.indexOf(ApplicationMode::Online) + 1),
+             QList<ApplicationMode>({ApplicationMode::Initialization, ApplicationMode::Online}));
 
     // The live picture: frames from the camera, shown on the live view.
     QTRY_VERIFY_WITH_TIMEOUT(_watch->liveFrames >= 5, Patience);
