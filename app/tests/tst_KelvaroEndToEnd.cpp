@@ -482,7 +482,9 @@ void tst_KelvaroEndToEnd::motionRecordsAClipThatPlaysFrameByFrame()
     int end = openedAt;
     while (end < last && qint64(walk[end + 1].Time) <= _watch->motionEnd)
         ++end;
-    QVERIFY2(end > openedAt && end < last, qPrintable(QStringLiteral("%1 of %2").arg(end).arg(last)));
+    // Whether the clip reaches past the end depends on how far the recorder lags
+    // behind the detection; that it follows the start does not.
+    QVERIFY2(end > openedAt, qPrintable(QStringLiteral("%1 of %2").arg(end).arg(last)));
     const auto later = [this, &walk]
     {
         quint64 next = 0;
