@@ -27,11 +27,18 @@ function(kelvaro_add_test)
         add_test(NAME ${T_NAME}_pinned COMMAND ${TASKSET} -c 0 $<TARGET_FILE:${T_NAME}> WORKING_DIRECTORY ${pinned_workdir})
         list(APPEND names ${T_NAME}_pinned)
     endif()
+    # Leak detection on. The allocation stacks are unwound the slow way, a few frames
+    # deep: the outside libraries have no frame pointers, and the suppressions match
+    # the library frames near each allocation. The libsanitizer of GCC 12 misreads
+    # glibc's dynamic thread-local blocks and crashes its leak check now and then
+    # unless the __tls_get_addr interceptor is off. GLib's slice allocator would keep
+    # every GStreamer object's memory reachable, leaked or not: plain malloc instead.
+    set(asan_options "detect_leaks=1:suppressions=${PROJECT_SOURCE_DIR}/cmake/asan.supp:fast_unwind_on_malloc=0:malloc_context_size=4:intercept_tls_get_addr=0")
     foreach(name ${names})
         set_tests_properties(${name} PROPERTIES
             TIMEOUT ${T_TIMEOUT}
             LABELS ${T_LABEL}
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:suppressions=${PROJECT_SOURCE_DIR}/cmake/asan.supp;UBSAN_OPTIONS=print_stacktrace=1;HOME=${workdir}/home/${name};XDG_RUNTIME_DIR=${workdir}/run")
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;G_SLICE=always-malloc;ASAN_OPTIONS=${asan_options};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1;HOME=${workdir}/home/${name};XDG_RUNTIME_DIR=${workdir}/run")
         set(locks ${T_RESOURCE_LOCK})
         # Pinned runs share core 0: one at a time, so each really has that core
         # (streaming tests otherwise lose packets to their neighbours).

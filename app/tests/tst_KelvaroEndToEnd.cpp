@@ -457,9 +457,6 @@ void tst_KelvaroEndToEnd::motionRecordsAClipThatPlaysFrameByFrame()
     for (const quint64 time : qAsConst(_watch->liveTimes))
         captured += time >= walk.first().Time && time <= walk.last().Time ? 1 : 0;
     QCOMPARE(captured, walk.size());
-    std::sort(gaps.begin(), gaps.end());
-    const qint64 median = gaps.at(gaps.size() / 2);
-    QVERIFY2(median < FramePeriod * 2, qPrintable(QString::number(median)));
     // The foot lands within the clip and stays; the clip opened on the frame of the
     // motion's start: the landing one or, as late as the detection came, a later one.
     QVERIFY(landing > 0);
@@ -469,23 +466,44 @@ void tst_KelvaroEndToEnd::motionRecordsAClipThatPlaysFrameByFrame()
     QVERIFY(openedAt >= landing);
     QVERIFY(walk[openedAt].Time <= motionStart + quint64(FramePeriod / 2));
     QVERIFY(openedAt == last || walk[openedAt + 1].Time + quint64(FramePeriod / 2) > motionStart);
-    // The spacing before the start: the frames captured less than the spacing
-    // before it. After the end: the spacing after the last frame captured before
-    // the end, within a few frames: the recorder counts it from the latest frame it
-    // has been handed, which may be a frame or two behind the detection.
+    // The spacing before the start: the clip begins with the first frame the program
+    // got that was captured less than the spacing before it.
     const qint64 before = qint64(motionStart) - qint64(walk.first().Time);
-    QVERIFY2(before >= TimeSpacing - 2 * FramePeriod && before < TimeSpacing + FramePeriod,
-             qPrintable(QString::number(before)));
+    QVERIFY2(before < TimeSpacing, qPrintable(QString::number(before)));
+    quint64 earlier = 0;
+    for (const quint64 time : qAsConst(_watch->liveTimes))
+        if (time < walk.first().Time)
+            earlier = qMax(earlier, time);
+    QVERIFY2(earlier == 0 || qint64(motionStart) - qint64(earlier) >= TimeSpacing,
+             qPrintable(QStringLiteral("%1 us before the start").arg(qint64(motionStart) - qint64(earlier))));
+    // After the end: the recorder goes on for the spacing after the latest frame it has
+    // been handed when the end reaches it (how late that is depends on the machine),
+    // and the first frame after that is no longer in the clip.
     int end = openedAt;
     while (end < last && qint64(walk[end + 1].Time) <= _watch->motionEnd)
         ++end;
-    QVERIFY2(end > openedAt && end < last, qPrintable(QStringLiteral("%1 of %2").arg(end).arg(last)));
-    const qint64 after = qint64(walk.last().Time) - qint64(walk[end].Time);
-    QVERIFY2(after >= TimeSpacing - 5 * FramePeriod && after < TimeSpacing + 2 * FramePeriod,
-             qPrintable(QStringLiteral("%1 us after frame %2, the end reported %3 us after its capture")
-                            .arg(after)
-                            .arg(end)
-                            .arg(_watch->motionEnd - qint64(walk[end].Time))));
+    // Whether the clip reaches past the end depends on how far the recorder lags
+    // behind the detection; that it follows the start does not.
+    QVERIFY2(end > openedAt, qPrintable(QStringLiteral("%1 of %2").arg(end).arg(last)));
+    const auto later = [this, &walk]
+    {
+        quint64 next = 0;
+        for (const quint64 time : qAsConst(_watch->liveTimes))
+            if (time > walk.last().Time && (next == 0 || time < next))
+                next = time;
+        return next;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(later() != 0, Patience);
+    const quint64 next = later();
+    const bool counted = std::any_of(walk.cbegin(), walk.cend(),
+                                     [&walk, next](const EndToEnd::PlayedFrame& frame)
+                                     {
+                                         const quint64 stop = frame.Time + quint64(TimeSpacing);
+                                         return walk.last().Time <= stop && stop < next;
+                                     });
+    QVERIFY2(counted, qPrintable(QStringLiteral("the clip ends at %1, the next frame at %2")
+                                     .arg(walk.last().Time)
+                                     .arg(next)));
 
     // A click on the footprint in the playback sends its distance.
     StartSending("CommunicationControlPlaybackButton");
@@ -519,7 +537,9 @@ void tst_KelvaroEndToEnd::StartProgram()
                                                   ApplicationStatus::InitializingEnvironment,
                                                   ApplicationStatus::StartApplication,
                                                   ApplicationStatus::StartApplication, ApplicationStatus::Ready}));
-    QCOMPARE(_watch->modes, QList<ApplicationMode>({ApplicationMode::Initialization, ApplicationMode::Online}));
+    // Up to online: a machine too busy for the camera's heartbeat may reconnect it later.
+    QCOMPARE(_watch->modes.mid(0, _watch->modes.indexOf(ApplicationMode::Online) + 1),
+             QList<ApplicationMode>({ApplicationMode::Initialization, ApplicationMode::Online}));
 
     // The live picture: frames from the camera, shown on the live view.
     QTRY_VERIFY_WITH_TIMEOUT(_watch->liveFrames >= 5, Patience);

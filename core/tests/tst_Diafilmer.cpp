@@ -2,10 +2,10 @@
 
 #include <QByteArray>
 #include <QStandardPaths>
+#include <QSemaphore>
 #include <QTest>
 #include <QThread>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -366,44 +366,54 @@ void DiafilmerTest::addWhileReading()
 
     Diafilmer diafilmer;
     diafilmer.SetParameters(VideoRotation::CounterClockwise90, 0, 0, true);
-    std::atomic<bool> done{false};
+    // One permit for every frame added.
+    QSemaphore added;
     std::unique_ptr<QThread> feeder(QThread::create(
         [&]
         {
             for (int k = 0; k < frames; ++k)
+            {
                 diafilmer.AddFrame(LineFrame(width, lines, quint64(k) * 1000, k));
-            done = true;
+                added.release();
+            }
         }));
     feeder->start();
 
-    int strips = 0;
+    int taken = 0;
     QString fault;
-    while (fault.isEmpty() && (!done || strips == 0))
+    while (fault.isEmpty())
     {
         const DeviceFrame strip = diafilmer.GetDiafilm();
-        ++strips;
-        if (strip.Kind == 0)
-            continue;
-        // One consistent state: the shape, the times and the pixels of one set of frames.
-        if (strip.Height != width || strip.Width > Diafilmer::LineCap ||
-            strip.Width != strip.Timestamps.size() || strip.Size != strip.Width * width * 3)
-            fault = QStringLiteral("strip %1x%2 with %3 times")
-                        .arg(strip.Width)
-                        .arg(strip.Height)
-                        .arg(strip.Timestamps.size());
-        for (int column = 1; fault.isEmpty() && column < strip.Timestamps.size(); ++column)
+        if (strip.Kind != 0)
         {
-            if (strip.Timestamps.at(column) <= strip.Timestamps.at(column - 1))
-                fault = QStringLiteral("times out of order at column %1").arg(column);
+            // One consistent state: the shape, the times and the pixels of one set of frames.
+            if (strip.Height != width || strip.Width > Diafilmer::LineCap ||
+                strip.Width != strip.Timestamps.size() || strip.Size != strip.Width * width * 3)
+                fault = QStringLiteral("strip %1x%2 with %3 times")
+                            .arg(strip.Width)
+                            .arg(strip.Height)
+                            .arg(strip.Timestamps.size());
+            for (int column = 1; fault.isEmpty() && column < strip.Timestamps.size(); ++column)
+            {
+                if (strip.Timestamps.at(column) <= strip.Timestamps.at(column - 1))
+                    fault = QStringLiteral("times out of order at column %1").arg(column);
+            }
+            // The bottom row holds each line's first pixel: (frame tag, line, 0).
+            const uchar* bottom = strip.GetPixels() + qsizetype(width - 1) * strip.Width * 3;
+            for (int column = 0; fault.isEmpty() && column < strip.Width; ++column)
+            {
+                const quint64 time = strip.Timestamps.at(column);
+                if (bottom[column * 3] != uchar(time / 1000) || bottom[column * 3 + 1] != uchar(time % 1000))
+                    fault = QStringLiteral("column %1 is not the line of time %2").arg(column).arg(time);
+            }
         }
-        // The bottom row holds each line's first pixel: (frame tag, line, 0).
-        const uchar* bottom = strip.GetPixels() + qsizetype(width - 1) * strip.Width * 3;
-        for (int column = 0; fault.isEmpty() && column < strip.Width; ++column)
-        {
-            const quint64 time = strip.Timestamps.at(column);
-            if (bottom[column * 3] != uchar(time / 1000) || bottom[column * 3 + 1] != uchar(time % 1000))
-                fault = QStringLiteral("column %1 is not the line of time %2").arg(column).arg(time);
-        }
+        if (taken == frames)
+            break;
+        // The next read waits for the feeder's next frames: a reader that takes the lock
+        // again the moment it lets it go can keep the feeder from ever getting it.
+        const int more = qMin(frames - taken, qMax(frames / 30, added.available()));
+        added.acquire(more);
+        taken += more;
     }
     QVERIFY(feeder->wait(60000));
     QVERIFY2(fault.isEmpty(), qPrintable(fault));

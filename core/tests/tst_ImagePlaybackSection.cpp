@@ -726,6 +726,9 @@ void ImagePlaybackSectionTest::nothingThrownEscapes()
         fixture.section.SeekPlaybackFrameByTime(At(1000));
         // The failed request for the strip has run on the player's thread.
         QTRY_COMPARE(fixture.Player()->Seeks(), 2);
+        // The player notes the failure once the seek has returned on its thread: a call
+        // queued there behind the seek runs after that.
+        QMetaObject::invokeMethod(fixture.Player(), [] {}, Qt::BlockingQueuedConnection);
         fixture.section.SeekPlaybackFrameByTime(At(3000));
         fixture.section.SeekPlaybackFrameByIndex(1);
     }

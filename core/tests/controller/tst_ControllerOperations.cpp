@@ -48,6 +48,9 @@ using Hv::Setting::VideoProcessorSettings;
 
 namespace
 {
+// How long a call may take to come round on a busy machine; passing checks end the wait at once.
+constexpr int Patience = 30000;
+
 // Warnings that mean a connection by name or a queued argument went wrong.
 std::atomic<int> wiringWarnings{0};
 QtMessageHandler previousHandler = nullptr;
@@ -438,8 +441,12 @@ void ControllerOperationsTest::windowCalls_data()
         << Check(
                [](App& app)
                {
+                   // Both changes leave from the controller's thread in the call's order:
+                   // after the start-up's ready and running, the window hears them in turn.
+                   const QList<ModuleStatus> heard = app.window.All<ModuleStatus>("StreamingStatusChanged");
                    return app.controller->Preview()->GetStatus() == ModuleStatus::Running &&
-                          app.window.Last<ModuleStatus>("StreamingStatusChanged") == ModuleStatus::Running;
+                          heard == QList<ModuleStatus>({ModuleStatus::Ready, ModuleStatus::Running,
+                                                        ModuleStatus::Ready, ModuleStatus::Running});
                })
         << "StreamingStatusChanged";
 
@@ -493,7 +500,7 @@ void ControllerOperationsTest::windowCalls()
     const int before = signal.isEmpty() ? 0 : app.window.Count(signal);
 
     app.Post(call);
-    QTRY_VERIFY_WITH_TIMEOUT(reached(app), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(reached(app), Patience);
     if (!signal.isEmpty())
         QTRY_VERIFY(app.window.Count(signal) > before);
 }

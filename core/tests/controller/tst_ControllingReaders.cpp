@@ -8,6 +8,7 @@
 
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -547,12 +548,19 @@ void ControllingReadersTest::randomFramesNeverFail()
         {
             frame.Type = ControlFrameType::MulticastMessage;
             QByteArray json = "{";
+            QSet<QString> used;
             for (int k = random.bounded(5); k > 0; --k)
             {
+                // A key once: the document keeps only the last value of a repeated key
+                // anyway, and Qt's parser loses the array or object it drops.
+                const QString key = jsonKeys.at(random.bounded(jsonKeys.size()));
+                const QByteArray value = jsonValues.at(random.bounded(jsonValues.size())).toUtf8();
+                if (used.contains(key))
+                    continue;
+                used.insert(key);
                 if (json.size() > 1)
                     json += ",";
-                json += "\"" + jsonKeys.at(random.bounded(jsonKeys.size())).toUtf8() +
-                        "\":" + jsonValues.at(random.bounded(jsonValues.size())).toUtf8();
+                json += "\"" + key.toUtf8() + "\":" + value;
             }
             json += "}";
             frame.Data.SetJson(QJsonDocument::fromJson(json));

@@ -220,6 +220,15 @@ GstElement* GStreamer::MakeSourceElement(const QString& factory, const QString& 
     return element;
 }
 
+void GStreamer::DropElements(const QList<GstElement*>& elements)
+{
+    for (GstElement* element : elements)
+    {
+        gst_object_ref_sink(element);
+        gst_object_unref(element);
+    }
+}
+
 GstCaps* GStreamer::MakeFileCap()
 {
     return gst_caps_new_empty_simple("video/x-matroska");

@@ -71,6 +71,8 @@ protected:
     // Sets the caps (when given) as the element's "caps" and releases the caller's reference.
     GstElement* MakeElement(const QString& factory, const QString& name, GstCaps* caps);
     GstElement* MakeSourceElement(const QString& factory, const QString& name);
+    // Frees elements made but never put into a bin: nothing else holds them.
+    static void DropElements(const QList<GstElement*>& elements);
 
     // New caps; the caller owns the reference.
     GstCaps* MakeFileCap();

@@ -101,11 +101,22 @@ void GStreamerReader::InitPipeline(const QString& name, const QString& path, Pad
                                    NoMorePadsConnector noMorePads)
 {
     MakePipeline(name);
-    GstElement* source = MakeElement(QStringLiteral("filesrc"), QStringLiteral("Reader"));
+    QList<GstElement*> made;
+    try
+    {
+        made << MakeElement(QStringLiteral("filesrc"), QStringLiteral("Reader"))
+             << MakeElement(QStringLiteral("capsfilter"), QStringLiteral("FileFilter"), MakeFileCap())
+             << MakeElement(QStringLiteral("matroskademux"), QStringLiteral("Demuxer"));
+    }
+    catch (...)
+    {
+        DropElements(made);
+        throw;
+    }
+    GstElement* source = made.at(0);
+    GstElement* filter = made.at(1);
+    GstElement* demuxer = made.at(2);
     g_object_set(source, "location", path.toUtf8().constData(), nullptr);
-    GstElement* filter =
-        MakeElement(QStringLiteral("capsfilter"), QStringLiteral("FileFilter"), MakeFileCap());
-    GstElement* demuxer = MakeElement(QStringLiteral("matroskademux"), QStringLiteral("Demuxer"));
     gst_bin_add_many(GST_BIN(_pipeline), source, filter, demuxer, nullptr);
     _demuxer = demuxer;
     g_signal_connect(demuxer, "pad-added", G_CALLBACK(padAdded), this);
@@ -190,9 +201,8 @@ void GStreamerReader::NewPadAddedProcessor(GstElement*, GstPad* pad)
     }
 }
 
-void GStreamerReader::BuildChain(int track, GstPad* pad)
+void GStreamerReader::MakeChain(int track, QList<GstElement*>& chain)
 {
-    QList<GstElement*> chain;
     if (track == VideoTrack)
     {
         chain << MakeElement(QStringLiteral("capsfilter"), QStringLiteral("VideoFilter"), MakeVideoCap())
@@ -216,10 +226,25 @@ void GStreamerReader::BuildChain(int track, GstPad* pad)
                              gst_caps_new_empty_simple("text/x-raw"))
               << MakeElement(QStringLiteral("queue"), QLatin1String(Queues[track]));
     }
-    GstElement* sink = MakeElement(QStringLiteral("appsink"), QLatin1String(SinkNames[track]));
+    chain << MakeElement(QStringLiteral("appsink"), QLatin1String(SinkNames[track]));
+}
+
+void GStreamerReader::BuildChain(int track, GstPad* pad)
+{
+    QList<GstElement*> chain;
+    try
+    {
+        MakeChain(track, chain);
+    }
+    catch (...)
+    {
+        // Not in the pipeline yet: nothing else would free them.
+        DropElements(chain);
+        throw;
+    }
+    GstElement* const sink = chain.last();
     g_object_set(sink, "emit-signals", TRUE, "sync", FALSE, nullptr);
     g_signal_connect(sink, "new-sample", G_CALLBACK(&GStreamerReader::NewSampleProcessor), this);
-    chain << sink;
     if (track == VideoTrack)
     {
         // The demuxer may read only a few pictures ahead of the one prerolled.

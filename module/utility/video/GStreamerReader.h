@@ -105,6 +105,8 @@ private:
     static GstPadProbeReturn PictureGate(GstPad* pad, GstPadProbeInfo* info, gpointer data);
     // Notes that the decoder gave out a picture for the frame sought.
     static GstPadProbeReturn PictureDecoded(GstPad* pad, GstPadProbeInfo* info, gpointer data);
+    // The track's elements from its filter to its sink, each added to the list as it is made.
+    void MakeChain(int track, QList<GstElement*>& chain);
     void BuildChain(int track, GstPad* pad);
     // The segment descriptor of the current frame with its metadata.
     Setting::SegmentParameters ReadSegmentHere();

@@ -248,19 +248,60 @@ void GigeCameraAcquisitionTest::droppedPacketGivesOneCorruptedFrame()
 {
     const auto camera = Connect();
     CameraRecorder recorder(*camera);
+    // Pictures (their ids) and corrupted-picture reports (0) in the order the grab loop
+    // sent them: both come queued from its thread.
+    QList<qint64> sent;
+    QObject context;
+    connect(
+        camera.get(), &GenericCamera::NewFrame, &context,
+        [&sent](Hv::Entity::DeviceFrame frame) { sent << frame.Id; }, Qt::QueuedConnection);
+    connect(
+        camera.get(), &GenericCamera::ErrorOccurred, &context,
+        [&sent](ErrorHandler error)
+        {
+            if (error.Code == 4007)
+                sent << 0;
+        },
+        Qt::QueuedConnection);
     camera->Start();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 3, FrameTimeoutMs);
 
+    const int before = recorder.CountErrors(4007);
     _camera->DropNextPacket();
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.CountErrors(4007), 1, FrameTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.CountErrors(4007) > before, FrameTimeoutMs);
     const int after = recorder.Frames.size();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= after + 5, FrameTimeoutMs);
-    QCOMPARE(recorder.CountErrors(4007), 1);
-    QCOMPARE(recorder.Errors.size(), 1);
-    QCOMPARE(recorder.Errors.first().Sender, QStringLiteral("Test::GenericCamera"));
-    // The spoilt picture is missing from the ids.
-    QVERIFY(recorder.Frames.last().Id - recorder.Frames.first().Id >= qint64(recorder.Frames.size()));
     camera->Stop();
+    QTRY_COMPARE(sent.size(), recorder.Frames.size() + recorder.CountErrors(4007));
+
+    // Nothing but corrupted pictures is reported, by this module. A busy machine may
+    // spoil a picture of its own besides the one dropped here.
+    QCOMPARE(recorder.CountUnexpectedErrors(), 0);
+    for (const ErrorHandler& error : qAsConst(recorder.Errors))
+        QCOMPARE(error.Sender, QStringLiteral("Test::GenericCamera"));
+    // Every report stands for one picture missing from the ids between the pictures
+    // delivered around it: no delivered picture is reported, none is reported twice.
+    int reportsBetween = 0;
+    int pending = 0;
+    qint64 previous = 0;
+    for (const qint64 id : qAsConst(sent))
+    {
+        if (id == 0)
+        {
+            ++pending;
+            continue;
+        }
+        if (previous != 0)
+        {
+            QVERIFY2(id > previous, qPrintable(QStringLiteral("%1 after %2").arg(id).arg(previous)));
+            QVERIFY2(pending <= id - previous - 1,
+                     qPrintable(QStringLiteral("%1 reports between %2 and %3").arg(pending).arg(previous).arg(id)));
+            reportsBetween += pending;
+        }
+        pending = 0;
+        previous = id;
+    }
+    QVERIFY(reportsBetween >= 1);
 }
 
 void GigeCameraAcquisitionTest::removalEndsGrabbingOnceAndInitializeConnectsAgain()

@@ -377,8 +377,6 @@ void ImagePlaybackClipTest::growingRecording()
 
     QMetaObject::invokeMethod(
         pace, [pace] { pace->stop(); }, Qt::BlockingQueuedConnection);
-    QVERIFY2(longest < 450,
-             qPrintable(QStringLiteral("the section's thread stood still for %1 ms").arg(longest.load())));
     // Deleted on their own thread, timers and all.
     QMetaObject::invokeMethod(
         section,
@@ -390,6 +388,9 @@ void ImagePlaybackClipTest::growingRecording()
         Qt::BlockingQueuedConnection);
     sectionThread.quit();
     sectionThread.wait();
+    // Checked once the thread has ended: a failure must not leave it running.
+    QVERIFY2(longest < 450,
+             qPrintable(QStringLiteral("the section's thread stood still for %1 ms").arg(longest.load())));
 }
 
 QTEST_MAIN(ImagePlaybackClipTest)

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <gst/gst.h>
+
 using Hv::Entity::Bucket;
 using Hv::Entity::DeviceFrame;
 using Hv::Exception::ErrorHandler;
@@ -137,6 +139,30 @@ private slots:
                  QString());
         inspector.OpenVideoFile(goodPath);
         QCOMPARE(int(inspector.GetVideoSettings().Frames), good.Frames);
+    }
+
+    // Without the JPEG decoder the video chain cannot be made: the opening fails
+    // with the factory's error, and the elements made before it are freed (the
+    // leak check at the end of the run sees any that are not).
+    void missingDecoder()
+    {
+        const Fixture::OddRecording good;
+        const QString path = Write(good, QStringLiteral("decoder"));
+        QVERIFY(!path.isEmpty());
+        GstRegistry* registry = gst_registry_get();
+        GstPluginFeature* decoder = gst_registry_lookup_feature(registry, "jpegdec");
+        QVERIFY(decoder != nullptr);
+        gst_registry_remove_feature(registry, decoder);
+        GStreamerPlayer player;
+        player.SetWaitTimeout(20000);
+        const QPair<int, QString> failure = Failure([&]() { player.OpenVideoFile(path); });
+        player.CloseVideoFile();
+        gst_registry_add_feature(registry, decoder);
+        gst_object_unref(decoder);
+        QCOMPARE(failure, qMakePair(4101, QStringLiteral("VideoDecoder")));
+
+        player.OpenVideoFile(path);
+        QCOMPARE(FrameProblem(player.SeekVideoFrameByIndex(9), good, 9, Fixture::PlaybackMetadata()), QString());
     }
 
     // Frames carry empty metadata; the file is described all the same.
