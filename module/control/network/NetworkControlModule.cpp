@@ -47,7 +47,7 @@ void NetworkControlModule::Shutdown()
     else
     {
         // Destroyed from another thread after the worker ended without a Close: its
-        // socket and timers cannot be stopped from here, so they are left alone.
+        // socket and timers went as that thread finished, and cannot be touched from here.
         _socket = nullptr;
         _transmitTimer = nullptr;
         _timeoutTimer = nullptr;
@@ -167,6 +167,10 @@ void NetworkControlModule::InitializeSocket()
         ResetSocket();
     _port = Hv::Setting::ControlNetworkSettings::GetPort(_standardPort);
     _socket = CreateSocket();
+    // A worker thread that ends without a Close would leave the socket and timers behind:
+    // they can only be freed on their own thread, so they go as that thread finishes.
+    connect(QThread::currentThread(), &QThread::finished, this, &NetworkControlModule::ResetSocket,
+            static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::UniqueConnection));
 }
 
 void NetworkControlModule::InitializeListening(const ControlSettings&)
