@@ -244,7 +244,8 @@ void ControllingNetworkTest::onlyTheMasterIsFollowed()
     master.Corvisk("M1", "Status\t2048\nArrivals\t0\n");
     master.Orbek(OrbekMove("M1", 1000));
     QTRY_COMPARE(rig.Controller()->seeks->Seeks(), QStringList{"1000"});
-    QCOMPARE(rig.RecorderCalls(), QStringList{"Pause"});
+    // The status and the move come through two modules: either may be served first.
+    QTRY_COMPARE(rig.RecorderCalls(), QStringList{"Pause"});
 
     // The master's serial from another address moves nothing.
     impostor.Corvisk("M1", "Status\t6144\nArrivals\t1\nRaceStartTime\t1700000000000\nPreviewRaceTime\t9\n");
