@@ -75,9 +75,11 @@ public:
 
     ~Fixture()
     {
-        section.reset();
+        // The player's thread ends first: a frame it sends while the section goes away would race
+        // the section's disconnection inside Qt.
         thread.quit();
         thread.wait();
+        section.reset();
         delete player;
         delete index;
         delete recorder;

@@ -81,11 +81,13 @@ private slots:
 
     void cleanupTestCase()
     {
-        _section.reset();
         if (_viewer)
             _viewer->Stop();
+        // The viewer's thread ends before the section goes: a frame sent while the section
+        // disconnects would race it inside Qt.
         _viewerThread.quit();
         _viewerThread.wait();
+        _section.reset();
         delete _viewer;
         _probeThread.quit();
         _probeThread.wait();
