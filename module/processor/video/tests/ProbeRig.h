@@ -118,6 +118,51 @@ inline ControlFrame Command(ControlFrameType type, qint64 time = 0, const QStrin
     return command;
 }
 
+// Until the index has ended at least n passes and is ready again.
+inline bool WaitForPassCount(TestProbe* probe, int n, int ms = 60000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (probe->GetPassCount() < n || probe->GetStatus() != ModuleStatus::Ready)
+    {
+        if (clock.elapsed() > ms)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+// The index on its thread over a folder of someone else's, from its first pass on.
+class FolderIndex
+{
+public:
+    explicit FolderIndex(const QString& base)
+    {
+        probe = new TestProbe();
+        probe->MakeAsync(&_thread);
+        Bucket settings;
+        settings.Add(QStringLiteral("BaseDir"), base);
+        probe->Initialize(settings);
+    }
+
+    ~FolderIndex()
+    {
+        _thread.quit();
+        _thread.wait();
+        delete probe;
+    }
+
+    FolderIndex(const FolderIndex&) = delete;
+    FolderIndex& operator=(const FolderIndex&) = delete;
+
+    bool WaitForPass() { return WaitForPassCount(probe, 1); }
+
+    TestProbe* probe = nullptr;
+
+private:
+    QThread _thread;
+};
+
 // The index on its thread over "<temporary>/Video"; the working directory is the temporary folder.
 class Rig
 {
@@ -151,14 +196,8 @@ public:
     // Until at least n passes have ended and the module's thread is idle again.
     bool WaitForPasses(int n, int ms = 60000)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (probe->GetPassCount() < n || probe->GetStatus() != ModuleStatus::Ready)
-        {
-            if (clock.elapsed() > ms)
-                return false;
-            QTest::qWait(5);
-        }
+        if (!WaitForPassCount(probe, n, ms))
+            return false;
         Flush();
         return true;
     }
