@@ -84,22 +84,4 @@ inline Hv::Setting::VideoSettings SmallSettings()
     return settings;
 }
 
-// Initialize, with any error it throws turned into a readable failure (the
-// start-up of a test camera must not fail).
-inline void InitializeOrFail(Hv::Module::Device::GigeCameraModule& camera)
-{
-    try
-    {
-        camera.Initialize();
-    }
-    catch (const Hv::Exception::ErrorHandler& error)
-    {
-        QFAIL(qPrintable(QStringLiteral("Initialize: %1 %2").arg(error.Code).arg(error.Text)));
-    }
-    catch (const Hv::Exception::SelectionHandler& selection)
-    {
-        QFAIL(qPrintable(QStringLiteral("Initialize asks for a %1").arg(selection.Subject)));
-    }
-}
-
 } // namespace Test

@@ -6,6 +6,7 @@
 #include "SimulatedCamera.h"
 #include "SimulatedSegment.h"
 
+#include "exception/SelectionHandler.h"
 #include "setting/VideoSettings.h"
 #include "tool/Initializer.h"
 
@@ -149,6 +150,28 @@ inline int ThrownInteger(const std::function<void()>& call)
         return value;
     }
     return 0;
+}
+
+// Initialises the module, failing the test with the camera's answer when it refuses;
+// false then, and the caller returns.
+inline bool InitializeOrFail(Hv::Module::Device::GigeCameraModule& camera)
+{
+    try
+    {
+        camera.Initialize();
+        return true;
+    }
+    catch (const Hv::Exception::ErrorHandler& error)
+    {
+        QTest::qFail(qPrintable(QStringLiteral("Initialize: %1 %2").arg(error.Code).arg(error.Text)), __FILE__,
+                     __LINE__);
+    }
+    catch (const Hv::Exception::SelectionHandler& selection)
+    {
+        QTest::qFail(qPrintable(QStringLiteral("Initialize asks for a %1").arg(selection.Subject)), __FILE__,
+                     __LINE__);
+    }
+    return false;
 }
 
 inline Hv::Exception::ErrorHandler ThrownError(const std::function<void()>& call)

@@ -177,7 +177,8 @@ std::unique_ptr<OpenPointGray> PointGrayCameraTest::Connect(const VideoSettings&
     auto camera = std::make_unique<OpenPointGray>();
     if (!settings.IsEmpty())
         ThrownError([&] { camera->SetParameters(settings); });
-    camera->Initialize();
+    if (!InitializeOrFail(*camera))
+        return nullptr;
     return camera;
 }
 
@@ -237,6 +238,7 @@ void PointGrayCameraTest::controlHeldElsewhereIsRefused()
 {
     AddCamera(SmallPointGray(FirstSerial));
     const auto first = Connect();
+    QVERIFY(first);
     OpenPointGray second;
     const ErrorHandler error = ThrownError([&] { second.Initialize(); });
     QCOMPARE(error.Code, 5209);
@@ -357,6 +359,7 @@ void PointGrayCameraTest::configureResetsTheCamera()
     simulated->SetFeature(QStringLiteral("Gain"), QStringLiteral("6"));
     simulated->SetFeature(QStringLiteral("BalanceWhiteAuto"), QStringLiteral("Continuous"));
     const auto camera = Connect();
+    QVERIFY(camera);
     QCOMPARE(camera->GetStatus(), ModuleStatus::Ready);
     QCOMPARE(simulated->GetFeature(QStringLiteral("PixelFormat")), QStringLiteral("RGB8Packed"));
     QCOMPARE(simulated->GetFeature(QStringLiteral("GevSCPD")), QStringLiteral("1000"));
@@ -397,6 +400,7 @@ void PointGrayCameraTest::clockLatch()
     setup.TickFrequency = frequency;
     AddCamera(setup);
     const auto camera = Connect();
+    QVERIFY(camera);
     QCOMPARE(camera->GetNanosecondsPerTick(), nanosecondsPerTick);
 }
 
@@ -474,6 +478,7 @@ void PointGrayCameraTest::nodeTable()
     setup.Height = 120;
     SimulatedCamera* simulated = AddCamera(setup);
     const auto camera = Connect();
+    QVERIFY(camera);
     if (!selector.isEmpty())
         simulated->SetFeature(QStringLiteral("BalanceRatioSelector"), selector);
     const NodeInfo info = camera->GetConnection()->GetNode(NodeMap::Camera, node);
@@ -547,6 +552,7 @@ void PointGrayCameraTest::readTable()
     QFETCH(QString, node);
     AddCamera(SmallPointGray(FirstSerial));
     const auto camera = Connect();
+    QVERIFY(camera);
     const QString text = camera->GetCameraParameter(ParameterName(name));
     if (node.isEmpty())
         QCOMPARE(text, QString());
@@ -576,6 +582,7 @@ void PointGrayCameraTest::exposureLimit()
     setup.Model = model;
     SimulatedCamera* simulated = AddCamera(setup);
     const auto camera = Connect();
+    QVERIFY(camera);
     VideoSettings settings = CopyOfSettings(*camera);
     settings.Exposure = requested;
     camera->SetParameters(settings);
@@ -603,6 +610,7 @@ void PointGrayCameraTest::gamma()
     setup.GammaEnabledNode = gammaEnabledNode;
     SimulatedCamera* simulated = AddCamera(setup);
     const auto camera = Connect();
+    QVERIFY(camera);
     const QString enable = gammaEnabledNode ? QStringLiteral("GammaEnabled") : QStringLiteral("GammaEnable");
 
     VideoSettings settings = CopyOfSettings(*camera);
@@ -637,6 +645,7 @@ void PointGrayCameraTest::frameRateSwitch()
         enabledAndAuto ? CameraSetup::FrameRateNodes::EnabledAndAuto : CameraSetup::FrameRateNodes::EnableOnly;
     SimulatedCamera* simulated = AddCamera(setup);
     const auto camera = Connect();
+    QVERIFY(camera);
     VideoSettings settings = CopyOfSettings(*camera);
     settings.Framerate = 12;
     camera->SetParameters(settings);
@@ -660,6 +669,7 @@ void PointGrayCameraTest::autoGainAndOneShotBalance()
     simulated->SetGainAutoDrift(2.0);
     simulated->SetBalanceOnce(1500, 1.5, 2.0);
     const auto camera = Connect();
+    QVERIFY(camera);
     CameraRecorder recorder(*camera);
 
     VideoSettings settings = CopyOfSettings(*camera);
@@ -755,6 +765,7 @@ void PointGrayCameraTest::captureTimes()
     VideoSettings settings;
     settings.Add(QStringLiteral("Reference"), reference);
     const auto camera = Connect(settings);
+    QVERIFY(camera);
     CameraRecorder recorder(*camera);
     simulated->SetNextBlockId(1);
     camera->Start();
@@ -769,6 +780,7 @@ void PointGrayCameraTest::droppedPacketGivesOneCorruptedFrame()
 {
     SimulatedCamera* simulated = AddCamera(SmallPointGray(FirstSerial));
     const auto camera = Connect();
+    QVERIFY(camera);
     CameraRecorder recorder(*camera);
     camera->Start();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 3, FrameTimeoutMs);
@@ -871,6 +883,7 @@ void PointGrayCameraTest::destroyWhileGrabbing()
     for (bool waitForAFrame : {false, true})
     {
         auto camera = Connect();
+        QVERIFY(camera);
         CameraRecorder recorder(*camera);
         camera->Start();
         if (waitForAFrame)
