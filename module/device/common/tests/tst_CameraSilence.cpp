@@ -147,13 +147,6 @@ private:
     QProcess _program;
 };
 
-// Initialize, with whatever it throws turned into a readable failure.
-void InitializeOrFail(GigeCameraModule& camera)
-{
-    const ErrorHandler error = ThrownError([&camera] { camera.Initialize(); });
-    QVERIFY2(error.Code == -1, qPrintable(QStringLiteral("Initialize: %1 %2").arg(error.Code).arg(error.Text)));
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Family)
