@@ -35,7 +35,6 @@ namespace
 using Hv::Controller::Section::ImagePlaybackSection;
 
 constexpr int Period = 20;
-constexpr quint64 FrameStep = 40000;
 
 // A timer on a thread's event loop that keeps the longest gap between its ticks.
 class Pace
@@ -97,17 +96,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the index made no first pass\n");
         return 1;
     }
-    live.clip->Start(Clip::Command());
-    live.clip->Resume(Clip::Command(qint64(t1)));
-    quint64 latest = t1;
-    const auto feed = [&](int frames)
-    {
-        QList<quint64> times;
-        for (int k = 0; k < frames; ++k)
-            times << (latest += FrameStep);
-        live.Feed(times);
-    };
-    feed(25);
+    live.StartAt(t1);
+    live.FeedNext(25);
 
     Test::SectionController controller;
     Test::ImagePlayerOnThread player;
@@ -132,7 +122,7 @@ int main(int argc, char** argv)
     for (int round = 0; round < seeks; ++round)
     {
         const int before = strips;
-        const quint64 event = latest - 200000;
+        const quint64 event = live.latest - 200000;
         // As the viewer seeks: the event, then the event's place in the list.
         QMetaObject::invokeMethod(section,
                                   [section, event, round]
@@ -142,7 +132,7 @@ int main(int argc, char** argv)
                                   });
         if (!QTest::qWaitFor([&] { return strips > before; }, 10000))
             ++failed;
-        feed(5);
+        live.FeedNext(5);
         // The strip rebuilt once the recording has grown.
         const int shown = strips;
         if (!QTest::qWaitFor([&] { return strips > shown; }, 10000))
@@ -151,7 +141,7 @@ int main(int argc, char** argv)
     const qint64 elapsed = clock.elapsed();
     busy.Stop();
     idle.Stop();
-    live.StopAndFinish(latest + 60000000);
+    live.StopAndFinish(live.latest + 60000000);
 
     QMetaObject::invokeMethod(
         section, [section] { delete section; }, Qt::BlockingQueuedConnection);

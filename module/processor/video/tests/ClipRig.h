@@ -185,6 +185,23 @@ public:
         Flush();
     }
 
+    // A recording going on from the time on, as the recording section starts one.
+    void StartAt(quint64 time)
+    {
+        clip->Start(Command());
+        clip->Resume(Command(qint64(time)));
+        latest = time;
+    }
+
+    // The next frames, one every step after the latest sent, taken in.
+    void FeedNext(int frames, quint64 step = 40000)
+    {
+        QList<quint64> times;
+        for (int k = 0; k < frames; ++k)
+            times << (latest += step);
+        Feed(times);
+    }
+
     // Stops and sends later frames until the window has ended and the file is finished.
     bool StopAndFinish(quint64 after)
     {
@@ -215,6 +232,8 @@ public:
     // The size of the pictures the scripted camera sends.
     int pictureWidth = Width;
     int pictureHeight = Height;
+    // The capture time of the last frame FeedNext sent.
+    quint64 latest = 0;
     Hv::Module::Buffer::Stream::FrameStore* store = nullptr;
     TestClip* clip = nullptr;
 

@@ -239,17 +239,8 @@ void ImagePlaybackClipTest::growingRecording()
     Clip::Rig live(100, 25);
     Probe::FolderIndex index(live.settings.GetString(QStringLiteral("BaseDir")));
     QVERIFY(index.WaitForPass());
-    live.clip->Start(Clip::Command());
-    live.clip->Resume(Clip::Command(qint64(t1)));
-    quint64 latest = t1;
-    auto feed = [&](int frames)
-    {
-        QList<quint64> times;
-        for (int k = 0; k < frames; ++k)
-            times << (latest += FrameStep);
-        live.Feed(times);
-    };
-    feed(25);
+    live.StartAt(t1);
+    live.FeedNext(25);
 
     // The section on a thread of its own, as the controller runs it.
     Test::SectionController controller;
@@ -307,13 +298,13 @@ void ImagePlaybackClipTest::growingRecording()
                 fed.acquire();
         },
         Qt::DirectConnection);
-    const quint64 event = latest - 200000;
+    const quint64 event = live.latest - 200000;
     onSection([&] { section->SeekPlaybackFrameByTime(event); });
     for (int seen = 0; seen < 3;)
     {
         QTRY_VERIFY_WITH_TIMEOUT(strips > seen, 10000);
         seen = strips;
-        feed(5);
+        live.FeedNext(5);
         fed.release();
     }
     holdStrips = false;
@@ -324,7 +315,7 @@ void ImagePlaybackClipTest::growingRecording()
     // A second event, sought as the viewer does; the recording stops after its first
     // strip, before the segment's end: the rebuild already due shows the file as it
     // ended, and none follows.
-    const quint64 second = latest - 200000;
+    const quint64 second = live.latest - 200000;
     const int before = strips;
     onSection(
         [&]
@@ -333,7 +324,7 @@ void ImagePlaybackClipTest::growingRecording()
             section->SeekPlaybackFrameByIndex(1);
         });
     QTRY_VERIFY_WITH_TIMEOUT(strips > before, 10000);
-    QVERIFY(live.StopAndFinish(latest + 60000000));
+    QVERIFY(live.StopAndFinish(live.latest + 60000000));
     QCOMPARE(live.clip->GetStatus(), ModuleStatus::Idle);
     QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
     QCOMPARE(shown().mid(3),
