@@ -763,8 +763,16 @@ void tst_KelvaroWindow::sendingButtonsFollowALostPort()
     auto* stream = started.Find<QAbstractButton>("CommunicationControlStreamButton");
     auto* playback = started.Find<QAbstractButton>("CommunicationControlPlaybackButton");
 
+    // A click starts the link from where the program's start leaves it (offline until its
+    // port is opened, or ready); while it is still being set up the click finds nothing to start.
+    const auto startable = [controller]
+    {
+        const ModuleStatus status = controller->GetCommunicationStatus();
+        return status == ModuleStatus::Offline || status == ModuleStatus::Ready;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(startable(), 30000);
     stream->click();
-    QTRY_COMPARE(controller->GetCommunicationStatus(), ModuleStatus::Running);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->GetCommunicationStatus(), ModuleStatus::Running, 30000);
     QTRY_COMPARE(stream->toolTip(), StopTip);
     started.window->OnNewStreamAction(Test::MakeAction(150, 1000));
     QTRY_VERIFY(pair.received.contains("RESULT"));

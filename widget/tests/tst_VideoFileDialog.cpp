@@ -293,9 +293,11 @@ void tst_VideoFileDialog::OpenVideoFileReturnsChosenPath()
     Drive(
         [&]() -> bool
         {
+            // Done once the dialog has closed; until then the watchdog stays on, so a dialog
+            // that ignores the Open fails the test instead of hanging it.
             auto* dialog = qobject_cast<VideoFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return false;
+            if (!dialog || stage == 2)
+                return !dialog && stage == 2;
             auto* files = dialog->findChild<QFileDialog*>();
             auto* list = files->findChild<QListView*>(QStringLiteral("listView"));
             auto* model = list ? qobject_cast<QFileSystemModel*>(list->model()) : nullptr;
@@ -315,15 +317,18 @@ void tst_VideoFileDialog::OpenVideoFileReturnsChosenPath()
             if (!table->item(1, 3) || table->item(1, 3)->text() != QLatin1String("3"))
                 return false;
             shown = Row(table, 1);
-            files->selectFile(chosen);
-            // The operator's Open: the file dialog accepts what is selected.
+            // The operator's Open on the highlighted file. (selectFile would clear the list's
+            // selection and, while the name field has the focus, leave the field empty: Open
+            // then only shows the folder again.)
+            list->setCurrentIndex(model->index(chosen));
             QMetaObject::invokeMethod(files, "accept");
-            return true;
+            stage = 2;
+            return false;
         });
 
     const QString path = VideoFileDialog::OpenVideoFile(&parent, _folder.path(), QStringLiteral("Video"),
                                                         QStringLiteral("kel"));
-    QCOMPARE(QFileInfo(path), QFileInfo(chosen));
+    QVERIFY2(QFileInfo(path) == QFileInfo(chosen), qPrintable(path));
     QVERIFY(parent.Requests.contains(chosen));
     QCOMPARE(shown, QStringList({QStringLiteral("01/01/2020 12:00:00"), QStringLiteral("01/01/2020 12:01:00"),
                                  QStringLiteral("25"), QStringLiteral("3")}));
@@ -346,12 +351,13 @@ void tst_VideoFileDialog::OpenVideoFileEscapeReturnsEmpty()
     Drive(
         [&]() -> bool
         {
+            // Pressed until the dialog has closed, as the operator would.
             auto* dialog = qobject_cast<VideoFileDialog*>(QApplication::activeModalWidget());
             if (!dialog)
-                return false;
+                return escaped;
             QTest::keyClick(dialog->findChild<QFileDialog*>(), Qt::Key_Escape);
             escaped = true;
-            return true;
+            return false;
         });
     const QString folder =
         existingFolder ? _folder.path() : _folder.filePath(QStringLiteral("no/such/folder"));
