@@ -440,16 +440,13 @@ void tst_KelvaroEndToEnd::motionRecordsAClipThatPlaysFrameByFrame()
     // spacing is about one frame period; one that a loaded machine lost on the way
     // from the camera never reached the program and is no gap of the recording.
     int landing = -1;
-    QList<qint64> gaps;
     for (int k = 0; k <= last; ++k)
     {
         QCOMPARE(walk[k].Id, qint64(k));
         QVERIFY2(_watch->liveTimes.contains(walk[k].Time), qPrintable(QString::number(k)));
         if (k > 0)
-        {
-            gaps << qint64(walk[k].Time) - qint64(walk[k - 1].Time);
-            QVERIFY2(gaps.last() > FramePeriod / 2, qPrintable(QString::number(k)));
-        }
+            QVERIFY2(qint64(walk[k].Time) - qint64(walk[k - 1].Time) > FramePeriod / 2,
+                     qPrintable(QString::number(k)));
         if (landing < 0 && walk[k].FootLanded)
             landing = k;
     }

@@ -296,8 +296,10 @@ void tst_VideoFileDialog::OpenVideoFileReturnsChosenPath()
             // Done once the dialog has closed; until then the watchdog stays on, so a dialog
             // that ignores the Open fails the test instead of hanging it.
             auto* dialog = qobject_cast<VideoFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog || stage == 2)
-                return !dialog && stage == 2;
+            if (stage == 2)
+                return !dialog;
+            if (!dialog)
+                return false;
             auto* files = dialog->findChild<QFileDialog*>();
             auto* list = files->findChild<QListView*>(QStringLiteral("listView"));
             auto* model = list ? qobject_cast<QFileSystemModel*>(list->model()) : nullptr;

@@ -220,13 +220,23 @@ GstElement* GStreamer::MakeSourceElement(const QString& factory, const QString& 
     return element;
 }
 
-void GStreamer::DropElements(const QList<GstElement*>& elements)
+QList<GstElement*> GStreamer::MakeElements(const std::function<void(QList<GstElement*>&)>& make)
 {
-    for (GstElement* element : elements)
+    QList<GstElement*> made;
+    try
     {
-        gst_object_ref_sink(element);
-        gst_object_unref(element);
+        make(made);
     }
+    catch (...)
+    {
+        for (GstElement* element : qAsConst(made))
+        {
+            gst_object_ref_sink(element);
+            gst_object_unref(element);
+        }
+        throw;
+    }
+    return made;
 }
 
 GstCaps* GStreamer::MakeFileCap()

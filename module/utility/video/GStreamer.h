@@ -16,6 +16,8 @@
 
 #include <gst/gst.h>
 
+#include <functional>
+
 namespace Hv::Module::Utility::Video
 {
 
@@ -71,8 +73,9 @@ protected:
     // Sets the caps (when given) as the element's "caps" and releases the caller's reference.
     GstElement* MakeElement(const QString& factory, const QString& name, GstCaps* caps);
     GstElement* MakeSourceElement(const QString& factory, const QString& name);
-    // Frees elements made but never put into a bin: nothing else holds them.
-    static void DropElements(const QList<GstElement*>& elements);
+    // The elements the call makes, appending each as it is made. Should it throw, those
+    // made so far are freed (in no bin yet, nothing else holds them) and the error goes on.
+    static QList<GstElement*> MakeElements(const std::function<void(QList<GstElement*>&)>& make);
 
     // New caps; the caller owns the reference.
     GstCaps* MakeFileCap();

@@ -101,18 +101,13 @@ void GStreamerReader::InitPipeline(const QString& name, const QString& path, Pad
                                    NoMorePadsConnector noMorePads)
 {
     MakePipeline(name);
-    QList<GstElement*> made;
-    try
-    {
-        made << MakeElement(QStringLiteral("filesrc"), QStringLiteral("Reader"))
-             << MakeElement(QStringLiteral("capsfilter"), QStringLiteral("FileFilter"), MakeFileCap())
-             << MakeElement(QStringLiteral("matroskademux"), QStringLiteral("Demuxer"));
-    }
-    catch (...)
-    {
-        DropElements(made);
-        throw;
-    }
+    const QList<GstElement*> made = MakeElements(
+        [this](QList<GstElement*>& elements)
+        {
+            elements << MakeElement(QStringLiteral("filesrc"), QStringLiteral("Reader"))
+                     << MakeElement(QStringLiteral("capsfilter"), QStringLiteral("FileFilter"), MakeFileCap())
+                     << MakeElement(QStringLiteral("matroskademux"), QStringLiteral("Demuxer"));
+        });
     GstElement* source = made.at(0);
     GstElement* filter = made.at(1);
     GstElement* demuxer = made.at(2);
@@ -231,17 +226,8 @@ void GStreamerReader::MakeChain(int track, QList<GstElement*>& chain)
 
 void GStreamerReader::BuildChain(int track, GstPad* pad)
 {
-    QList<GstElement*> chain;
-    try
-    {
-        MakeChain(track, chain);
-    }
-    catch (...)
-    {
-        // Not in the pipeline yet: nothing else would free them.
-        DropElements(chain);
-        throw;
-    }
+    const QList<GstElement*> chain =
+        MakeElements([this, track](QList<GstElement*>& elements) { MakeChain(track, elements); });
     GstElement* const sink = chain.last();
     g_object_set(sink, "emit-signals", TRUE, "sync", FALSE, nullptr);
     g_signal_connect(sink, "new-sample", G_CALLBACK(&GStreamerReader::NewSampleProcessor), this);

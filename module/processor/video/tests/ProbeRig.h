@@ -121,15 +121,8 @@ inline ControlFrame Command(ControlFrameType type, qint64 time = 0, const QStrin
 // Until the index has ended at least n passes and is ready again.
 inline bool WaitForPassCount(TestProbe* probe, int n, int ms = 60000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (probe->GetPassCount() < n || probe->GetStatus() != ModuleStatus::Ready)
-    {
-        if (clock.elapsed() > ms)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
+    return QTest::qWaitFor(
+        [probe, n] { return probe->GetPassCount() >= n && probe->GetStatus() == ModuleStatus::Ready; }, ms);
 }
 
 // The index on its thread over a folder of someone else's, from its first pass on.
