@@ -10,6 +10,7 @@
 #include <QNetworkInterface>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -30,6 +31,9 @@ const char* const EnvironmentVariable = "KELVARO_GIGE_INTERFACES";
 const QString LoopbackHardwareAddress = QStringLiteral("00:00:00:00:00:00");
 // However busy the segment, discovery ends after this long.
 constexpr int DiscoveryLimitMs = 2000;
+// How long discovery waits for a first answer: GigE Vision cameras answer within a
+// second, and a busy host may read an answer late.
+constexpr int FirstAnswerMs = 1000;
 constexpr int ForceIpAttempts = 3;
 constexpr int ForceIpWaitMs = 500;
 
@@ -199,15 +203,17 @@ QList<DiscoveredCamera> DiscoverThrough(const QList<HostInterface>& interfaces)
 
     QElapsedTimer clock;
     clock.start();
-    qint64 lastAnswerMs = 0;
+    std::optional<qint64> lastAnswerMs;
     for (;;)
     {
-        const qint64 now = clock.elapsed();
-        const qint64 endMs = std::min<qint64>(lastAnswerMs + quietMs, limitMs);
-        if (now >= endMs)
-            break;
-        const int ready = ::poll(descriptors.data(), nfds_t(descriptors.size()), int(endMs - now));
+        const qint64 endMs =
+            std::min<qint64>(lastAnswerMs ? *lastAnswerMs + quietMs : std::max(FirstAnswerMs, quietMs), limitMs);
+        // Answers that came in while this thread was held up past the end are still read.
+        const int ready = ::poll(descriptors.data(), nfds_t(descriptors.size()),
+                                 int(std::max<qint64>(0, endMs - clock.elapsed())));
         if (ready < 0 && errno != EINTR)
+            break;
+        if (ready <= 0 && clock.elapsed() >= endMs)
             break;
         for (size_t i = 0; ready > 0 && i < probes.size(); ++i)
         {
@@ -406,11 +412,17 @@ void GigeNetwork::ForceIp(const HostInterface& through, const QString& macAddres
                                 .arg(through.AddressText(), QString::fromLocal8Bit(std::strerror(errno))));
         QElapsedTimer clock;
         clock.start();
-        for (qint64 left = ForceIpWaitMs; left > 0; left = ForceIpWaitMs - clock.elapsed())
+        for (;;)
         {
+            // An acknowledgement that came in while this thread was held up is still read.
             descriptor.revents = 0;
-            if (::poll(&descriptor, 1, int(left)) <= 0)
+            const int ready = ::poll(&descriptor, 1, int(std::max<qint64>(0, ForceIpWaitMs - clock.elapsed())));
+            if (ready <= 0)
+            {
+                if (clock.elapsed() >= ForceIpWaitMs || (ready < 0 && errno != EINTR))
+                    break;
                 continue;
+            }
             QByteArray datagram;
             quint32 source = 0;
             while (socket.Receive(datagram, source))

@@ -31,6 +31,7 @@ public:
     static QList<HostInterface> GetInterfaces();
 
     // How long discovery keeps collecting answers after the last one (default 200 ms).
+    // The first answer is awaited for a second, or this long if longer.
     static void SetQuietTime(int milliseconds);
     static int GetQuietTime();
 

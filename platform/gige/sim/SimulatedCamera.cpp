@@ -141,6 +141,11 @@ void SimulatedCamera::DropNextPacket()
     d->DropNextPacket();
 }
 
+quint16 SimulatedCamera::GetDroppedBlockId() const
+{
+    return d->GetDroppedBlockId();
+}
+
 void SimulatedCamera::SetFootFrame(int frame)
 {
     d->SetFootFrame(frame);

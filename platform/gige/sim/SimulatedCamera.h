@@ -155,6 +155,8 @@ public:
     void SetNextBlockId(quint16 id);
     // Leaves out one data packet of the next frame sent.
     void DropNextPacket();
+    // The block id of the last frame sent with a packet left out; 0 before any.
+    quint16 GetDroppedBlockId() const;
     void SetFootFrame(int frame);
     quint64 GetFramesSent() const;
     // Acquisition started and not stopped since (a single frame stops it).

@@ -999,6 +999,7 @@ bool SimulatedCameraPrivate::CaptureFrame(Frame& frame)
     {
         frame.DroppedPacket = packets / 2 + 1;
         _dropNext = false;
+        _droppedBlockId = frame.BlockId;
     }
     frame.Destination = ReadWord(Bootstrap::StreamDestination);
     frame.Port = quint16(ReadWord(Bootstrap::StreamPort) & 0xffff);
@@ -1263,6 +1264,12 @@ void SimulatedCameraPrivate::DropNextPacket()
 {
     std::lock_guard<std::mutex> lock(_mutex);
     _dropNext = true;
+}
+
+quint16 SimulatedCameraPrivate::GetDroppedBlockId() const
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _droppedBlockId;
 }
 
 void SimulatedCameraPrivate::SetFootFrame(int frame)

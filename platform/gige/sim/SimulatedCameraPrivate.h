@@ -66,6 +66,7 @@ public:
 
     void SetNextBlockId(quint16 id);
     void DropNextPacket();
+    quint16 GetDroppedBlockId() const;
     void SetFootFrame(int frame);
     quint64 GetFramesSent() const;
     bool IsAcquiring() const;
@@ -185,6 +186,7 @@ private:
 
     quint16 _nextBlockId = 1;
     bool _dropNext = false;
+    quint16 _droppedBlockId = 0;
     int _footFrame = 25;
     int _jumpPeriod = 0;
     quint64 _sceneFrame = 0;

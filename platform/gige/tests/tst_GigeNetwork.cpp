@@ -315,6 +315,25 @@ private Q_SLOTS:
         QCOMPARE(cameras[1].Serial, QStringLiteral("RAW0012"));
     }
 
+    void discoveryAwaitsAFirstLateAnswer()
+    {
+        const quint32 subnet = GvcpResponder::FreeSubnet(10);
+        GvcpResponder responder(subnet | 0xff);
+        QVERIFY(responder.IsValid());
+        // The only camera answers twice the quiet time late: a slow camera, or a busy host.
+        responder.SetScript(
+            [subnet](const GvcpResponder::Command& command)
+            {
+                const quint16 id = GvcpResponder::RequestId(command.Datagram);
+                return QList<GvcpResponder::Reply>{{subnet | 11, Valid(CameraIdentity(subnet | 11, 11))(id), 400}};
+            });
+        GigeNetwork::SetInterfaceSetting({Entry(subnet)});
+
+        const QList<DiscoveredCamera> cameras = GigeNetwork::Discover();
+        QCOMPARE(cameras.size(), 1);
+        QCOMPARE(cameras[0].Serial, QStringLiteral("RAW0011"));
+    }
+
     // A discovery answer handed on is taken by the next search instead of a new
     // one, once; every later search asks the network again.
     void offeredDiscoveryIsTakenOnce()
