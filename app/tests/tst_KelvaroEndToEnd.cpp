@@ -299,7 +299,7 @@ void tst_KelvaroEndToEnd::calibrateByClicksAndMeasure()
     QVERIFY(result != 0);
     ClickPicture(LiveView(), scene.TrackPoint());
     ExpectOnBoard(Line(result));
-    QTRY_COMPARE(Text("CalibrationDataLabel"), QString::number(result));
+    QTRY_COMPARE_WITH_TIMEOUT(Text("CalibrationDataLabel"), QString::number(result), Patience);
     _firstResult = result;
 
     // A hover measures and shows, but sends nothing: the next line on the board is
@@ -312,7 +312,7 @@ void tst_KelvaroEndToEnd::calibrateByClicksAndMeasure()
     QMouseEvent moved(QEvent::MouseMove, over, viewport->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
                       Qt::NoModifier);
     QApplication::sendEvent(viewport, &moved);
-    QTRY_VERIFY(!actions.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!actions.isEmpty(), Patience);
     const ControlFrame move = actions.last().at(0).value<ControlFrame>();
     QCOMPARE(int(move.Type), int(Hv::Entity::ControlFrameType::Move));
     QCOMPARE(move.Data.GetInt(QStringLiteral("X")), hover.x());
@@ -349,7 +349,7 @@ void tst_KelvaroEndToEnd::restartComesUpCalibrated()
     if (QTest::currentTestFailed())
         return;
     // Calibrated from the settings alone: no click, no prompt.
-    QTRY_COMPARE(Text("CalibratioStatusLabel"), QStringLiteral("Calibrated"));
+    QTRY_COMPARE_WITH_TIMEOUT(Text("CalibratioStatusLabel"), QStringLiteral("Calibrated"), Patience);
     CheckCalibrationShown(CalibrationClicks());
     if (QTest::currentTestFailed())
         return;
@@ -368,12 +368,12 @@ void tst_KelvaroEndToEnd::motionRecordsAClipThatPlaysFrameByFrame()
     StartProgram();
     if (QTest::currentTestFailed())
         return;
-    QTRY_COMPARE(Text("CalibratioStatusLabel"), QStringLiteral("Calibrated"));
-    QTRY_COMPARE(_watch->timeSpacing, TimeSpacing);
+    QTRY_COMPARE_WITH_TIMEOUT(Text("CalibratioStatusLabel"), QStringLiteral("Calibrated"), Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(_watch->timeSpacing, TimeSpacing, Patience);
 
     // Detection on and armed; the background learned (20 frames) before the foot comes.
     ClickCheckBox("MotionDetectionCheckbox");
-    QTRY_VERIFY(Control<QCheckBox>("MotionDetectionCheckbox")->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(Control<QCheckBox>("MotionDetectionCheckbox")->isChecked(), Patience);
     Click("btnRecordingArmMotionDetection");
     QTRY_VERIFY_WITH_TIMEOUT(_watch->armedReports > 0, Patience);
     const int reports = _watch->motionReports;
@@ -629,7 +629,7 @@ void tst_KelvaroEndToEnd::Click(const char* name)
 {
     auto* button = Control<QAbstractButton>(name);
     QVERIFY(button);
-    QTRY_VERIFY(button->isEnabled() && button->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled() && button->isVisible(), Patience);
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
@@ -637,7 +637,7 @@ void tst_KelvaroEndToEnd::ClickCheckBox(const char* name)
 {
     auto* box = Control<QCheckBox>(name);
     QVERIFY(box);
-    QTRY_VERIFY(box->isEnabled() && box->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(box->isEnabled() && box->isVisible(), Patience);
     QStyleOptionButton option;
     option.initFrom(box);
     const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);

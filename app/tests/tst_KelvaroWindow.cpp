@@ -75,6 +75,8 @@ MotionStatusFrame Motion(bool armed, int difference, double share)
 }
 
 constexpr int NoAnswer = QMessageBox::NoButton;
+// What the window is waited for to show: long enough for a machine busy with other work.
+constexpr int Patience = 30000;
 
 const QString SendTip = QStringLiteral("Send take-off result to the scoreboard");
 const QString StopTip = QStringLiteral("Stop sending take-off result to the scoreboard");
@@ -97,7 +99,17 @@ struct StartedWindow
         window.reset();
         running.Close();
     }
-    bool Start() { return running.Start() && QTest::qWaitForWindowExposed(window.get()); }
+    // Starts the application and waits until the window has heard it start: the window
+    // learns of the start through queued signals, and until then its tabs refuse clicks.
+    bool Start()
+    {
+        if (!running.Start() || !QTest::qWaitForWindowExposed(window.get()))
+            return false;
+        const QWidget* tab = Find<QWidget>("RecordingTab");
+        const QLabel* status = Find<QLabel>("StatusLabel");
+        return tab && status &&
+               QTest::qWaitFor([&] { return tab->isEnabled() && status->text() == QStringLiteral("Ready"); }, Patience);
+    }
     template <typename T> T* Find(const char* name) const { return window->findChild<T*>(QLatin1String(name)); }
     // Calibrates through the window, as the operator's four clicks on the live view do.
     void Calibrate(const QPoint (&points)[4])
@@ -476,14 +488,14 @@ void tst_KelvaroWindow::clearBoardOnceAfterTheLastClick()
                            _window->OnNewCalculationResult(Result(QStringLiteral("6.40")));
                            secondSent = true;
                        });
-    QTRY_VERIFY(secondSent);
+    QTRY_VERIFY_WITH_TIMEOUT(secondSent, Patience);
     QVERIFY(clears.wait(5000));
     QCOMPARE(Find<QLabel>("CalibrationDataLabel")->text(), QStringLiteral("6.40"));
 
     // A further interval passes without a second clearing.
     bool intervalOver = false;
     QTimer::singleShot(400, _window, [&] { intervalOver = true; });
-    QTRY_VERIFY(intervalOver);
+    QTRY_VERIFY_WITH_TIMEOUT(intervalOver, Patience);
     QCOMPARE(clears.count(), 1);
 }
 
@@ -620,7 +632,7 @@ void tst_KelvaroWindow::languageChangeKeepsTheCalibrationState()
     const QString calibrated = QCoreApplication::translate("Kelvaro", "Calibrated");
     QVERIFY(calibrated != QCoreApplication::translate("Kelvaro", "Not calibrated"));
     // The form hears of the new language through a posted event.
-    QTRY_COMPARE(status->text(), calibrated);
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), calibrated, Patience);
     QCOMPARE(Find<QLabel>("CalibrationDataLabel")->text(),
              QCoreApplication::translate(
                  "Kelvaro", "Move on the image to measure the distance. Click to send the distance to the scoreboard."));
@@ -629,7 +641,7 @@ void tst_KelvaroWindow::languageChangeKeepsTheCalibrationState()
     for (QAction* action : Find<QMenu>("menuLanguage")->actions())
         if (action->data().toString() == QLatin1String("en"))
             action->trigger();
-    QTRY_COMPARE(status->text(), QStringLiteral("Calibrated"));
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Calibrated"), Patience);
 }
 
 void tst_KelvaroWindow::languageChangeShowsTheRealState_data()
@@ -660,8 +672,8 @@ void tst_KelvaroWindow::languageChangeShowsTheRealState()
         });
     auto* calibration = started.Find<QLabel>("CalibratioStatusLabel");
     auto* button = started.Find<QAbstractButton>("CommunicationControlPlaybackButton");
-    QTRY_COMPARE(calibration->text(), QStringLiteral("Calibrated"));
-    QTRY_COMPARE(button->toolTip(), sending ? StopTip : SendTip);
+    QTRY_COMPARE_WITH_TIMEOUT(calibration->text(), QStringLiteral("Calibrated"), Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(button->toolTip(), sending ? StopTip : SendTip, Patience);
 
     started.window->FillLanguages();
     const auto choose = [&](const char* code)
@@ -677,7 +689,7 @@ void tst_KelvaroWindow::languageChangeShowsTheRealState()
     QVERIFY2(choose("fr"), "the French translation is built beside the test program");
 
     // The form hears of the new language through a posted event.
-    QTRY_COMPARE(calibration->text(), QCoreApplication::translate("Kelvaro", "Calibrated"));
+    QTRY_COMPARE_WITH_TIMEOUT(calibration->text(), QCoreApplication::translate("Kelvaro", "Calibrated"), Patience);
     QCOMPARE(started.Find<QLabel>("CalibrationDataLabel")->text(),
              QCoreApplication::translate(
                  "Kelvaro", "Move on the image to measure the distance. Click to send the distance to the scoreboard."));
@@ -685,7 +697,7 @@ void tst_KelvaroWindow::languageChangeShowsTheRealState()
     QCOMPARE(button->toolTip(), tip);
     QCOMPARE(started.Find<QAbstractButton>("CommunicationControlStreamButton")->toolTip(), tip);
     QVERIFY(choose("en"));
-    QTRY_COMPARE(calibration->text(), QStringLiteral("Calibrated"));
+    QTRY_COMPARE_WITH_TIMEOUT(calibration->text(), QStringLiteral("Calibrated"), Patience);
 }
 
 void tst_KelvaroWindow::aFreshInstallShowsTheRecordingsFolder()
@@ -716,23 +728,23 @@ void tst_KelvaroWindow::aClickWithoutDistanceSendsNothing()
     StartedWindow started(new Test::ScriptedAppController());
     QVERIFY(started.Start());
     started.Calibrate(CrossedLines);
-    QTRY_COMPARE(started.controller->GetCalibrationStatus(), ModuleStatus::Ready);
+    QTRY_COMPARE_WITH_TIMEOUT(started.controller->GetCalibrationStatus(), ModuleStatus::Ready, Patience);
     started.running.OnController([](Test::ScriptedAppController* c) { c->communicator->SetStatus(ModuleStatus::Running); });
     auto* bar = started.Find<QLabel>("CalibrationDataLabel");
     const QString noDistance = QStringLiteral("No distance can be measured at this point.");
 
     // Where the lines give a distance, a click sends it.
     started.window->OnNewPlaybackAction(Test::MakeAction(150, 1000));
-    QTRY_COMPARE(bar->text(), QStringLiteral("-100"));
-    QTRY_COMPARE(started.controller->communicator->frames.load(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->text(), QStringLiteral("-100"), Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(started.controller->communicator->frames.load(), 1, Patience);
 
     // Where they do not, the pointer passing and a click say so, and nothing reaches the scoreboard.
     started.window->OnNewPlaybackAction(Test::MakeAction(120, 500, ControlFrameType::Move));
-    QTRY_COMPARE(bar->text(), noDistance);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->text(), noDistance, Patience);
     started.window->OnNewStreamAction(Test::MakeAction(150, 1000));
-    QTRY_COMPARE(bar->text(), QStringLiteral("-100"));
+    QTRY_COMPARE_WITH_TIMEOUT(bar->text(), QStringLiteral("-100"), Patience);
     started.window->OnNewPlaybackAction(Test::MakeAction(150, 500));
-    QTRY_COMPARE(bar->text(), noDistance);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->text(), noDistance, Patience);
     QCOMPARE(started.controller->communicator->frames.load(), 2);
 
     // The playback view shows the lines the clicks there are measured with.
@@ -740,7 +752,7 @@ void tst_KelvaroWindow::aClickWithoutDistanceSendsNothing()
     QVERIFY(playback);
     started.window->SetActiveTab(1);
     started.window->OnNewPlaybackFrame(GreyPicture(320, 1000));
-    QTRY_VERIFY(PixelsOf(playback->grab().toImage(), qRgb(255, 0, 0)) > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(PixelsOf(playback->grab().toImage(), qRgb(255, 0, 0)) > 0, Patience);
     QVERIFY(PixelsOf(playback->grab().toImage(), qRgb(0, 0, 255)) > 0);
 }
 
@@ -759,7 +771,7 @@ void tst_KelvaroWindow::sendingButtonsFollowALostPort()
     StartedWindow started(controller);
     QVERIFY(started.Start());
     started.Calibrate(CrossedLines);
-    QTRY_COMPARE(controller->GetCalibrationStatus(), ModuleStatus::Ready);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->GetCalibrationStatus(), ModuleStatus::Ready, Patience);
     auto* stream = started.Find<QAbstractButton>("CommunicationControlStreamButton");
     auto* playback = started.Find<QAbstractButton>("CommunicationControlPlaybackButton");
 
@@ -770,12 +782,12 @@ void tst_KelvaroWindow::sendingButtonsFollowALostPort()
         const ModuleStatus status = controller->GetCommunicationStatus();
         return status == ModuleStatus::Offline || status == ModuleStatus::Ready;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(startable(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(startable(), Patience);
     stream->click();
-    QTRY_COMPARE_WITH_TIMEOUT(controller->GetCommunicationStatus(), ModuleStatus::Running, 30000);
-    QTRY_COMPARE(stream->toolTip(), StopTip);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->GetCommunicationStatus(), ModuleStatus::Running, Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(stream->toolTip(), StopTip, Patience);
     started.window->OnNewStreamAction(Test::MakeAction(150, 1000));
-    QTRY_VERIFY(pair.received.contains("RESULT"));
+    QTRY_VERIFY_WITH_TIMEOUT(pair.received.contains("RESULT"), Patience);
 
     // The scoreboard's end goes away: the next result cannot be written, the link
     // goes offline, and the buttons offer to send again without being touched.
@@ -791,10 +803,10 @@ void tst_KelvaroWindow::sendingButtonsFollowALostPort()
             box->close();
         });
     started.window->OnNewStreamAction(Test::MakeAction(150, 1000));
-    QTRY_COMPARE(controller->GetCommunicationStatus(), ModuleStatus::Offline);
-    QTRY_COMPARE(stream->toolTip(), SendTip);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->GetCommunicationStatus(), ModuleStatus::Offline, Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(stream->toolTip(), SendTip, Patience);
     QCOMPARE(playback->toolTip(), SendTip);
-    QTRY_COMPARE(driver.Answered, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(driver.Answered, 1, Patience);
     QVERIFY2(report.contains(pair.link), qPrintable(report));
     qunsetenv(Hv::Module::Processor::Communication::SerialLink::PortEnvironmentVariable);
 }
