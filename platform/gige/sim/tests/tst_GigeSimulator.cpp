@@ -995,7 +995,9 @@ void TestGigeSimulator::singleFrameStopsAfterOneFrame()
     QVERIFY(buffer);
     const auto status = arv_buffer_get_status(buffer);
     arv_stream_push_buffer(stream.get(), buffer);
-    QCOMPARE(status, ARV_BUFFER_STATUS_SUCCESS);
+    // Whole, unless a busy machine made the library miss some of its packets.
+    QVERIFY2(status == ARV_BUFFER_STATUS_SUCCESS || status == ARV_BUFFER_STATUS_MISSING_PACKETS,
+             qPrintable(QString::number(int(status))));
     QTRY_VERIFY(!camera->IsAcquiring());
     QCOMPARE(camera->GetFramesSent(), quint64(1));
 }

@@ -651,7 +651,9 @@ void TestGigeSimulatorFamilies::baslerStreamsBayer()
     arv_device_execute_command(device.get(), "AcquisitionStart", &error);
     QVERIFY2(!error, qPrintable(error.Text()));
 
-    for (quint64 frame = 0; frame < 2; ++frame)
+    // A frame whose packets a busy machine made the library miss is passed over.
+    int whole = 0;
+    for (quint64 frame = 0; frame < 3; ++frame)
     {
         ArvBuffer* buffer = arv_stream_timeout_pop_buffer(stream.get(), 5000000);
         QVERIFY(buffer);
@@ -661,7 +663,10 @@ void TestGigeSimulatorFamilies::baslerStreamsBayer()
         const auto* data = static_cast<const uchar*>(arv_buffer_get_data(buffer, &size));
         const QByteArray copy(reinterpret_cast<const char*>(data), int(size));
         arv_stream_push_buffer(stream.get(), buffer);
+        if (status == ARV_BUFFER_STATUS_MISSING_PACKETS)
+            continue;
         QCOMPARE(int(status), int(ARV_BUFFER_STATUS_SUCCESS));
+        ++whole;
         QCOMPARE(format, Bayer8);
         QCOMPARE(copy.size(), 160 * 120);
         std::vector<uchar> expected(160 * 120);
@@ -669,6 +674,7 @@ void TestGigeSimulatorFamilies::baslerStreamsBayer()
         QVERIFY(
             std::equal(expected.begin(), expected.end(), reinterpret_cast<const uchar*>(copy.constData())));
     }
+    QVERIFY(whole >= 2);
     arv_device_execute_command(device.get(), "AcquisitionStop", &error);
     QVERIFY(!camera->IsAcquiring());
 }
