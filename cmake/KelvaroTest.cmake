@@ -3,13 +3,15 @@
 #   kelvaro_add_test(NAME <name> SOURCES <files...> LIBRARIES <targets...>
 #                    [TIMEOUT <seconds>] [LABEL <label>] [RESOURCE_LOCK <lock>] [PINNED])
 #
-# Each test runs on the offscreen platform in a private temporary folder. PINNED
+# Each test runs on the offscreen platform in a private temporary folder. The time-out
+# (300 s unless given) only catches a hang: a test waits for the events it needs, and on a
+# busy two-core machine a long one takes several times its quiet time. PINNED
 # registers the same test a second time pinned to one processor core, for code
 # whose threads must not depend on the number of cores; pinned runs take turns.
 function(kelvaro_add_test)
     cmake_parse_arguments(T "PINNED" "NAME;TIMEOUT;LABEL;RESOURCE_LOCK" "SOURCES;LIBRARIES" ${ARGN})
     if(NOT T_TIMEOUT)
-        set(T_TIMEOUT 120)
+        set(T_TIMEOUT 300)
     endif()
     if(NOT T_LABEL)
         set(T_LABEL unit)
