@@ -292,46 +292,42 @@ private Q_SLOTS:
         QCOMPARE(secondResponder.GetCommands().size(), 1);
     }
 
+    void discoveryWaitsForLateAnswers_data()
+    {
+        QTest::addColumn<int>("quietMs");
+        QTest::addColumn<QList<int>>("delaysMs");
+        // The second camera answers well after the first, but well within the quiet time.
+        QTest::newRow("second answer within the quiet time") << 1500 << QList<int>{0, 300};
+        // The only camera answers twice the quiet time late: a slow camera, or a busy host.
+        QTest::newRow("first answer after the quiet time") << 200 << QList<int>{400};
+    }
+
     void discoveryWaitsForLateAnswers()
     {
+        QFETCH(int, quietMs);
+        QFETCH(QList<int>, delaysMs);
         const quint32 subnet = GvcpResponder::FreeSubnet(5);
         GvcpResponder responder(subnet | 0xff);
         QVERIFY(responder.IsValid());
-        // The second camera answers well after the first, but well within the quiet time.
         responder.SetScript(
-            [subnet](const GvcpResponder::Command& command)
+            [subnet, delaysMs](const GvcpResponder::Command& command)
             {
                 const quint16 id = GvcpResponder::RequestId(command.Datagram);
-                return QList<GvcpResponder::Reply>{
-                    {subnet | 11, Valid(CameraIdentity(subnet | 11, 11))(id)},
-                    {subnet | 12, Valid(CameraIdentity(subnet | 12, 12))(id), 300}};
+                QList<GvcpResponder::Reply> replies;
+                for (int i = 0; i < delaysMs.size(); ++i)
+                {
+                    const quint32 camera = subnet | quint32(11 + i);
+                    replies.append({camera, Valid(CameraIdentity(camera, 11 + i))(id), delaysMs[i]});
+                }
+                return replies;
             });
         GigeNetwork::SetInterfaceSetting({Entry(subnet)});
-        GigeNetwork::SetQuietTime(1500);
-        QCOMPARE(GigeNetwork::GetQuietTime(), 1500);
+        GigeNetwork::SetQuietTime(quietMs);
+        QCOMPARE(GigeNetwork::GetQuietTime(), quietMs);
 
         const QList<DiscoveredCamera> cameras = GigeNetwork::Discover();
-        QCOMPARE(cameras.size(), 2);
-        QCOMPARE(cameras[1].Serial, QStringLiteral("RAW0012"));
-    }
-
-    void discoveryAwaitsAFirstLateAnswer()
-    {
-        const quint32 subnet = GvcpResponder::FreeSubnet(10);
-        GvcpResponder responder(subnet | 0xff);
-        QVERIFY(responder.IsValid());
-        // The only camera answers twice the quiet time late: a slow camera, or a busy host.
-        responder.SetScript(
-            [subnet](const GvcpResponder::Command& command)
-            {
-                const quint16 id = GvcpResponder::RequestId(command.Datagram);
-                return QList<GvcpResponder::Reply>{{subnet | 11, Valid(CameraIdentity(subnet | 11, 11))(id), 400}};
-            });
-        GigeNetwork::SetInterfaceSetting({Entry(subnet)});
-
-        const QList<DiscoveredCamera> cameras = GigeNetwork::Discover();
-        QCOMPARE(cameras.size(), 1);
-        QCOMPARE(cameras[0].Serial, QStringLiteral("RAW0011"));
+        QCOMPARE(cameras.size(), delaysMs.size());
+        QCOMPARE(cameras.last().Serial, QStringLiteral("RAW00%1").arg(10 + delaysMs.size()));
     }
 
     // A discovery answer handed on is taken by the next search instead of a new
