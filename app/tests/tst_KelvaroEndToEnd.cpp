@@ -413,26 +413,30 @@ void tst_KelvaroEndToEnd::motionRecordsAClipThatPlaysFrameByFrame()
         QCOMPARE(frame->Id, qint64(0));
     QVERIFY(opened.FootLanded);
 
-    // First frame, then F6 through every frame of the clip.
+    // First frame, then F6 through every frame of the clip. The window steps from
+    // the frame it shows, and it hears a frame after this watch does: each key
+    // waits until the window shows the frame the controller sent.
     auto* slider = Control<QSlider>("PlaybackSlider");
     QTRY_VERIFY_WITH_TIMEOUT(slider->maximum() > 0, Patience);
     const int last = slider->maximum();
+    const auto shown = [this, slider](int id)
+    { return !_watch->playback.isEmpty() && _watch->playback.last().Id == id && slider->value() == id; };
     _watch->playback.clear();
     Click("PlaybackFirstFrameButton");
-    QTRY_VERIFY_WITH_TIMEOUT(!_watch->playback.isEmpty() && _watch->playback.last().Id == 0, Patience);
+    QTRY_VERIFY2_WITH_TIMEOUT(shown(0), qPrintable(Played(_watch->playback)), Patience);
     QList<EndToEnd::PlayedFrame> walk{_watch->playback.last()};
     for (int k = 1; k <= last; ++k)
     {
         QTest::keyClick(Window(), Qt::Key_F6);
-        QTRY_VERIFY_WITH_TIMEOUT(_watch->playback.last().Id == k, Patience);
+        QTRY_VERIFY2_WITH_TIMEOUT(shown(k), qPrintable(Played(_watch->playback)), Patience);
         walk << _watch->playback.last();
     }
     // At the end F6 asks for nothing more; F5 steps back, and the last frame button forward.
     QTest::keyClick(Window(), Qt::Key_F5);
-    QTRY_VERIFY_WITH_TIMEOUT(_watch->playback.last().Id == last - 1, Patience);
+    QTRY_VERIFY2_WITH_TIMEOUT(shown(last - 1), qPrintable(Played(_watch->playback)), Patience);
     QCOMPARE(_watch->playback.last().Time, walk[last - 1].Time);
     Click("PlaybackLastFrameButton");
-    QTRY_VERIFY_WITH_TIMEOUT(_watch->playback.last().Id == last, Patience);
+    QTRY_VERIFY2_WITH_TIMEOUT(shown(last), qPrintable(Played(_watch->playback)), Patience);
     QCOMPARE(_watch->playback.last().Time, walk[last].Time);
 
     // Frame k is the k-th camera frame of the clip's span, with its own capture
