@@ -21,7 +21,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
@@ -87,6 +89,13 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     Clip::PrepareTests();
     const int seeks = argc > 1 ? qMax(1, std::atoi(argv[1])) : 20;
+    // The recorder and the index write their traces into the working folder.
+    QTemporaryDir traces;
+    if (!traces.isValid() || !QDir::setCurrent(traces.path()))
+    {
+        std::fprintf(stderr, "no folder for the traces\n");
+        return 1;
+    }
 
     const quint64 t1 = quint64(QDateTime::currentMSecsSinceEpoch()) * 1000 - 1000000;
     Clip::Rig live(100, 25);
