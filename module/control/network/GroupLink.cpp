@@ -5,11 +5,87 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QJsonArray>
 #include <QNetworkInterface>
+#include <QSet>
 #include <QUdpSocket>
+
+#include <vector>
 
 namespace Hv::Module::Control::Network
 {
+
+namespace
+{
+
+// A key as the parser reads it, escapes resolved.
+QString KeyText(const char* begin, const char* end, bool escaped)
+{
+    if (!escaped)
+        return QString::fromUtf8(begin, int(end - begin));
+    // A lone string in an array names no key, so the parser can resolve it safely.
+    const QByteArray quoted = "[\"" + QByteArray(begin, int(end - begin)) + "\"]";
+    return QJsonDocument::fromJson(quoted).array().at(0).toString();
+}
+
+// Whether some object of the text names a key twice. Qt 5.15's parser never frees the
+// values of such a key, so a document that repeats one must not reach it. Text that is
+// no JSON may answer either way: the parser refuses it in any case.
+bool RepeatsAKey(const QByteArray& text)
+{
+    struct Level
+    {
+        bool object;
+        bool keyNext;
+        QSet<QString> keys;
+    };
+    std::vector<Level> levels;
+    const char* at = text.constData();
+    const char* const end = at + text.size();
+    while (at < end)
+    {
+        const char c = *at++;
+        if (c == '"')
+        {
+            const char* const begin = at;
+            bool escaped = false;
+            while (at < end && *at != '"')
+            {
+                if (*at == '\\')
+                {
+                    escaped = true;
+                    ++at;
+                }
+                ++at;
+            }
+            if (at >= end)
+                return false;
+            if (!levels.empty() && levels.back().keyNext)
+            {
+                Level& level = levels.back();
+                level.keyNext = false;
+                const QString key = KeyText(begin, at, escaped);
+                if (level.keys.contains(key))
+                    return true;
+                level.keys.insert(key);
+            }
+            ++at;
+        }
+        else if (c == '{' || c == '[')
+            levels.push_back({c == '{', c == '{', {}});
+        else if (c == '}' || c == ']')
+        {
+            if (levels.empty())
+                return false;
+            levels.pop_back();
+        }
+        else if (c == ',' && !levels.empty() && levels.back().object)
+            levels.back().keyNext = true;
+    }
+    return false;
+}
+
+} // namespace
 
 using Hv::Entity::ControlFrame;
 using Hv::Entity::ControlFrameType;
@@ -86,6 +162,11 @@ ControlFrame GroupLink::ReadDatagram(QUdpSocket* socket)
         return frame;
     }
 
+    if (RepeatsAKey(datagram.data()))
+    {
+        frame.Type = ControlFrameType::None;
+        return frame;
+    }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(datagram.data(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())

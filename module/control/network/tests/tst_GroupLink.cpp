@@ -93,6 +93,19 @@ void GroupLinkTest::readsDatagrams_data()
     QTest::newRow("cut document") << QByteArray(R"({"cameras":{"A07":)") << "";
     QTest::newRow("empty") << QByteArray() << "";
     QTest::newRow("own name") << QByteArray(R"({"cameras":{"Timing master":1}})") << "";
+    // Qt's parser keeps the values of a key an object names twice for the life of the
+    // process: anyone on the group could fill the memory with such documents.
+    QTest::newRow("repeated key") << QByteArray(R"({"cameras":{"A07":{}},"races":[1],"races":[2]})") << "";
+    QTest::newRow("repeated camera")
+        << QByteArray(R"({"cameras":{"A07":{"fps":1},"A07":{"fps":2}}})") << "";
+    QTest::newRow("repeated in an array's object")
+        << QByteArray(R"({"cameras":{"A07":{}},"races":[{"status":4},{"status":1,"status":2}]})") << "";
+    QTest::newRow("repeated through an escape")
+        << QByteArray(R"({"cameras":{"A07":{}},"x\u0061":"long text","xa":[1,2,3]})") << "";
+    QTest::newRow("same key in other objects")
+        << QByteArray(R"({"cameras":{"A07":{"fps":1}},"races":[{"fps":2},{"fps":3}],"x":{"fps":4}})") << "A07";
+    QTest::newRow("keys only alike")
+        << QByteArray(R"({"cameras":{"A07":{}},"a\"b":1,"a\\b":2,"ab":3,"note":"\"ab\":"})") << "A07";
 }
 
 void GroupLinkTest::readsDatagrams()
