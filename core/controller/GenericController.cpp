@@ -143,8 +143,19 @@ GenericController::~GenericController()
 // ---------------------------------------------------------------------------------------------
 // State
 
+namespace
+{
+// Statuses that say what the application does, as against where its start-up is.
+bool IsWorkingStatus(ApplicationStatus status)
+{
+    return int(status) >= int(ApplicationStatus::Ready) && status != ApplicationStatus::Closing;
+}
+} // namespace
+
 void GenericController::SetApplicationStatus(ApplicationStatus status)
 {
+    if (_reconnecting && IsWorkingStatus(status))
+        _statusMeanwhile = status;
     _status = status;
     emit ApplicationStatusChanged(status);
 }
@@ -1429,8 +1440,11 @@ void GenericController::ReconnectCamera()
 
     _initializing = true;
     // Restarting the camera passes through "Start application"; what the application was
-    // doing before (ready, playing back, recording) is what it does again afterwards.
+    // doing before (ready, playing back, recording) is what it does again afterwards, unless
+    // that changed while the reconnection waited for the operator.
     const ApplicationStatus before = GetApplicationStatus();
+    _statusMeanwhile = ApplicationStatus::Fault;
+    _reconnecting = true;
     try
     {
         SetApplicationMode(ApplicationMode::Initialization);
@@ -1440,6 +1454,7 @@ void GenericController::ReconnectCamera()
         if (_closed)
         {
             // Closed while the reconnection waited: the camera stays as the shutdown left it.
+            _reconnecting = false;
             _initializing = false;
             return;
         }
@@ -1449,9 +1464,12 @@ void GenericController::ReconnectCamera()
                 StartApplicationOnline();
             else
                 StartApplicationOffline();
-            const bool working = int(before) >= int(ApplicationStatus::Ready) &&
-                                 before != ApplicationStatus::Closing;
-            SetApplicationStatus(working ? before : ApplicationStatus::Ready);
+            _reconnecting = false;
+            const ApplicationStatus meanwhile = _statusMeanwhile;
+            if (IsWorkingStatus(meanwhile))
+                SetApplicationStatus(meanwhile);
+            else
+                SetApplicationStatus(IsWorkingStatus(before) ? before : ApplicationStatus::Ready);
         }
         else
         {
@@ -1467,6 +1485,7 @@ void GenericController::ReconnectCamera()
         // Restarting the modules failed: the window shows it and closes the normal way.
         Close(HvModule::ToError(this, std::current_exception()));
     }
+    _reconnecting = false;
     _initializing = false;
     RunDeferredReconnection();
 }

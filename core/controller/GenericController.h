@@ -404,6 +404,10 @@ private:
     QMutex _calibrationLock;
     Hv::Entity::DeviceMeta _calibrationLines;
     bool _initializing = false;
+    // While a reconnection runs, the last status that says what the application does (the
+    // operator stopped a recording, a master started one); Fault when none came.
+    std::atomic<bool> _reconnecting{false};
+    std::atomic<Hv::Enum::ApplicationStatus> _statusMeanwhile{Hv::Enum::ApplicationStatus::Fault};
     bool _reconnectionPending = false;
     bool _closed = false;
     bool _closing = false;

@@ -142,6 +142,8 @@ private slots:
     void creationFailures();
     void cameraErrors();
     void reconnectionDuringStartupWaitsForIt();
+    void statusAfterReconnectionIsWhatHappenedDuringIt_data();
+    void statusAfterReconnectionIsWhatHappenedDuringIt();
     void closingWhileAskedEndsTheStartup_data();
     void closingWhileAskedEndsTheStartup();
     void closingClosesEveryModuleAndWritesSettingsOnce();
@@ -399,6 +401,58 @@ void ControllerTest::reconnectionDuringStartupWaitsForIt()
     QCOMPARE(run.window.statuses.mid(ready),
              Statuses({ApplicationStatus::Ready, ApplicationStatus::StartApplication, ApplicationStatus::Ready}));
     QCOMPARE(run.controller->camera->script.Count("Initialize"), 2);
+}
+
+void ControllerTest::statusAfterReconnectionIsWhatHappenedDuringIt_data()
+{
+    QTest::addColumn<bool>("recordingBefore");
+    QTest::addColumn<ApplicationStatus>("after");
+    // The operator stops, or a master starts, a recording while the camera question is open.
+    QTest::newRow("stopped during the question") << true << ApplicationStatus::Ready;
+    QTest::newRow("started during the question") << false << ApplicationStatus::Recording;
+}
+
+void ControllerTest::statusAfterReconnectionIsWhatHappenedDuringIt()
+{
+    QFETCH(bool, recordingBefore);
+    QFETCH(ApplicationStatus, after);
+    Run run;
+    run.person.answers = {ModuleStatus::InProgress};
+    run.Start();
+    QVERIFY(run.WaitForStatus(ApplicationStatus::Ready));
+    if (recordingBefore)
+    {
+        run.Post([](TestController* c) { c->OnStartRecording(); });
+        QVERIFY(WaitFor([&run] { return run.window.statuses.last() == ApplicationStatus::Recording; }));
+    }
+    // The question is put while the reconnection runs, on the controller's thread: what the
+    // operator or the master does before answering happens inside the reconnection.
+    QObject::connect(
+        run.controller, &GenericController::ModuleErrorOccurred, run.controller,
+        [c = run.controller, recordingBefore]
+        {
+            if (recordingBefore)
+                c->OnStopRecording();
+            else
+                c->OnStartRecording();
+        },
+        Qt::DirectConnection);
+    const int from = run.window.statuses.size();
+    run.Post([](TestController* c) {
+        c->camera->script.SetInitializeOutcomes(Repeat(Outcome::Fail(5204), 6));
+        c->camera->EmitError(5212);
+    });
+    // Asked once, answered to go on trying; then the camera comes back.
+    const auto settled = [&run, from]
+    {
+        const QList<ApplicationStatus> since = run.window.statuses.mid(from);
+        const int restart = since.indexOf(ApplicationStatus::StartApplication);
+        return restart >= 0 && restart < since.size() - 1;
+    };
+    QVERIFY(WaitFor(settled, 60000));
+    QCOMPARE(run.person.questions, QStringList({"error 5204"}));
+    QCOMPARE(run.window.statuses.last(), after);
+    QCOMPARE(run.controller->GetApplicationStatus(), after);
 }
 
 void ControllerTest::closingWhileAskedEndsTheStartup_data()
