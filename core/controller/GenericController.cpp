@@ -75,11 +75,15 @@ int ToOffset(double value)
     return static_cast<int>(std::trunc(value));
 }
 
-// One line on the "throw" channel for an operation that failed and ended there.
+// One line on the "throw" channel for a failure that ended its operation or goes to the operator.
+void TraceFailure(const QString& where, const ErrorHandler& error)
+{
+    Tool::Logger::Trace(ThrowChannel, QStringLiteral("%1: %2 %3").arg(where).arg(error.Code).arg(error.Text));
+}
+
 void TraceFailure(const char* operation, const ErrorHandler& error)
 {
-    Tool::Logger::Trace(
-        ThrowChannel, QStringLiteral("%1: %2 %3").arg(QLatin1String(operation)).arg(error.Code).arg(error.Text));
+    TraceFailure(QLatin1String(operation), error);
 }
 
 ControlFrame DirectionCommand(int direction)
@@ -1138,6 +1142,7 @@ void GenericController::OnPlaybackStatusChanged(ModuleStatus status)
 
 void GenericController::OnModuleErrorOccurred(ErrorHandler error)
 {
+    TraceFailure(error.Sender, error);
     emit ModuleMessageOccurred(CriticalMessage(error));
 }
 
@@ -1405,6 +1410,7 @@ void GenericController::OnModuleSelectionSolved(ModuleStatus status, QString mas
 
 void GenericController::OnCameraErrorOccurred(ErrorHandler error)
 {
+    TraceFailure(error.Sender, error);
     switch (error.Code)
     {
     case 5212:

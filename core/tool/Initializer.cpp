@@ -23,6 +23,7 @@
 #include "setting/VideoFileParameters.h"
 #include "setting/VideoProcessorSettings.h"
 #include "setting/VideoSettings.h"
+#include "tool/Logger.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -182,6 +183,8 @@ ModuleStatus Initializer::ProcessModuleError(ErrorHandler error)
 {
     if (!_controller || _abandoned)
         return ModuleStatus::Failed; // nobody could ever answer
+    Logger::Trace(QStringLiteral("throw"),
+                  QStringLiteral("%1 initialization: %2 %3").arg(error.Sender).arg(error.Code).arg(error.Text));
     _waitState = ModuleStatus::ErrorPending;
     emit _controller->ModuleErrorOccurred(error);
     WaitForAnswer(ModuleStatus::ErrorPending);

@@ -144,6 +144,7 @@ private slots:
     void reconnectionDuringStartupWaitsForIt();
     void statusAfterReconnectionIsWhatHappenedDuringIt_data();
     void statusAfterReconnectionIsWhatHappenedDuringIt();
+    void errorsPutToTheOperatorAreTraced();
     void closingWhileAskedEndsTheStartup_data();
     void closingWhileAskedEndsTheStartup();
     void closingClosesEveryModuleAndWritesSettingsOnce();
@@ -453,6 +454,33 @@ void ControllerTest::statusAfterReconnectionIsWhatHappenedDuringIt()
     QCOMPARE(run.person.questions, QStringList({"error 5204"}));
     QCOMPARE(run.window.statuses.last(), after);
     QCOMPARE(run.controller->GetApplicationStatus(), after);
+}
+
+void ControllerTest::errorsPutToTheOperatorAreTraced()
+{
+    Run run;
+    run.controller->configure = [](TestController* c) {
+        c->camera->script.SetInitializeOutcomes(Repeat(Outcome::Fail(5202), 20));
+    };
+    run.person.answers = {ModuleStatus::Failed, ModuleStatus::Offline};
+    run.Start();
+    QVERIFY(run.WaitForStatus(ApplicationStatus::Ready));
+    // A camera time-out, and the scoreboard's port failing while the program runs.
+    run.Post([](TestController* c) {
+        c->camera->EmitError(5213);
+        emit c->Communicator()->ErrorOccurred(
+            ErrorHandler(c->Communicator(), 5000, QStringLiteral("/dev/pts/77: Input/output error"), true));
+    });
+    const auto trace = []
+    {
+        QFile file(QStringLiteral("throw.txt"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    QVERIFY2(WaitFor([&trace] { return trace().contains(QStringLiteral("/dev/pts/77")); }), qPrintable(trace()));
+    const QString text = trace();
+    QVERIFY2(text.contains(QStringLiteral("5202")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("5000")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("5213")), qPrintable(text));
 }
 
 void ControllerTest::closingWhileAskedEndsTheStartup_data()
