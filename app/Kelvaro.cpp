@@ -356,7 +356,26 @@ void Kelvaro::OnCommunicationControlPlaybackButtonClicked()
 
 void Kelvaro::OnCommunicationStatusChanged(ModuleStatus status)
 {
+    // An open line only closes by itself when its device or the scoreboard's end went away;
+    // the operator's stop leaves it ready, and closing the program is no loss.
+    const bool open = _communicationStatus == ModuleStatus::Ready || _communicationStatus == ModuleStatus::Running;
+    const bool lost = open && status == ModuleStatus::Offline && _controller &&
+                      _controller->GetApplicationStatus() != ApplicationStatus::Closing;
+    _communicationStatus = status;
     ShowCommunication(status == ModuleStatus::Running);
+    if (lost)
+        ShowCommunicationLost();
+}
+
+void Kelvaro::ShowCommunicationLost()
+{
+    const QString tip = tr("The scoreboard line is lost: press to send take-off results again");
+    for (C button : {C::CommunicationControlStreamButton, C::CommunicationControlPlaybackButton})
+    {
+        SetIcon(button, QStringLiteral(":/Icons/Resources/ConnectionError.png"));
+        SetTooltip(button, tip);
+    }
+    ShowStatusNote(tr("Scoreboard line lost"));
 }
 
 void Kelvaro::ShowCommunication(bool sending)

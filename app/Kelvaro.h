@@ -66,6 +66,8 @@ protected:
     void AskForCalibration();
     // Both scoreboard buttons as sending (true) or not sending.
     void ShowCommunication(bool sending);
+    // Both scoreboard buttons, and the status strip, show a line that went away.
+    void ShowCommunicationLost();
     // The percent a slider's value stands for within its range, cut toward zero.
     int SliderPercent(GeneralViewControls slider, int value);
     // One motion meter: colour from the left over the bar, white after it.
@@ -75,4 +77,6 @@ private:
     Hv::Controller::GenericController* _controller = nullptr;
     QList<QList<int>> _sensitivityTable;
     QTimer _clearBoardTimer;
+    // The communicator's state as last heard, to tell a lost line from one the operator stopped.
+    Hv::Enum::ModuleStatus _communicationStatus = Hv::Enum::ModuleStatus::Offline;
 };

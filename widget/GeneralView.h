@@ -260,6 +260,8 @@ protected:
     Hv::Controller::GenericController* GetController() const { return _controller; }
 
     void SetActiveTab(int index);
+    // A note in the status strip's text, until the application's status next changes.
+    void ShowStatusNote(const QString& text);
     void SetFormTitle(QString title);
     void SetApplicationName(QString name);
     void SetApplicationDescription(QString description);

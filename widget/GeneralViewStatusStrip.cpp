@@ -120,6 +120,11 @@ void GeneralView::OnApplicationStatusChanged(Hv::Enum::ApplicationStatus status)
     _statusBar->StatusLabel->setText(ApplicationStatusText(status));
 }
 
+void GeneralView::ShowStatusNote(const QString& text)
+{
+    _statusBar->StatusLabel->setText(text);
+}
+
 void GeneralView::OnCameraStatusChanged(Hv::Enum::ModuleStatus status)
 {
     const int value = int(status);

@@ -80,6 +80,7 @@ constexpr int Patience = 30000;
 
 const QString SendTip = QStringLiteral("Send take-off result to the scoreboard");
 const QString StopTip = QStringLiteral("Stop sending take-off result to the scoreboard");
+const QString LostTip = QStringLiteral("The scoreboard line is lost: press to send take-off results again");
 
 // The window wired to a started application controller whose modules are scripted
 // (the scoreboard link too, unless the test makes one), on a first start: no stored
@@ -789,9 +790,8 @@ void tst_KelvaroWindow::sendingButtonsFollowALostPort()
     started.window->OnNewStreamAction(Test::MakeAction(150, 1000));
     QTRY_VERIFY_WITH_TIMEOUT(pair.received.contains("RESULT"), Patience);
 
-    // The scoreboard's end goes away: the next result cannot be written, the link
-    // goes offline, and the buttons offer to send again without being touched.
-    pair.End();
+    // The scoreboard's end goes away: without a further result, the link goes offline,
+    // the operator is told, and the buttons show the loss and offer to send again.
     ModalDriver driver;
     QString report;
     driver.Queue(
@@ -802,12 +802,14 @@ void tst_KelvaroWindow::sendingButtonsFollowALostPort()
             report = box->text();
             box->close();
         });
-    started.window->OnNewStreamAction(Test::MakeAction(150, 1000));
+    pair.End();
     QTRY_COMPARE_WITH_TIMEOUT(controller->GetCommunicationStatus(), ModuleStatus::Offline, Patience);
-    QTRY_COMPARE_WITH_TIMEOUT(stream->toolTip(), SendTip, Patience);
-    QCOMPARE(playback->toolTip(), SendTip);
+    QTRY_COMPARE_WITH_TIMEOUT(stream->toolTip(), LostTip, Patience);
+    QCOMPARE(playback->toolTip(), LostTip);
+    QCOMPARE(started.Find<QLabel>("StatusLabel")->text(), QStringLiteral("Scoreboard line lost"));
     QTRY_COMPARE_WITH_TIMEOUT(driver.Answered, 1, Patience);
     QVERIFY2(report.contains(pair.link), qPrintable(report));
+
     qunsetenv(Hv::Module::Processor::Communication::SerialLink::PortEnvironmentVariable);
 }
 

@@ -4,6 +4,10 @@
 
 #include <QTimer>
 
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+
 namespace Hv::Module::Processor::Communication
 {
 
@@ -22,6 +26,8 @@ namespace
 constexpr int PortErrorCode = 5000;
 constexpr int LowestBaudRate = 1;
 constexpr int HighestBaudRate = 4000000;
+// How often an open port is looked at: a lost line shows well within a second.
+constexpr int WatchMilliseconds = 250;
 const QString PortKey = QStringLiteral("Port");
 const QString BaudRateKey = QStringLiteral("BaudRate");
 const QString SettingsCategory = QStringLiteral("Scoreboard");
@@ -38,11 +44,13 @@ QString Printable(const QString& text)
 }
 } // namespace
 
-SerialLink::SerialLink() : _port(new QSerialPort(this))
+SerialLink::SerialLink() : _port(new QSerialPort(this)), _watch(new QTimer(this))
 {
     SetName(QString::fromLatin1(metaObject()->className()));
     TakePortSetting();
     connect(_port, &QSerialPort::errorOccurred, this, &SerialLink::OnPortError);
+    _watch->setInterval(WatchMilliseconds);
+    connect(_watch, &QTimer::timeout, this, &SerialLink::WatchPort);
     SetStatus(ModuleStatus::Offline);
 }
 
@@ -172,10 +180,12 @@ void SerialLink::OpenPort()
         SetStatus(ModuleStatus::Offline);
         throw ErrorHandler(this, PortErrorCode, name + QStringLiteral(": ") + reason, true);
     }
+    _watch->start();
 }
 
 void SerialLink::ClosePort()
 {
+    _watch->stop();
     _broken = false;
     if (_port->isOpen())
         _port->close();
@@ -230,6 +240,25 @@ void SerialLink::OnPortError(QSerialPort::SerialPortError error)
         if (_opening || error == QSerialPort::NoError || error == QSerialPort::TimeoutError || !_port->isOpen())
             return;
         Fail(_port->errorString());
+    }
+    catch (...)
+    {
+        emit ErrorOccurred(ToError(this, std::current_exception()));
+    }
+}
+
+void SerialLink::WatchPort()
+{
+    try
+    {
+        if (!_port->isOpen() || _broken)
+            return;
+        pollfd watched{int(_port->handle()), POLLOUT, 0};
+        if (::poll(&watched, 1, 0) <= 0 || (watched.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0)
+            return;
+        // An empty write brings the system's reason without sending anything.
+        const int error = ::write(watched.fd, "", 0) < 0 ? errno : EIO;
+        Fail(qt_error_string(error));
     }
     catch (...)
     {

@@ -6,6 +6,8 @@
 
 #include <QSerialPort>
 
+class QTimer;
+
 namespace Hv::Module::Processor::Communication
 {
 
@@ -81,12 +83,16 @@ private:
     bool IsPortUsable() const;
     void Send(const QString& line);
     void OnPortError(QSerialPort::SerialPortError error);
+    // The port is only written to, so nothing tells of a device or far end that went away
+    // until the next write: it is looked at while open.
+    void WatchPort();
     void Fail(const QString& reason);
 
     Hv::Entity::Bucket _parameters;
     // "Port" and "BaudRate" as given by a caller; they win over the settings.
     Hv::Entity::Bucket _explicit;
     QSerialPort* _port;
+    QTimer* _watch;
     // The device the port was last opened on, for error texts.
     QString _portName;
     // Set while open() runs: its failure is thrown, not reported as well.

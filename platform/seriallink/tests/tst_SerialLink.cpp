@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <memory>
 
 using Hv::Entity::Bucket;
@@ -47,6 +48,8 @@ private slots:
     void sendsOnlyWhatTheStatusAllows();
     void missingPortGoesToTheOperator();
     void failingLineIsReported();
+    void lostLineIsReportedWhenItGoes_data();
+    void lostLineIsReportedWhenItGoes();
     void portFromTheSettings_data();
     void portFromTheSettings();
     void anEditedPortTakesEffectAtTheNextStart();
@@ -242,6 +245,41 @@ void SerialLinkTest::failingLineIsReported()
     QCOMPARE(errors.count(), 1);
     link.Stop();
     QCOMPARE(link.GetStatus(), ModuleStatus::Offline);
+}
+
+void SerialLinkTest::lostLineIsReportedWhenItGoes_data()
+{
+    QTest::addColumn<bool>("sending");
+    QTest::newRow("sending") << true;
+    QTest::newRow("not sending") << false;
+}
+
+void SerialLinkTest::lostLineIsReportedWhenItGoes()
+{
+    // The scoreboard's end going away is told at once, not at the next result, which
+    // would be lost with it.
+    QFETCH(bool, sending);
+    REQUIRE_SOCAT();
+    auto pair = MakeLine();
+    QVERIFY(pair);
+    SerialLink link;
+    QSignalSpy errors(&link, &SerialLink::ErrorOccurred);
+    QSignalSpy statuses(&link, &SerialLink::StatusChanged);
+    link.Initialize(pair->Parameters());
+    if (sending)
+        link.Start();
+    const ModuleStatus before = link.GetStatus();
+
+    pair->End();
+    QVERIFY(errors.wait(10000));
+    const ErrorHandler error = errors.at(0).at(0).value<ErrorHandler>();
+    QCOMPARE(error.Code, 5000);
+    QCOMPARE(error.Text, pair->link + QStringLiteral(": ") + qt_error_string(EIO));
+    QCOMPARE(link.GetStatus(), ModuleStatus::Offline);
+    QCOMPARE(statuses.last().at(0).value<ModuleStatus>(), ModuleStatus::Offline);
+    QVERIFY(before != ModuleStatus::Offline);
+    QCoreApplication::processEvents();
+    QCOMPARE(errors.count(), 1);
 }
 
 void SerialLinkTest::cleanup()
