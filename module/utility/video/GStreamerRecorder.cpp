@@ -65,13 +65,13 @@ void GStreamerRecorder::StartVideoFile(const QString& path, int width, int heigh
                 failure.Text = why;
         }
         ReleasePipeline();
-        RemoveFramelessFile();
+        RemoveReservedFile();
         throw failure;
     }
     catch (...)
     {
         ReleasePipeline();
-        RemoveFramelessFile();
+        RemoveReservedFile();
         throw;
     }
 }
@@ -187,13 +187,25 @@ void GStreamerRecorder::FinishFile()
     }
     catch (...)
     {
-        RemoveFramelessFile();
+        // A failed file is kept as far as it got, unless no frame reached the disk.
+        if (_framesAttached == 0 || !FrameReachedFile())
+            RemoveFile();
         throw;
     }
-    RemoveFramelessFile();
+    if (_framesAttached == 0)
+    {
+        RemoveFile();
+        return;
+    }
     // Removed after its last frame: the frames went nowhere.
-    if (_framesAttached != 0)
-        CheckFileInPlace();
+    CheckFileInPlace();
+}
+
+void GStreamerRecorder::RemoveReservedFile()
+{
+    // Only the empty name reserved for it: a file that was never opened keeps what it held.
+    if (GetRegularFileSize() == 0)
+        RemoveFile();
 }
 
 Setting::VideoFileParameters GStreamerRecorder::GetVideoSettings()

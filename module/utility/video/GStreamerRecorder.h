@@ -64,6 +64,8 @@ private:
     QString GetContentString(quint64 time);
     // StopVideoFile's work, with the frame lock held.
     void FinishFile();
+    // After a failed start: the file, when it is still the empty name reserved for it.
+    void RemoveReservedFile();
 
     QList<Setting::SegmentParameters> _segments;
     int _segmentIndex = 1;

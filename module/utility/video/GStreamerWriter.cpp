@@ -168,20 +168,30 @@ void GStreamerWriter::CheckFileInPlace()
     throw error;
 }
 
-void GStreamerWriter::RemoveFramelessFile()
+qint64 GStreamerWriter::GetRegularFileSize() const
 {
     const QString path = _description.Path;
-    if (path.isEmpty())
-        return;
-    const QByteArray name = QFile::encodeName(path);
     struct stat status;
-    if (::lstat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return;
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    return qint64(status.st_size);
+}
+
+bool GStreamerWriter::FrameReachedFile() const
+{
     const quint64 blockEnd = _firstBlockEnd.load();
-    if (blockEnd != 0 && quint64(status.st_size) >= blockEnd)
+    const qint64 size = GetRegularFileSize();
+    return blockEnd != 0 && size >= 0 && quint64(size) >= blockEnd;
+}
+
+void GStreamerWriter::RemoveFile()
+{
+    const QString path = _description.Path;
+    if (GetRegularFileSize() < 0)
         return;
     if (!QFile::remove(path))
-        Tool::Logger::Trace(QStringLiteral("throw"), QStringLiteral("cannot remove the empty recording ") + path);
+        Tool::Logger::Trace(QStringLiteral("throw"),
+                            QStringLiteral("cannot remove the recording without a frame ") + path);
 }
 
 void GStreamerWriter::ActivateVideoChain()

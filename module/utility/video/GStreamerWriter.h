@@ -99,10 +99,13 @@ protected:
     // The file is still where it was started: one whose folder was removed takes
     // frames that nobody will ever find. Throws (and queues) WriteError 4004.
     void CheckFileInPlace();
-    // After the pipeline is released: a file that holds no frame (none was
-    // written, or none reached the disk) is removed. Only regular files: a
-    // device or a link given as the path stays.
-    void RemoveFramelessFile();
+    // The size of the file at the path when it is a regular file; -1 for none,
+    // and for a device or a link given as the path (those are never removed).
+    qint64 GetRegularFileSize() const;
+    // Frame data reached the file: its first media block is on the disk.
+    bool FrameReachedFile() const;
+    // Removes the file when it is a regular one (after the pipeline is released).
+    void RemoveFile();
 
     int CallbackProcessor(GstBus* bus, GstMessage* message) override;
 
