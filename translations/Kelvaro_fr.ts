@@ -589,9 +589,17 @@ Hors délai : %5</translation>
 <context>
     <name>Hv::Module::Control::Network::NetworkControlModule</name>
     <message>
-        <location filename="../module/control/network/NetworkControlModule.cpp" line="397"/>
+        <location filename="../module/control/network/NetworkControlModule.cpp" line="401"/>
         <source>Master timeout</source>
         <translation>Le maître ne répond pas</translation>
+    </message>
+</context>
+<context>
+    <name>Hv::Module::Utility::Video::GStreamerWriter</name>
+    <message>
+        <location filename="../module/utility/video/GStreamerWriter.cpp" line="82"/>
+        <source>Recording cannot be written to %1: %2</source>
+        <translation>Impossible d&apos;écrire l&apos;enregistrement dans %1 : %2</translation>
     </message>
 </context>
 <context>
@@ -681,7 +689,7 @@ Hors délai : %5</translation>
     </message>
     <message>
         <location filename="../app/Kelvaro.cpp" line="263"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="621"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="633"/>
         <source>Not calibrated</source>
         <translation>Non étalonné</translation>
     </message>
@@ -692,15 +700,15 @@ Hors délai : %5</translation>
     </message>
     <message>
         <location filename="../app/Kelvaro.cpp" line="267"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="620"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="680"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="632"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="692"/>
         <source>Calibrated</source>
         <translation>Étalonné</translation>
     </message>
     <message>
         <location filename="../app/Kelvaro.cpp" line="269"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="625"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="682"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="637"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="694"/>
         <source>Move on the image to measure the distance. Click to send the distance to the scoreboard.</source>
         <translation>Déplacez-vous sur l&apos;image pour mesurer la distance. Cliquez pour l&apos;envoyer au tableau d&apos;affichage.</translation>
     </message>

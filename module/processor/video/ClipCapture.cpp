@@ -7,8 +7,6 @@
 #include "setting/BufferSettings.h"
 #include "tool/Logger.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QMutexLocker>
 #include <QTimer>
 
@@ -226,7 +224,11 @@ void ClipCapture::Close(ControlFrame command)
 
 void ClipCapture::MakeRecordingFile(const QString& baseDirectory, const Bucket& metadata, const QString& extension)
 {
-    const QString path = RecordingFormat::MakeRecordingPath(baseDirectory, extension);
+    RecordingFormat::PathFailure failure;
+    const QString path = RecordingFormat::MakeRecordingPath(baseDirectory, extension, &failure);
+    // A folder that cannot be made or written to: said with the folder and the system's reason.
+    if (path.isEmpty())
+        throw GStreamerRecorder::WriteError(4106, failure.Path, failure.Reason);
     _settings.Add(QStringLiteral("Frames"), 0);
     _settings.Add(QStringLiteral("Path"), path);
     _bytes = 0;
@@ -240,17 +242,8 @@ void ClipCapture::MakeRecordingFile(const QString& baseDirectory, const Bucket& 
     const int width = RawValue(QStringLiteral("Width"), 800);
     const int height = RawValue(QStringLiteral("Height"), 400);
     const int rate = RawValue(QStringLiteral("Framerate"), 24);
-    try
-    {
-        _recorder->StartVideoFile(path, width, height, rate);
-    }
-    catch (...)
-    {
-        // The name was reserved as an empty file; nothing was written into it.
-        if (!path.isEmpty() && QFileInfo(path).size() == 0)
-            QFile::remove(path);
-        throw;
-    }
+    // A start that fails leaves no file behind: the recorder removes the reserved name.
+    _recorder->StartVideoFile(path, width, height, rate);
     _frameBytes = qint64(width) * qint64(height) * 3;
     _fileOpen = true;
 }

@@ -38,9 +38,12 @@ namespace Hv::Module::Processor::Video
 // (10), NewFile (11, an instant: the recording goes on in a new file), Stopping
 // (12, the window after a stop: it ends with the first frame captured after it,
 // or "TimeSpacing" after the stop by the clock, whichever comes first). Errors
-// met in the slots (a full disk, a refused frame, a failed new file) are traced
-// on "throw" and emitted once as ErrorOccurred; that file is finished and the
-// status goes to Idle.
+// met in the slots (a full disk, a folder removed under the file, a refused
+// frame, a failed new file) are traced on "throw" and emitted once as
+// ErrorOccurred; that file is finished and the status goes to Idle. A write
+// failure's text names the file (or folder) and the system's reason. The base
+// and day folders are made anew for every file, so recording works again as
+// soon as the place can be written.
 class CLIPCAPTURE_EXPORT ClipCapture : public Hv::Interface::ProcessorInterface
 {
     Q_OBJECT

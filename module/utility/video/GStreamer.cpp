@@ -347,6 +347,18 @@ void GStreamer::ClosePipeline()
     ClearQueues();
 }
 
+void GStreamer::SettleBus()
+{
+    StopMainLoop();
+    if (_bus == nullptr)
+        return;
+    while (GstMessage* message = gst_bus_pop(_bus))
+    {
+        _connector(_bus, message, this);
+        gst_message_unref(message);
+    }
+}
+
 void GStreamer::ClearQueues()
 {
     QMutexLocker locker(&_lock);

@@ -91,6 +91,10 @@ protected:
     GstElement* PlayElement(GstElement* element);
     PipelineState GetElementState(GstElement* element);
     void ClosePipeline();
+    // Stops the loop and hands whatever the bus still holds to the callback, so
+    // that every error posted so far is queued (a failed state change posts its
+    // reason just before it returns).
+    void SettleBus();
 
     void RegisterMessage(PipelineMessage message);
     void RegisterError(const Exception::ErrorHandler& error);

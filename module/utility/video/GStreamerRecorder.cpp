@@ -53,9 +53,25 @@ void GStreamerRecorder::StartVideoFile(const QString& path, int width, int heigh
     {
         MakeRecordingPipeline(path);
     }
+    catch (const ErrorHandler& error)
+    {
+        ErrorHandler failure = error;
+        if (error.Code == 4106 && _pipeline != nullptr)
+        {
+            // The file sink that cannot open its file has said why on the bus.
+            SettleBus();
+            const QString why = GetWriteFailure();
+            if (!why.isEmpty())
+                failure.Text = why;
+        }
+        ReleasePipeline();
+        RemoveReservedFile();
+        throw failure;
+    }
     catch (...)
     {
         ReleasePipeline();
+        RemoveReservedFile();
         throw;
     }
 }
@@ -107,6 +123,7 @@ void GStreamerRecorder::AttachFrameImage(const Entity::DeviceFrame& pixels, quin
         throw EngineError(4016);
     // A file with a queued error takes nothing more.
     ThrowQueuedError();
+    CheckFileInPlace();
     WaitForVideoRoom();
 
     const QString content = GetContentString(time);
@@ -164,7 +181,31 @@ void GStreamerRecorder::FinishFile()
 {
     if (_pipeline == nullptr)
         return;
-    DeactivatePipeline();
+    try
+    {
+        DeactivatePipeline();
+    }
+    catch (...)
+    {
+        // A failed file is kept as far as it got, unless no frame reached the disk.
+        if (_framesAttached == 0 || !FrameReachedFile())
+            RemoveFile();
+        throw;
+    }
+    if (_framesAttached == 0)
+    {
+        RemoveFile();
+        return;
+    }
+    // Removed after its last frame: the frames went nowhere.
+    CheckFileInPlace();
+}
+
+void GStreamerRecorder::RemoveReservedFile()
+{
+    // Only the empty name reserved for it: a file that was never opened keeps what it held.
+    if (GetRegularFileSize() == 0)
+        RemoveFile();
 }
 
 Setting::VideoFileParameters GStreamerRecorder::GetVideoSettings()

@@ -24,10 +24,10 @@ namespace Hv::Module::Utility::Video
 // exclude each other through one lock, so a frame is either wholly in the file
 // or not at all, and nothing enters a file that is being finished.
 //
-// Once an error is queued for the file (a bus error such as a full disk, or a
-// refused sample), every further frame is refused with that error: the file
-// keeps only frames whose six samples all went in, and StopVideoFile reports
-// the error after releasing the pipeline.
+// Once an error is queued for the file (a bus error such as a full disk, a
+// refused sample, or the file gone from its folder), every further frame is
+// refused with that error: the file keeps only frames whose six samples all
+// went in, and StopVideoFile reports the error after releasing the pipeline.
 class GSTREAMER_EXPORT GStreamerRecorder : public GStreamerWriter
 {
     Q_OBJECT
@@ -38,7 +38,8 @@ public:
 
     // Starts a new file at path (a file already open is finished first; when
     // finishing it fails, its error is thrown and no new file is started).
-    // Failures (4101, 4102, 4106) leave the recorder idle.
+    // Failures (4101, 4102, 4106; a file that cannot be opened is 4106 with the
+    // path and the reason) leave the recorder idle and no file behind.
     void StartVideoFile(const QString& path, int width, int height, int rate);
     // Shared, not copied: later changes to the Bucket reach the next frames.
     void AttachMetadata(const Entity::Bucket& metadata);
@@ -50,7 +51,8 @@ public:
     void AttachFrameImage(const Entity::DeviceFrame& pixels, quint64 time);
     void StartNewSegment();
     // Finishes the file; the pipeline is released even when finishing fails,
-    // and then the failure is thrown. Nothing happens without a file.
+    // and then the failure is thrown. A file that holds no frame is removed; a
+    // file removed meanwhile is a write failure (4004). Nothing happens without a file.
     void StopVideoFile();
     Setting::VideoFileParameters GetVideoSettings();
     quint64 GetFirstFrameTime();
@@ -62,6 +64,8 @@ private:
     QString GetContentString(quint64 time);
     // StopVideoFile's work, with the frame lock held.
     void FinishFile();
+    // After a failed start: the file, when it is still the empty name reserved for it.
+    void RemoveReservedFile();
 
     QList<Setting::SegmentParameters> _segments;
     int _segmentIndex = 1;

@@ -3,10 +3,15 @@
 #include "RecordingFormat.h"
 #include "tool/Logger.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMutexLocker>
 
 #include <gst/app/gstappsrc.h>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace Hv::Module::Utility::Video
 {
@@ -39,7 +44,43 @@ QString MessageText(GstMessage* message)
     g_free(debug);
     return text;
 }
+
+// The file sink's error in the system's words: a full disk is ENOSPC's text;
+// otherwise the sink's detail ends with strerror ("system error: Read-only file
+// system"), and the message itself says it when there is no detail.
+QString SinkReason(GstMessage* message)
+{
+    GError* error = nullptr;
+    gchar* debug = nullptr;
+    gst_message_parse_error(message, &error, &debug);
+    QString reason;
+    if (error != nullptr && error->domain == GST_RESOURCE_ERROR && error->code == GST_RESOURCE_ERROR_NO_SPACE_LEFT)
+        reason = qt_error_string(ENOSPC);
+    else if (debug != nullptr)
+    {
+        reason = QString::fromUtf8(debug).split(QLatin1Char('\n')).last().trimmed();
+        const QString prefix = QStringLiteral("system error: ");
+        if (reason.startsWith(prefix))
+            reason = reason.mid(prefix.size());
+    }
+    if (reason.isEmpty() && error != nullptr)
+        reason = QString::fromUtf8(error->message);
+    if (error != nullptr)
+        g_error_free(error);
+    g_free(debug);
+    return reason;
+}
+
+bool IsSinkMessage(GstMessage* message)
+{
+    return g_strcmp0(GST_OBJECT_NAME(GST_MESSAGE_SRC(message)), "Recorder") == 0;
+}
 } // namespace
+
+ErrorHandler GStreamerWriter::WriteError(int code, const QString& path, const QString& reason)
+{
+    return EngineError(code, tr("Recording cannot be written to %1: %2").arg(QDir::toNativeSeparators(path), reason));
+}
 
 GStreamerWriter::GStreamerWriter()
 {
@@ -92,6 +133,65 @@ void GStreamerWriter::ActivateCommonChain(const QString& path)
     g_object_set(_sink, "location", path.toUtf8().constData(), nullptr);
     if (!gst_element_link(_muxer, _sink))
         throw EngineError(4102, QStringLiteral("Storage"));
+    _firstBlockEnd = 0;
+    GstPad* pad = gst_element_get_static_pad(_sink, "sink");
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &GStreamerWriter::OnFileData, this, nullptr);
+    gst_object_unref(pad);
+}
+
+GstPadProbeReturn GStreamerWriter::OnFileData(GstPad*, GstPadProbeInfo* info, gpointer data)
+{
+    auto* writer = static_cast<GStreamerWriter*>(data);
+    // The container's header carries no decoding time; every block of a frame does.
+    const GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    if (writer->_firstBlockEnd.load() == 0 && buffer != nullptr && GST_BUFFER_DTS_IS_VALID(buffer) &&
+        GST_BUFFER_OFFSET_END_IS_VALID(buffer))
+        writer->_firstBlockEnd = GST_BUFFER_OFFSET_END(buffer);
+    return GST_PAD_PROBE_OK;
+}
+
+QString GStreamerWriter::GetWriteFailure() const
+{
+    QMutexLocker locker(&_lock);
+    return _writeFailure;
+}
+
+void GStreamerWriter::CheckFileInPlace()
+{
+    const QString path = _description.Path;
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0)
+        return;
+    const ErrorHandler error = WriteError(4004, path, qt_error_string(errno));
+    if (_pipeline != nullptr)
+        RegisterError(error);
+    throw error;
+}
+
+qint64 GStreamerWriter::GetRegularFileSize() const
+{
+    const QString path = _description.Path;
+    struct stat status;
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    return qint64(status.st_size);
+}
+
+bool GStreamerWriter::FrameReachedFile() const
+{
+    const quint64 blockEnd = _firstBlockEnd.load();
+    const qint64 size = GetRegularFileSize();
+    return blockEnd != 0 && size >= 0 && quint64(size) >= blockEnd;
+}
+
+void GStreamerWriter::RemoveFile()
+{
+    const QString path = _description.Path;
+    if (GetRegularFileSize() < 0)
+        return;
+    if (!QFile::remove(path))
+        Tool::Logger::Trace(QStringLiteral("throw"),
+                            QStringLiteral("cannot remove the recording without a frame ") + path);
 }
 
 void GStreamerWriter::ActivateVideoChain()
@@ -333,6 +433,8 @@ void GStreamerWriter::ReleaseTracks()
     }
     _muxer = nullptr;
     _sink = nullptr;
+    QMutexLocker locker(&_lock);
+    _writeFailure.clear();
 }
 
 int GStreamerWriter::CallbackProcessor(GstBus*, GstMessage* message)
@@ -344,7 +446,19 @@ int GStreamerWriter::CallbackProcessor(GstBus*, GstMessage* message)
         break;
     case GST_MESSAGE_ERROR:
         Tool::Logger::Trace(QStringLiteral("throw"), MessageText(message));
-        RegisterError(EngineError(4004, QStringLiteral("error during reading file")));
+        if (IsSinkMessage(message))
+        {
+            // The file itself failed: said as a write failure, with the file and the reason.
+            const ErrorHandler error = WriteError(4004, _description.Path, SinkReason(message));
+            {
+                QMutexLocker locker(&_lock);
+                if (_writeFailure.isEmpty())
+                    _writeFailure = error.Text;
+            }
+            RegisterError(error);
+        }
+        else
+            RegisterError(EngineError(4004, QStringLiteral("error during reading file")));
         break;
     case GST_MESSAGE_WARNING:
         // A warning leaves the file intact: kept for whoever looks, never a failure.

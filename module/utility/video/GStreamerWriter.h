@@ -50,6 +50,11 @@ public:
     void SetVideoQueueFrames(int frames);
     int GetVideoQueueFrames() const;
 
+    // A recording that cannot be written (a full disk, a read-only or vanished
+    // folder): the file or folder and the system's reason, in the operator's
+    // language. 4004 while writing, 4106 when the file cannot be started.
+    static Exception::ErrorHandler WriteError(int code, const QString& path, const QString& reason);
+
 protected:
     enum Track
     {
@@ -89,6 +94,19 @@ protected:
     // Releases the pipeline and the tracks without finishing the file.
     void ReleasePipeline();
 
+    // Why the file sink failed (WriteError's text); empty while it has not.
+    QString GetWriteFailure() const;
+    // The file is still where it was started: one whose folder was removed takes
+    // frames that nobody will ever find. Throws (and queues) WriteError 4004.
+    void CheckFileInPlace();
+    // The size of the file at the path when it is a regular file; -1 for none,
+    // and for a device or a link given as the path (those are never removed).
+    qint64 GetRegularFileSize() const;
+    // Frame data reached the file: its first media block is on the disk.
+    bool FrameReachedFile() const;
+    // Removes the file when it is a regular one (after the pipeline is released).
+    void RemoveFile();
+
     int CallbackProcessor(GstBus* bus, GstMessage* message) override;
 
     // Presentation time the next sample of the track gets.
@@ -116,6 +134,13 @@ private:
     void ReleaseTracks();
 
     static GstPadProbeReturn OnVideoTaken(GstPad* pad, GstPadProbeInfo* info, gpointer data);
+    static GstPadProbeReturn OnFileData(GstPad* pad, GstPadProbeInfo* info, gpointer data);
+
+    // File offset where the first media block the muxer wrote ends; 0 while
+    // only the container's header has gone to the sink.
+    std::atomic<quint64> _firstBlockEnd{0};
+    // Under _lock: the file sink's failure, as WriteError's text.
+    QString _writeFailure;
 };
 
 } // namespace Hv::Module::Utility::Video

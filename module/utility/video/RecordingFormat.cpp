@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTime>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -165,16 +166,23 @@ bool RecordingFormat::ReadContentText(const QByteArray& text, quint64& segmentIn
     return true;
 }
 
-QString RecordingFormat::MakeRecordingPath(const QString& baseDir, const QString& extension)
+QString RecordingFormat::MakeRecordingPath(const QString& baseDir, const QString& extension, PathFailure* failure)
 {
     const QDateTime dayMoment = QDateTime::currentDateTime();
     const QDateTime startMoment = QDateTime::currentDateTime();
-    return MakeRecordingPath(baseDir, extension, dayMoment, startMoment);
+    return MakeRecordingPath(baseDir, extension, dayMoment, startMoment, failure);
 }
 
 QString RecordingFormat::MakeRecordingPath(const QString& baseDir, const QString& extension,
-                                           const QDateTime& dayMoment, const QDateTime& startMoment)
+                                           const QDateTime& dayMoment, const QDateTime& startMoment,
+                                           PathFailure* failure)
 {
+    const auto fail = [failure](const QString& path, const QString& reason) {
+        if (failure != nullptr)
+            *failure = {QDir::toNativeSeparators(path), reason};
+        return QString();
+    };
+
     QString base = baseDir;
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
@@ -184,8 +192,16 @@ QString RecordingFormat::MakeRecordingPath(const QString& baseDir, const QString
         base = QDir::currentPath() + QLatin1Char('/');
 
     const QString dayFolder = base + CText(dayMoment, QStringLiteral("yyyy.MM.dd"));
-    if (!QFileInfo(dayFolder).isDir() && !QDir().mkpath(dayFolder))
-        return QString();
+    if (!QFileInfo(dayFolder).isDir())
+    {
+        errno = 0;
+        if (!QDir().mkpath(dayFolder))
+        {
+            // mkdir's own errno: the reason the operator has to act on (read-only, no space, ...).
+            const int error = errno;
+            return fail(dayFolder, error != 0 ? qt_error_string(error) : QStringLiteral("mkdir failed"));
+        }
+    }
 
     const QString stem = dayFolder + QLatin1Char('/') + CText(startMoment, QStringLiteral("yyyy.MM.dd HH.mm.ss"));
     const QString suffix = QLatin1Char('.') + (extension.isEmpty() ? QStringLiteral("mkv") : extension);
@@ -199,9 +215,9 @@ QString RecordingFormat::MakeRecordingPath(const QString& baseDir, const QString
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return path;
         if (!QFileInfo::exists(path))
-            return QString();
+            return fail(path, file.errorString());
     }
-    return QString();
+    return fail(stem + suffix, qt_error_string(EEXIST));
 }
 
 QByteArray RecordingFormat::TextFromMarkup(const QByteArray& markup)

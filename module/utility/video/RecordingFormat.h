@@ -43,11 +43,19 @@ public:
     // base dir (made when missing; the working directory when it cannot be) +
     // "yyyy.MM.dd/" + "yyyy.MM.dd HH.mm.ss" + "." + extension ("mkv" when empty).
     // A name already taken gets "_2", "_3", ... before the extension. Empty when
-    // no file can be created.
-    static QString MakeRecordingPath(const QString& baseDir, const QString& extension);
+    // no file can be created; then failure (when given) tells the folder or file
+    // that could not be made and the system's reason.
+    struct PathFailure
+    {
+        QString Path;
+        QString Reason;
+    };
+    static QString MakeRecordingPath(const QString& baseDir, const QString& extension,
+                                     PathFailure* failure = nullptr);
     // The same with the two clock readings given (day folder, start text).
     static QString MakeRecordingPath(const QString& baseDir, const QString& extension,
-                                     const QDateTime& dayMoment, const QDateTime& startMoment);
+                                     const QDateTime& dayMoment, const QDateTime& startMoment,
+                                     PathFailure* failure = nullptr);
 
     // The demuxer hands the text tracks out as Pango markup (escaped the way
     // g_markup_escape_text does), while the file holds the plain bytes: this gives

@@ -144,7 +144,8 @@ private slots:
         rig.clip->Start(Command());
         rig.clip->Stop(Command());
         QCOMPARE(rig.clip->GetStatus(), ModuleStatus::Idle);
-        QCOMPARE(rig.Files().size(), 1);
+        // Nothing was recorded: no file without a frame is left behind.
+        QCOMPARE(rig.Files().size(), 0);
         // A stop while idle does nothing.
         rig.clip->Stop(Command());
         QCOMPARE(rig.clip->GetStatus(), ModuleStatus::Idle);

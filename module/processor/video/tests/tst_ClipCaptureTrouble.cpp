@@ -6,9 +6,15 @@
 
 #include "exception/ErrorHandler.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace Clip;
 using Hv::Exception::ErrorHandler;
@@ -41,6 +47,46 @@ void HoldSink(Fixture::Recorder* recorder, int milliseconds)
     gst_object_unref(pad);
     gst_object_unref(sink);
 }
+// A write failure as the operator reads it: the file or folder and the system's reason.
+bool SaysWriteFailure(const ErrorHandler& error, const QString& path, int reason)
+{
+    return error.Text.contains(QDir::toNativeSeparators(path)) && error.Text.contains(qt_error_string(reason));
+}
+
+QString Describe(const ErrorHandler& error)
+{
+    return QString::number(error.Code) + QStringLiteral(" ") + error.Text;
+}
+
+// The calling thread without the right to write past a folder's mode, as every
+// user but root works. Tests run as root, where a read-only mode alone stops
+// nothing; giving up one's own capability needs no privilege.
+class WithoutPermissionOverride
+{
+public:
+    WithoutPermissionOverride() : _dropped(Set(false)) {}
+    ~WithoutPermissionOverride()
+    {
+        if (_dropped)
+            Set(true);
+    }
+
+private:
+    // True when the effective bit was changed.
+    static bool Set(bool on)
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2] = {};
+        if (syscall(SYS_capget, &header, data) != 0)
+            return false;
+        const __u32 bit = 1u << CAP_DAC_OVERRIDE;
+        if (((data[0].effective & bit) != 0) == on)
+            return false;
+        data[0].effective = on ? (data[0].effective | bit) : (data[0].effective & ~bit);
+        return syscall(SYS_capset, &header, data) == 0;
+    }
+    const bool _dropped;
+};
 } // namespace
 
 class ClipCaptureTroubleTest : public QObject
@@ -126,9 +172,13 @@ private slots:
         QCOMPARE(statuses.at(0).at(0).value<ModuleStatus>(), ModuleStatus::NewFile);
         QCOMPARE(rig.clip->GetStatus(), ModuleStatus::Ready);
         QCOMPARE(rig.store->GetFramesCount(), 3);
-        QCOMPARE(rig.Files().size(), 2);
+        // The file that took no frame is not kept: only the new one is there.
+        const QStringList files = rig.Files();
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files.first(), rig.clip->GetParameters().GetString(QStringLiteral("Path")));
         rig.clip->Stop(Command());
         QCOMPARE(rig.clip->GetStatus(), ModuleStatus::Idle);
+        QVERIFY(rig.Files().isEmpty());
     }
 
     // A pending stop survives the new file: its window still ends the recording.
@@ -212,6 +262,113 @@ private slots:
         rig.Feed(Times(T0 + 20040000, 2));
         QVERIFY(rig.StopAndFinish(T0 + 30000000));
         QCOMPARE(ReadFile(rig.Files().last()).Times, Times(T0 + 20040000, 2));
+    }
+
+    // The disk is full from the recording's start (its writes go to /dev/full,
+    // which fails each one with ENOSPC as a full disk does): said once with the
+    // file and the reason, nothing of that file left, the recording made before
+    // it intact, and recording works again.
+    void diskFullIsSaidAndLeavesNoFile()
+    {
+        Rig rig;
+        QSignalSpy errors(rig.clip, &Hv::Interface::HvModule::ErrorOccurred);
+        rig.StartAt(T0);
+        rig.FeedNext(3);
+        QVERIFY(rig.StopAndFinish(rig.latest + 5000000));
+        const QStringList before = rig.Files();
+        QCOMPARE(before.size(), 1);
+
+        rig.clip->Start(Command());
+        const QString path = rig.clip->GetParameters().GetString(QStringLiteral("Path"));
+        rig.clip->Recorder->SendWritesTo("/dev/full");
+        rig.clip->Resume(Command(qint64(T0 + 20000000)));
+        rig.latest = T0 + 20000000;
+        // The sink writes in blocks: the failure shows once its first block is due.
+        for (int k = 0; k < 2000 && errors.isEmpty(); ++k)
+            rig.FeedNext(1);
+        QCOMPARE(errors.size(), 1);
+        const ErrorHandler error = errors.at(0).at(0).value<ErrorHandler>();
+        QCOMPARE(error.Code, 4004);
+        QVERIFY2(SaysWriteFailure(error, path, ENOSPC), qPrintable(Describe(error)));
+        QCOMPARE(rig.clip->GetStatus(), ModuleStatus::Idle);
+        QCOMPARE(rig.Files(), before);
+        QVERIFY(QFileInfo::exists(QStringLiteral("/dev/full")));
+        const File kept = ReadFile(before.first());
+        QVERIFY(kept.Complete);
+        QCOMPARE(kept.Times, Times(T0 + 40000, 3));
+
+        rig.StartAt(T0 + 60000000);
+        rig.FeedNext(2);
+        QVERIFY(rig.StopAndFinish(rig.latest + 5000000));
+        QCOMPARE(rig.Files().size(), 2);
+        QCOMPARE(ReadFile(rig.Files().last()).Times, Times(T0 + 60040000, 2));
+        QCOMPARE(errors.size(), 1);
+    }
+
+    // A recording folder that cannot be written to: the start says so with the
+    // folder and the reason, leaves nothing, and the next start works once the
+    // folder can be written again.
+    void readOnlyFolderIsSaid()
+    {
+        Rig rig;
+        const QString base = rig.folder.path() + QStringLiteral("/Video");
+        QVERIFY(QDir().mkpath(base));
+        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(base, readOnly));
+        ErrorHandler error;
+        {
+            WithoutPermissionOverride asUser;
+            try
+            {
+                rig.clip->Start(Command());
+            }
+            catch (const ErrorHandler& thrown)
+            {
+                error = thrown;
+            }
+        }
+        QVERIFY(QFile::setPermissions(base, readOnly | QFile::WriteOwner));
+        QCOMPARE(error.Code, 4106);
+        QVERIFY2(SaysWriteFailure(error, base, EACCES), qPrintable(Describe(error)));
+        QCOMPARE(rig.clip->GetStatus(), ModuleStatus::Idle);
+        QVERIFY(rig.Files().isEmpty());
+
+        rig.StartAt(T0);
+        rig.FeedNext(2);
+        QVERIFY(rig.StopAndFinish(rig.latest + 5000000));
+        QCOMPARE(rig.Files().size(), 1);
+        QCOMPARE(ReadFile(rig.Files().first()).Times, Times(T0 + 40000, 2));
+    }
+
+    // The recordings folder removed under the file being written: said with the
+    // file and the reason, that file ended, and the next recording makes its
+    // folders anew.
+    void folderRemovedWhileRecording()
+    {
+        Rig rig;
+        QSignalSpy errors(rig.clip, &Hv::Interface::HvModule::ErrorOccurred);
+        rig.StartAt(T0);
+        rig.FeedNext(3);
+        const QString path = rig.clip->GetParameters().GetString(QStringLiteral("Path"));
+        QVERIFY(QDir(rig.folder.path() + QStringLiteral("/Video")).removeRecursively());
+        rig.FeedNext(1);
+        QCOMPARE(errors.size(), 1);
+        const ErrorHandler error = errors.at(0).at(0).value<ErrorHandler>();
+        QCOMPARE(error.Code, 4004);
+        QVERIFY2(SaysWriteFailure(error, path, ENOENT), qPrintable(Describe(error)));
+        QCOMPARE(rig.clip->GetStatus(), ModuleStatus::Idle);
+        rig.FeedNext(3);
+        QCOMPARE(errors.size(), 1);
+
+        // Later than the window: the frames buffered meanwhile are not drained into it.
+        rig.StartAt(rig.latest + 10000000);
+        const quint64 first = rig.latest;
+        rig.FeedNext(2);
+        QVERIFY(rig.StopAndFinish(rig.latest + 5000000));
+        QCOMPARE(rig.Files().size(), 1);
+        QCOMPARE(ReadFile(rig.Files().first()).Times, Times(first + 40000, 2));
+        QCOMPARE(errors.size(), 1);
     }
 
     void destroyedWhileRecording()

@@ -120,6 +120,20 @@ public:
     {
         return GetWarnings();
     }
+    // Before the first frame: the file sink writes to this place instead (the
+    // recorder still names its own file). "/dev/full" fails every write with
+    // ENOSPC, exactly as a full disk does.
+    void SendWritesTo(const char* location) const
+    {
+        GstElement* sink = Element("Recorder");
+        // Locked, so that the pipeline's own state change cannot reopen the file meanwhile.
+        gst_element_set_locked_state(sink, TRUE);
+        gst_element_set_state(sink, GST_STATE_NULL);
+        g_object_set(sink, "location", location, nullptr);
+        gst_element_set_locked_state(sink, FALSE);
+        gst_element_sync_state_with_parent(sink);
+        gst_object_unref(sink);
+    }
 };
 
 } // namespace Fixture

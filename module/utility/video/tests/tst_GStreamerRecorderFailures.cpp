@@ -8,6 +8,7 @@
 #include "setting/VideoFileParameters.h"
 
 #include <QAtomicInt>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -16,6 +17,7 @@
 
 #include <gst/app/gstappsrc.h>
 
+#include <cerrno>
 #include <ctime>
 #include <functional>
 
@@ -38,10 +40,11 @@ enum Scenario
     FrameWithoutPixels,
     RateZero,
     StartWhileOpen,
+    NoFrame,
 };
 
-// The engine error code an operation throws; 0 when it returns.
-int CodeOf(const std::function<void()>& operation)
+// The engine error code an operation throws (the error itself into caught); 0 when it returns.
+int CodeOf(const std::function<void()>& operation, ErrorHandler* caught = nullptr)
 {
     try
     {
@@ -52,6 +55,8 @@ int CodeOf(const std::function<void()>& operation)
     {
         if (error.Sender != QLatin1String("Hv::Module::Utility::Video::GStreamer"))
             return -2;
+        if (caught != nullptr)
+            *caught = error;
         return error.Code;
     }
     catch (...)
@@ -113,18 +118,22 @@ private slots:
         QTest::addColumn<int>("attachCode");
         QTest::addColumn<int>("stopCode");
         QTest::addColumn<int>("framesInFile");
+        // The system's reason (errno) the first error names with the path; 0 for none.
+        QTest::addColumn<int>("reason");
 
-        // An unwritable place is refused at the start; the recorder is then idle
-        // and the next start works (its frames are the ones counted).
-        QTest::newRow("unwritable folder") << int(UnwritableFolder) << 4106 << 0 << 0 << 20;
+        // An unwritable place is refused at the start, saying where and why; the
+        // recorder is then idle and the next start works (its frames are the ones counted).
+        QTest::newRow("unwritable folder") << int(UnwritableFolder) << 4106 << 0 << 0 << 20 << ENOENT;
         // A full disk: the next frame reports it, finishing reports it again.
-        QTest::newRow("disk full") << int(DiskFull) << 0 << 4004 << 4004 << -1;
-        QTest::newRow("warning on the bus") << int(BusWarning) << 0 << 0 << 0 << 20;
-        QTest::newRow("wrong-sized frame") << int(WrongSizedFrame) << 0 << 4016 << 0 << 19;
-        QTest::newRow("frame without pixels") << int(FrameWithoutPixels) << 0 << 4016 << 0 << 19;
-        QTest::newRow("frame rate 0") << int(RateZero) << 0 << 0 << 0 << 20;
+        QTest::newRow("disk full") << int(DiskFull) << 0 << 4004 << 4004 << -1 << ENOSPC;
+        QTest::newRow("warning on the bus") << int(BusWarning) << 0 << 0 << 0 << 20 << 0;
+        QTest::newRow("wrong-sized frame") << int(WrongSizedFrame) << 0 << 4016 << 0 << 19 << 0;
+        QTest::newRow("frame without pixels") << int(FrameWithoutPixels) << 0 << 4016 << 0 << 19 << 0;
+        QTest::newRow("frame rate 0") << int(RateZero) << 0 << 0 << 0 << 20 << 0;
         // The first file is finished, whole, before the second begins.
-        QTest::newRow("start while a file is open") << int(StartWhileOpen) << 0 << 0 << 0 << 5;
+        QTest::newRow("start while a file is open") << int(StartWhileOpen) << 0 << 0 << 0 << 5 << 0;
+        // A file that took no frame is not left behind.
+        QTest::newRow("no frame") << int(NoFrame) << 0 << 0 << 0 << 0 << 0;
     }
 
     void failures()
@@ -134,6 +143,7 @@ private slots:
         QFETCH(int, attachCode);
         QFETCH(int, stopCode);
         QFETCH(int, framesInFile);
+        QFETCH(int, reason);
 
         QTemporaryDir folder;
         QString path = folder.filePath(QStringLiteral("clip.kel"));
@@ -145,7 +155,11 @@ private slots:
 
         Fixture::Recorder recorder;
         recorder.SetWaitTimeout(20000);
-        QCOMPARE(CodeOf([&]() { recorder.StartVideoFile(path, Width, Height, rate); }), startCode);
+        ErrorHandler firstError;
+        QCOMPARE(CodeOf([&]() { recorder.StartVideoFile(path, Width, Height, rate); }, &firstError), startCode);
+        if (reason != 0 && startCode != 0)
+            QVERIFY2(firstError.Text.contains(path) && firstError.Text.contains(qt_error_string(reason)),
+                     qPrintable(firstError.Text));
         if (startCode != 0)
         {
             QVERIFY(recorder.Pipeline() == nullptr);
@@ -156,7 +170,7 @@ private slots:
         QList<Written> written;
         int firstAttachCode = 0;
         // A full disk shows once the sink's write buffer is flushed: go on until it does.
-        const int frames = scenario == DiskFull ? 2000 : 20;
+        const int frames = scenario == DiskFull ? 2000 : scenario == NoFrame ? 0 : 20;
         for (int k = 0; k < frames; ++k)
         {
             Hv::Entity::DeviceFrame frame = Fixture::MakeFrame(Width, Height, k);
@@ -186,15 +200,22 @@ private slots:
                 written.clear();
             }
             const quint64 time = Fixture::CaptureTime(k, 25);
-            const int code = CodeOf([&]() { recorder.AttachFrameImage(frame, time); });
+            ErrorHandler error;
+            const int code = CodeOf([&]() { recorder.AttachFrameImage(frame, time); }, &error);
             if (code == 0)
                 written.append({k, time});
             else if (firstAttachCode == 0)
+            {
                 firstAttachCode = code;
+                firstError = error;
+            }
             if (code != 0 && scenario == DiskFull)
                 break;
         }
         QCOMPARE(firstAttachCode, attachCode);
+        if (reason != 0 && attachCode != 0)
+            QVERIFY2(firstError.Text.contains(path) && firstError.Text.contains(qt_error_string(reason)),
+                     qPrintable(firstError.Text));
         if (scenario == DiskFull)
         {
             // Nothing more goes into a failed file.
@@ -210,8 +231,16 @@ private slots:
         // Finishing again, or attaching, without a file does nothing.
         QCOMPARE(CodeOf([&]() { recorder.StopVideoFile(); }), 0);
         QCOMPARE(CodeOf([&]() { recorder.AttachFrameImage(Fixture::MakeFrame(Width, Height, 0), 1); }), 0);
+        // A device given as the file is never removed, whatever went wrong.
+        if (scenario == DiskFull)
+            QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
         if (framesInFile < 0)
             return;
+        if (framesInFile == 0)
+        {
+            QVERIFY(!QFileInfo::exists(path));
+            return;
+        }
 
         QCOMPARE(written.size(), framesInFile);
         QCOMPARE(int(settings.Frames), framesInFile);

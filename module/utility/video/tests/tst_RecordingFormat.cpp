@@ -345,7 +345,12 @@ void TestRecordingFormat::uncreatableBaseFallsBackToWorkingDirectory()
 void TestRecordingFormat::nothingCreatableGivesEmptyPath()
 {
     const QDateTime moment = Local(2024, 5, 17, 14, 3, 59);
-    QVERIFY(RecordingFormat::MakeRecordingPath("/proc/self", "kel", moment, moment).isEmpty());
+    RecordingFormat::PathFailure failure;
+    QVERIFY(RecordingFormat::MakeRecordingPath("/proc/self", "kel", moment, moment, &failure).isEmpty());
+    // What could not be made, and the system's word for why.
+    QCOMPARE(failure.Path, QStringLiteral("/proc/self/2024.05.17"));
+    QVERIFY(!failure.Reason.isEmpty());
+    QVERIFY(failure.Reason != QStringLiteral("mkdir failed"));
 }
 
 void TestRecordingFormat::clockOverloadNamesTheCurrentMoment()
