@@ -59,7 +59,10 @@ public:
                     liveWidth = frame.Width;
                     liveHeight = frame.Height;
                     if (!frame.Timestamps.isEmpty())
+                    {
                         liveTimes.insert(frame.Timestamps.first());
+                        newestLive = qMax(newestLive, frame.Timestamps.first());
+                    }
                 });
         connect(controller, &GenericController::NewPlaybackFrame, this,
                 [this](const Hv::Entity::DeviceFrame& frame)
@@ -77,7 +80,10 @@ public:
                     if (motion.Armed)
                         armedReports++;
                     else if (armedReports > 0 && motionEnd == 0)
+                    {
                         motionEnd = motion.Time;
+                        motionEndCaptured = newestLive;
+                    }
                 });
         connect(controller, &GenericController::RecordingParametersChanged, this,
                 [this](const Hv::Setting::VideoProcessorSettings& parameters)
@@ -108,6 +114,12 @@ public:
     int armedReports = 0;
     // The time of the first report after arming that is no longer armed: the motion's end.
     qint64 motionEnd = 0;
+    // The motion's end by capture times: the newest live frame when its report came.
+    // The controller relays a live frame after the camera's own frame reached the
+    // detection, and the report follows the detection: so this frame is no later
+    // than the one the motion ended on.
+    quint64 motionEndCaptured = 0;
+    quint64 newestLive = 0;
     QString recordingPath;
     qint64 timeSpacing = 0;
     QList<quint64> seekOnOpen;

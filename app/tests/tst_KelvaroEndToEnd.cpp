@@ -478,13 +478,11 @@ void tst_KelvaroEndToEnd::motionRecordsAClipThatPlaysFrameByFrame()
     QVERIFY2(earlier == 0 || qint64(motionStart) - qint64(earlier) >= TimeSpacing,
              qPrintable(QStringLiteral("%1 us before the start").arg(qint64(motionStart) - qint64(earlier))));
     // After the end: the recorder goes on for the spacing after the latest frame it has
-    // been handed when the end reaches it (how late that is depends on the machine),
-    // and the first frame after that is no longer in the clip.
+    // been handed when the end reaches it, and the first frame after that is no longer
+    // in the clip.
     int end = openedAt;
     while (end < last && qint64(walk[end + 1].Time) <= _watch->motionEnd)
         ++end;
-    // Whether the clip reaches past the end depends on how far the recorder lags
-    // behind the detection; that it follows the start does not.
     QVERIFY2(end > openedAt, qPrintable(QStringLiteral("%1 of %2").arg(end).arg(last)));
     const auto later = [this, &walk]
     {
@@ -505,6 +503,17 @@ void tst_KelvaroEndToEnd::motionRecordsAClipThatPlaysFrameByFrame()
     QVERIFY2(counted, qPrintable(QStringLiteral("the clip ends at %1, the next frame at %2")
                                      .arg(walk.last().Time)
                                      .arg(next)));
+    // However late frames reach the recorder on a busy machine, the clip reaches the
+    // spacing past the motion's end, judged by capture times: it holds every frame the
+    // program got up to then, but for one frame period by which the recorder's latest
+    // frame may trail the one shown at the end.
+    const quint64 reach = _watch->motionEndCaptured + quint64(TimeSpacing - FramePeriod);
+    QVERIFY(_watch->motionEndCaptured != 0);
+    QVERIFY2(next > reach,
+             qPrintable(QStringLiteral("the clip ends at %1, the next frame at %2, the end shown at %3")
+                            .arg(walk.last().Time)
+                            .arg(next)
+                            .arg(_watch->motionEndCaptured)));
 
     // A click on the footprint in the playback sends its distance.
     StartSending("CommunicationControlPlaybackButton");

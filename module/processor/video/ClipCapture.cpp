@@ -31,6 +31,8 @@ namespace
 {
 // Camera geometry and rate as a camera can report them; anything else is not a report.
 constexpr int MaxReported = 9999;
+// Below this (ms) no silence of the camera is believed, whatever the window.
+constexpr int MinimumSilence = 2000;
 
 quint64 CaptureTime(const DeviceFrame& frame)
 {
@@ -102,6 +104,17 @@ int ClipCapture::SegmentGap() const
 {
     const int rate = RawValue(QStringLiteral("Framerate"), 24);
     return int(double(1000 / rate) * 1.1 * 1000.0);
+}
+
+int ClipCapture::SilenceLimit() const
+{
+    // Frames of a streaming camera reach this module one frame period apart,
+    // later only by a stall of the path before it (a busy machine holds it for
+    // some hundred milliseconds). A whole window without a frame, and never less
+    // than 2 s (50 frames at 25 a second), is no stall: the camera has stopped.
+    // Waiting longer only finishes a stopped camera's file later.
+    const int period = 1000 / RawValue(QStringLiteral("Framerate"), 24) + 1;
+    return qMax(_timeSpacing / 1000, MinimumSilence) + period;
 }
 
 // ---- commands ------------------------------------------------------------
@@ -194,10 +207,12 @@ void ClipCapture::Stop(ControlFrame)
         return;
     }
     _stopTime = _latestFrameTime + quint64(_timeSpacing);
-    // The camera may fall silent within the window: the window also ends by
-    // the clock. The timer runs on the module's thread, where its answer is served.
+    // The window ends with the first frame captured after it, however late the
+    // frames come. The clock only ends it for a camera fallen silent; the timer
+    // runs on the module's thread, where the frames are served.
     const quint64 stop = ++_stops;
-    const int delay = qMax(1, _timeSpacing / 1000);
+    _sinceFrame.start();
+    const int delay = SilenceLimit();
     QMetaObject::invokeMethod(
         this,
         [this, stop, delay] { QTimer::singleShot(delay, this, [this, stop] { OnStopWindowEnded(stop); }); },
@@ -210,7 +225,25 @@ void ClipCapture::OnStopWindowEnded(quint64 stop)
             [this, stop]
             {
                 // A later stop, a resume or a finished file has made this one moot.
-                if (stop == _stops && _recording && GetStatus() == ModuleStatus::Stopping)
+                if (stop != _stops || !_recording || GetStatus() != ModuleStatus::Stopping)
+                    return;
+                const qint64 left = qint64(SilenceLimit()) - _sinceFrame.elapsed();
+                if (left > 0)
+                {
+                    QTimer::singleShot(int(left), this, [this, stop] { OnStopWindowEnded(stop); });
+                    return;
+                }
+                // The camera has stopped. What it captured within the window and the
+                // buffer still holds (their signals may still be queued here) goes in first.
+                Hv::Interface::BufferInterface* buffer = GetBuffer();
+                const int held = buffer != nullptr ? buffer->GetFramesCount() : 0;
+                for (int taken = 0; taken < held && _recording && buffer->GetFramesCount() != 0; ++taken)
+                {
+                    const DeviceFrame frame = buffer->GetFirstFrame();
+                    if (IsRecordable(frame))
+                        TakeFrame(frame);
+                }
+                if (_recording)
                     StopRecording();
             });
 }
@@ -383,28 +416,32 @@ void ClipCapture::OnNewFrame(DeviceFrame frame)
             [this, &frame]
             {
                 _latestFrameTime = CaptureTime(frame);
+                _sinceFrame.start();
                 Hv::Interface::BufferInterface* buffer = GetBuffer();
                 if (!_recording || buffer == nullptr || buffer->GetFramesCount() == 0)
                     return;
                 const DeviceFrame first = buffer->GetFirstFrame();
-                if (!IsRecordable(first))
-                    return;
-                const quint64 time = CaptureTime(first);
-                if (_stopTime != 0 && time > _stopTime)
-                    StopRecording();
-                else
-                {
-                    if (_previousFrameTime != 0 &&
-                        qint64(time) - qint64(_previousFrameTime) > qint64(_segmentGap))
-                        _recorder->StartNewSegment();
-                    RecordFrame(first);
-                }
-                _previousFrameTime = time;
-                _bytes += first.Size;
-                // The frame that passes the limit is in the old file; the next goes to a new one.
-                if (_fileOpen && _bytes > _byteLimit)
-                    ResetRecording();
+                if (IsRecordable(first))
+                    TakeFrame(first);
             });
+}
+
+void ClipCapture::TakeFrame(const DeviceFrame& frame)
+{
+    const quint64 time = CaptureTime(frame);
+    if (_stopTime != 0 && time > _stopTime)
+        StopRecording();
+    else
+    {
+        if (_previousFrameTime != 0 && qint64(time) - qint64(_previousFrameTime) > qint64(_segmentGap))
+            _recorder->StartNewSegment();
+        RecordFrame(frame);
+    }
+    _previousFrameTime = time;
+    _bytes += frame.Size;
+    // The frame that passes the limit is in the old file; the next goes to a new one.
+    if (_fileOpen && _bytes > _byteLimit)
+        ResetRecording();
 }
 
 void ClipCapture::OnParametersChanged(Bucket parameters)

@@ -9,6 +9,7 @@
 #include "setting/VideoFileParameters.h"
 #include "setting/VideoProcessorSettings.h"
 
+#include <QElapsedTimer>
 #include <QRecursiveMutex>
 #include <QString>
 
@@ -36,14 +37,14 @@ namespace Hv::Module::Processor::Video
 //
 // Statuses: Idle (8, no file), Ready (9, file open, nothing recorded), Running
 // (10), NewFile (11, an instant: the recording goes on in a new file), Stopping
-// (12, the window after a stop: it ends with the first frame captured after it,
-// or "TimeSpacing" after the stop by the clock, whichever comes first). Errors
-// met in the slots (a full disk, a folder removed under the file, a refused
-// frame, a failed new file) are traced on "throw" and emitted once as
-// ErrorOccurred; that file is finished and the status goes to Idle. A write
-// failure's text names the file (or folder) and the system's reason. The base
-// and day folders are made anew for every file, so recording works again as
-// soon as the place can be written.
+// (12, the window after a stop: it ends with the first frame captured after it;
+// only a camera fallen silent lets the clock end it, and then every frame of the
+// window still buffered is written first). Errors met in the slots (a full disk,
+// a folder removed under the file, a refused frame, a failed new file) are traced
+// on "throw" and emitted once as ErrorOccurred; that file is finished and the
+// status goes to Idle. A write failure's text names the file (or folder) and the
+// system's reason. The base and day folders are made anew for every file, so
+// recording works again as soon as the place can be written.
 class CLIPCAPTURE_EXPORT ClipCapture : public Hv::Interface::ProcessorInterface
 {
     Q_OBJECT
@@ -120,7 +121,12 @@ private:
     // The camera geometry as reported, not through the settings' clamped views.
     int RawValue(const QString& key, int fallback) const;
     int SegmentGap() const;
-    // The clock's end of the window after stop number `stop`.
+    // One buffered frame in the trigger path: written, or the end of the window.
+    void TakeFrame(const Hv::Entity::DeviceFrame& frame);
+    // How long without a frame signal (ms) means the camera has stopped.
+    int SilenceLimit() const;
+    // The clock's look at the window after stop number `stop`: it ends it only
+    // when the camera has been silent for SilenceLimit.
     void OnStopWindowEnded(quint64 stop);
     // Runs a slot's work under the lock; an error is traced, ends the file and
     // is emitted once as ErrorOccurred.
@@ -144,6 +150,8 @@ private:
     quint64 _stopTime = 0;
     // Counts the stops while recording: a window's timer acts only for the latest.
     quint64 _stops = 0;
+    // Since the latest frame signal (or the latest stop, if later).
+    QElapsedTimer _sinceFrame;
     quint64 _resumeTime = 0;
     qint64 _bytes = 0;
     qint64 _byteLimit = ByteLimit;

@@ -18,10 +18,12 @@
 #include <QObject>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include <gst/pbutils/pbutils.h>
 
+#include <functional>
 #include <memory>
 
 namespace Clip
@@ -240,6 +242,60 @@ public:
 private:
     QThread _storeThread;
     QThread _clipThread;
+};
+
+// A camera in real time, 25 frames a second: every 40 ms the test thread's event
+// loop queues the next frame to the buffer, its capture time 40 ms after the one
+// before, the first at `first`.
+class PacedCamera
+{
+public:
+    static constexpr quint64 Step = 40000;
+
+    PacedCamera(Rig& rig, quint64 first) : _rig(rig), _next(first)
+    {
+        _timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&_timer, &QTimer::timeout, [this] { SendNext(); });
+    }
+
+    void Start() { _timer.start(int(Step / 1000)); }
+
+    // Before the frame captured at `time` is sent, the buffer's thread stalls for
+    // the given time, as on a busy machine: that frame and the following ones
+    // reach the recorder late.
+    void HoldBefore(quint64 time, int milliseconds)
+    {
+        _holdAt = time;
+        _hold = milliseconds;
+    }
+
+    // Capture times of the frames sent, in order.
+    QList<quint64> sent;
+    // Called right after each frame is sent, with its capture time.
+    std::function<void(quint64)> onSent;
+
+private:
+    void SendNext()
+    {
+        if (_hold > 0 && _next >= _holdAt)
+        {
+            const unsigned long hold = static_cast<unsigned long>(_hold);
+            _hold = 0;
+            QMetaObject::invokeMethod(
+                _rig.store, [hold] { QThread::msleep(hold); }, Qt::QueuedConnection);
+        }
+        _rig.Send(_next, sent.size());
+        sent.append(_next);
+        _next += Step;
+        if (onSent)
+            onSent(sent.last());
+    }
+
+    Rig& _rig;
+    quint64 _next;
+    quint64 _holdAt = 0;
+    int _hold = 0;
+    QTimer _timer;
 };
 
 inline void PrepareTests()

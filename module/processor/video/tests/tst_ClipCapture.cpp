@@ -138,6 +138,44 @@ private slots:
         QCOMPARE(rig.Files().size(), 1);
     }
 
+    void silentCameraWithFramesBuffered_data()
+    {
+        QTest::addColumn<QList<quint64>>("buffered");
+        QTest::addColumn<QList<quint64>>("written");
+        const quint64 stop = T0 + 80000 + 300000;
+        QTest::newRow("up to the stop time")
+            << QList<quint64>{T0 + 120000, stop} << QList<quint64>{T0 + 40000, T0 + 80000, T0 + 120000, stop};
+        QTest::newRow("and one later") << QList<quint64>{T0 + 120000, stop, stop + 1}
+                                       << QList<quint64>{T0 + 40000, T0 + 80000, T0 + 120000, stop};
+    }
+
+    // The camera falls silent while frames of the window are in the buffer but
+    // their signals have not reached the recorder: the clock ends the window,
+    // and they are written first, up to the stop time.
+    void silentCameraWithFramesBuffered()
+    {
+        QFETCH(QList<quint64>, buffered);
+        QFETCH(QList<quint64>, written);
+        Rig rig(100, 25, QStringLiteral("300000"));
+        rig.clip->Start(Command());
+        rig.clip->Resume(Command(qint64(T0)));
+        rig.Feed({T0 + 40000, T0 + 80000});
+        rig.clip->Stop(Command());
+        auto* store = rig.store;
+        QMetaObject::invokeMethod(
+            store, [store] { store->blockSignals(true); }, Qt::BlockingQueuedConnection);
+        rig.Feed(buffered);
+        QCOMPARE(rig.store->GetFramesCount(), buffered.size());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.clip->GetStatus(), ModuleStatus::Idle, 20000);
+        QMetaObject::invokeMethod(
+            store, [store] { store->blockSignals(false); }, Qt::BlockingQueuedConnection);
+        const File file = ReadFile(rig.Files().value(0));
+        QVERIFY(file.Complete);
+        QCOMPARE(file.Times, written);
+        // Taken as the frame signals take them: the gap before the last starts a segment.
+        QCOMPARE(file.Segments.size(), 2);
+    }
+
     void stopWhileReadyFinishesAtOnce()
     {
         Rig rig;

@@ -490,6 +490,81 @@ private slots:
         else
             QVERIFY(file.Times.size() < Frames);
     }
+
+    void postRollInRealTime_data()
+    {
+        QTest::addColumn<int>("hold");
+        QTest::newRow("no hold-up") << 0;
+        QTest::newRow("400 ms hold-up before the recorder") << 400;
+    }
+
+    // Frames in real time, 25 a second, and a window of 1 s after each stop:
+    // every file holds each frame captured up to its stop time, also when the
+    // path to the recorder stalls near the window's end.
+    void postRollInRealTime()
+    {
+        QFETCH(int, hold);
+        constexpr quint64 Spacing = 1000000;
+        constexpr quint64 Step = PacedCamera::Step;
+        constexpr int Attempts = 8;
+        Rig rig(100, 25, QString::number(Spacing));
+        PacedCamera camera(rig, T0 + Step);
+        quint64 resume = T0;
+        rig.clip->Start(Command());
+        rig.clip->Resume(Command(qint64(resume)));
+        camera.Start();
+        for (int attempt = 0; attempt < Attempts; ++attempt)
+        {
+            const QString path = rig.clip->GetParameters().GetString(QStringLiteral("Path"));
+            // The stop comes right after a frame has been handed to the recorder, as
+            // the end of a motion seen on that frame does: the window runs from it.
+            const int stopAfter = camera.sent.size() + 10;
+            quint64 stop = 0;
+            camera.onSent = [&](quint64 time)
+            {
+                if (camera.sent.size() != stopAfter)
+                    return;
+                rig.Flush();
+                rig.clip->Stop(Command());
+                stop = time + Spacing;
+                if (hold > 0)
+                    camera.HoldBefore(stop - 6 * Step, hold);
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(stop != 0, 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(rig.clip->GetStatus(), ModuleStatus::Idle, 30000);
+
+            // The window before the resume, what came after it, the window after the stop.
+            QList<quint64> expected;
+            for (quint64 time = T0 + Step; time <= stop; time += Step)
+                if (qint64(resume) - qint64(time) < qint64(Spacing))
+                    expected.append(time);
+            const File file = ReadFile(path);
+            QVERIFY2(file.Complete, qPrintable(path));
+            const auto postRoll = [stop](const QList<quint64>& times)
+            {
+                return std::count_if(times.cbegin(), times.cend(),
+                                     [stop](quint64 time) { return time + Spacing > stop; });
+            };
+            QVERIFY2(file.Times == expected,
+                     qPrintable(QStringLiteral("stop %1: %2 of the %3 frames of the window after it kept, "
+                                               "%4 of %5 in all")
+                                    .arg(attempt)
+                                    .arg(postRoll(file.Times))
+                                    .arg(postRoll(expected))
+                                    .arg(file.Times.size())
+                                    .arg(expected.size())));
+
+            if (attempt + 1 == Attempts)
+                break;
+            // The next recording, once the buffer holds a whole window before its trigger.
+            const int idle = camera.sent.size();
+            QTRY_VERIFY_WITH_TIMEOUT(camera.sent.size() >= idle + 30, 30000);
+            rig.Flush();
+            resume = camera.sent.last();
+            rig.clip->Start(Command());
+            rig.clip->Resume(Command(qint64(resume)));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(ClipCaptureTroubleTest)
