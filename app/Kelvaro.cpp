@@ -58,6 +58,8 @@ void Kelvaro::ConnectController(Hv::Controller::GenericController* controller)
 {
     SetController(controller);
     _controller = controller;
+    // Before the controller starts: its first statuses already in the operator's language.
+    LoadSavedLanguage();
 
     struct Row
     {

@@ -10,7 +10,7 @@
     </message>
     <message>
         <location filename="../widget/GeneralViewStatusStrip.cpp" line="51"/>
-        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="254"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="278"/>
         <source>Offline</source>
         <translation>Аўтаномна</translation>
     </message>
@@ -45,6 +45,7 @@
         <translation>Запуск праграмы</translation>
     </message>
     <message>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="120"/>
         <location filename="../widget/GeneralViewStatusStrip.cpp" line="95"/>
         <source>Ready</source>
         <translation>Гатова</translation>
@@ -403,7 +404,7 @@ Timeout: %5</source>
     </message>
     <message>
         <location filename="../widget/GeneralView.ui" line="1024"/>
-        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="252"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="276"/>
         <source>Measurement</source>
         <translation>Вымярэнне</translation>
     </message>
@@ -513,12 +514,12 @@ Timeout: %5</source>
         <translation>Не адкалібравана</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="2060"/>
+        <location filename="../widget/GeneralView.ui" line="2063"/>
         <source>Calibration required to measure the distance</source>
         <translation>Для вымярэння адлегласці патрэбна каліброўка</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralView.ui" line="2080"/>
+        <location filename="../widget/GeneralView.ui" line="2083"/>
         <source>Language</source>
         <translation>Мова</translation>
     </message>
@@ -584,6 +585,12 @@ Timeout: %5</source>
         <location filename="../core/controller/section/ListeningSection.cpp" line="110"/>
         <source>Missing arrival</source>
         <translation>Прапушчана прыбыццё</translation>
+    </message>
+    <message>
+        <location filename="../core/controller/section/ListeningSection.cpp" line="138"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="283"/>
+        <source>No Corvisk is found on network</source>
+        <translation>У сетцы не знойдзена ніводнага Corvisk</translation>
     </message>
 </context>
 <context>
@@ -654,7 +661,7 @@ Timeout: %5</source>
 <context>
     <name>Hv::Widget::VideoFrameWidget</name>
     <message>
-        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="256"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="280"/>
         <location filename="../widget/VideoFrameWidget.cpp" line="249"/>
         <source>Context menu</source>
         <translation>Кантэкстнае меню</translation>
@@ -668,78 +675,80 @@ Timeout: %5</source>
 <context>
     <name>Kelvaro</name>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="173"/>
+        <location filename="../app/Kelvaro.cpp" line="175"/>
         <source>Calibration</source>
         <translation>Каліброўка</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="174"/>
+        <location filename="../app/Kelvaro.cpp" line="176"/>
         <source>Measurement</source>
         <translation>Вымярэнне</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="229"/>
+        <location filename="../app/Kelvaro.cpp" line="231"/>
         <source>No distance can be measured at this point.</source>
         <translation>У гэтым месцы нельга вымераць адлегласць.</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="260"/>
+        <location filename="../app/Kelvaro.cpp" line="262"/>
         <source>Calibrating</source>
         <translation>Каліброўка...</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="263"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="633"/>
+        <location filename="../app/Kelvaro.cpp" line="265"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="713"/>
         <source>Not calibrated</source>
         <translation>Не адкалібравана</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="264"/>
+        <location filename="../app/Kelvaro.cpp" line="266"/>
         <source>Calibration required to measure the distance.</source>
         <translation>Каб вымяраць адлегласць, патрэбна каліброўка.</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="267"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="632"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="692"/>
+        <location filename="../app/Kelvaro.cpp" line="269"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="712"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="772"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="920"/>
         <source>Calibrated</source>
         <translation>Адкалібравана</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="269"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="637"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="694"/>
+        <location filename="../app/Kelvaro.cpp" line="271"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="717"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="774"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="933"/>
         <source>Move on the image to measure the distance. Click to send the distance to the scoreboard.</source>
         <translation>Вядзіце па выяве, каб вымераць адлегласць. Пстрыкніце, каб адправіць адлегласць на табло.</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="298"/>
+        <location filename="../app/Kelvaro.cpp" line="300"/>
         <source>Application is calibrated. Do you want to recalibrate.</source>
         <translation>Праграма адкалібравана. Адкалібраваць нанова?</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="367"/>
+        <location filename="../app/Kelvaro.cpp" line="369"/>
         <source>Stop sending take-off result to the scoreboard</source>
         <translation>Спыніць адпраўку выніку на табло</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="368"/>
+        <location filename="../app/Kelvaro.cpp" line="370"/>
         <source>Send take-off result to the scoreboard</source>
         <translation>Адпраўляць вынік адштурхоўвання на табло</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="448"/>
+        <location filename="../app/Kelvaro.cpp" line="450"/>
         <source>Threshold: %1%</source>
         <translation>Парог: %1%</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="449"/>
-        <location filename="../app/Kelvaro.cpp" line="459"/>
+        <location filename="../app/Kelvaro.cpp" line="451"/>
+        <location filename="../app/Kelvaro.cpp" line="461"/>
         <source>Sensitivity: %1%, %2%</source>
         <translation>Адчувальнасць: %1%, %2%</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="458"/>
+        <location filename="../app/Kelvaro.cpp" line="460"/>
         <source>Amount: %1%</source>
         <translation>Доля: %1%</translation>
     </message>
@@ -966,6 +975,11 @@ in object </source>
 
 у аб&apos;екце </translation>
     </message>
+    <message>
+        <location filename="../core/interface/GigeVisionCameraDeviceInterface.cpp" line="76"/>
+        <source>camera</source>
+        <translation>камера</translation>
+    </message>
 </context>
 <context>
     <name>StatusBar</name>
@@ -976,7 +990,7 @@ in object </source>
     </message>
     <message>
         <location filename="../widget/StatusBar.ui" line="35"/>
-        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="253"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="277"/>
         <source>Application mode</source>
         <translation>Рэжым праграмы</translation>
     </message>
@@ -1015,7 +1029,7 @@ in object </source>
     </message>
     <message>
         <location filename="../widget/VideoFileDialog.ui" line="40"/>
-        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="255"/>
+        <location filename="../widget/tests/tst_WindowLanguages.cpp" line="279"/>
         <source>Select file to view details</source>
         <translation>Выберыце файл, каб убачыць звесткі</translation>
     </message>

@@ -23,6 +23,7 @@ GeneralView::GeneralView(QWidget* parent) : QMainWindow(parent)
     _statusBar = new Ui::StatusBar();
     _ui->setupUi(this);
     _ui->DistanceMeasurementTabs->setCurrentIndex(0);
+    ShowHint(_ui->CalibrationDataLabel->text());
 
     _statusTicks = 0;
     _framesShown = 0;
@@ -193,6 +194,13 @@ void GeneralView::SetApplicationDescription(QString description)
 
 void GeneralView::UpdateLayout() {}
 
+void GeneralView::ShowHint(const QString& text)
+{
+    // The bar's hint wraps on a narrow window rather than widen it; the tool tip holds it whole.
+    _ui->CalibrationDataLabel->setText(text);
+    _ui->CalibrationDataLabel->setToolTip(text);
+}
+
 // ---------------------------------------------------------------- hooks
 
 void GeneralView::OnNewMotionStatus(Hv::Entity::MotionStatusFrame) {}
@@ -318,6 +326,7 @@ void GeneralView::changeEvent(QEvent* event)
     else if (event->type() == QEvent::LanguageChange)
     {
         _ui->retranslateUi(this);
+        ShowHint(_ui->CalibrationDataLabel->text());
         _statusBar->retranslateUi(_statusHost);
         ShowLanguageFlag();
         if (_controller)

@@ -315,6 +315,9 @@ protected:
     // The about page: languages, storage folder, support line and module versions.
     void FillAboutPage();
     void FillLanguages();
+    // Loads the language the settings files name, before the controller has read them
+    // itself: its start-up statuses then show in that language.
+    void LoadSavedLanguage();
     void LoadLanguage(QString language);
     void switchTranslator(QTranslator& translator, QString const& file);
     void FillDirectory();
@@ -341,6 +344,7 @@ private:
     void EnterOnlineMode();
     void EnterOfflineMode();
     QString ApplicationStatusText(Hv::Enum::ApplicationStatus status);
+    void ShowHint(const QString& text);
     static QString ExistingFolderOf(const QString& path);
     void UpdatePlaybackControls();
     // A seek by index relative to the slider's value.

@@ -243,3 +243,16 @@ void GeneralView::FillSupportLink()
                                         .arg(address, QString::fromLatin1(QUrl::toPercentEncoding(subject))));
     _ui->SupportEmailLabel->setOpenExternalLinks(true);
 }
+
+void GeneralView::LoadSavedLanguage()
+{
+    // The same files the controller reads at its start.
+    Hv::Entity::Bucket settings;
+    settings.Deserialize();
+    if (!settings.IsCategoryExist(QStringLiteral("Application")))
+        return;
+    const QString saved =
+        settings.GetCategory(QStringLiteral("Application")).GetString(QStringLiteral("Language"), QString());
+    if (!saved.isEmpty())
+        LoadLanguage(saved);
+}

@@ -232,7 +232,7 @@ void GeneralView::SetText(GeneralViewControls control, QString text)
         _ui->CalibratioStatusLabel->setText(text);
         return;
     case GeneralViewControls::CalibrationDataLabel:
-        _ui->CalibrationDataLabel->setText(text);
+        ShowHint(text);
         return;
     case GeneralViewControls::ControllMasterNameButton:
         _statusBar->ControllMasterNameButton->setText(text);

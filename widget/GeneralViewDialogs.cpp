@@ -55,7 +55,7 @@ void GeneralView::OnModuleSelectionRequired(Hv::Exception::SelectionHandler sele
 {
     QString label = selection.Code == 5200 ? tr("Select one of detected") : tr("No text is available");
     if (!selection.Subject.isEmpty())
-        label += QStringLiteral(" ") + selection.Subject;
+        label += QStringLiteral(" ") + QObject::tr(selection.Subject.toUtf8().constData());
     const QString first = selection.Options.isEmpty() ? QString() : selection.Options.first();
 
     QInputDialog dialog;

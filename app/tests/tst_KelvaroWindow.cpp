@@ -23,15 +23,19 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QtTest>
 
 #include <memory>
@@ -109,7 +113,14 @@ struct StartedWindow
         const QWidget* tab = Find<QWidget>("RecordingTab");
         const QLabel* status = Find<QLabel>("StatusLabel");
         return tab && status &&
-               QTest::qWaitFor([&] { return tab->isEnabled() && status->text() == QStringLiteral("Ready"); }, Patience);
+               QTest::qWaitFor(
+                   [&]
+                   {
+                       // In whatever language the settings chose.
+                       return tab->isEnabled() &&
+                              status->text() == QCoreApplication::translate("GeneralView", "Ready");
+                   },
+                   Patience);
     }
     template <typename T> T* Find(const char* name) const { return window->findChild<T*>(QLatin1String(name)); }
     // Calibrates through the window, as the operator's four clicks on the live view do.
@@ -132,6 +143,62 @@ struct StartedWindow
     Test::RunningController<Test::ScriptedAppController> running;
     std::unique_ptr<ExposedKelvaro> window = std::make_unique<ExposedKelvaro>();
 };
+
+// The window's space on a 1366 x 768 screen, common on officials' laptops: the full
+// width, and the height less a 32 px title bar and a 40 px task bar.
+const QSize SmallScreen(1366, 768 - 32 - 40);
+
+// The controls the operator works with, and what shows them a value.
+bool IsControl(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+           qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSlider*>(widget) ||
+           qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QProgressBar*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QLabel*>(widget);
+}
+
+// The shown controls of the window that lie outside its area of that size, and those
+// squeezed to nothing; a control in a scroll area needs only to lie within what can be
+// scrolled to, and the scroll area in the window.
+QStringList Unreachable(QWidget* window, const QSize& area)
+{
+    QStringList unreachable;
+    const QRect inside(QPoint(0, 0), area);
+    for (QWidget* widget : window->findChildren<QWidget*>())
+    {
+        // A spin box's or combo box's own line edit goes with its box.
+        if (widget->window() != window || !widget->isVisible() || !IsControl(widget) ||
+            qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) ||
+            qobject_cast<QComboBox*>(widget->parentWidget()))
+            continue;
+        const QScrollArea* scroll = nullptr;
+        for (QWidget* up = widget->parentWidget(); up && up != window && !scroll; up = up->parentWidget())
+        {
+            auto* candidate = qobject_cast<QScrollArea*>(up);
+            if (candidate && candidate->widget() && candidate->widget()->isAncestorOf(widget))
+                scroll = candidate;
+        }
+        const QRect own(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        bool reachable = !own.isEmpty();
+        if (scroll)
+        {
+            const QRect content(widget->mapTo(scroll->widget(), QPoint(0, 0)), widget->size());
+            const QRect viewport(scroll->viewport()->mapTo(window, QPoint(0, 0)), scroll->viewport()->size());
+            reachable = reachable && scroll->widget()->rect().contains(content) && inside.contains(viewport);
+        }
+        else
+            reachable = reachable && inside.contains(own);
+        if (!reachable)
+            unreachable << QStringLiteral("%1 %2 at %3,%4 %5x%6")
+                               .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName())
+                               .arg(own.x())
+                               .arg(own.y())
+                               .arg(own.width())
+                               .arg(own.height());
+    }
+    return unreachable;
+}
 
 // A reference line straight down at x 100 and a scale line that crosses it at row 500:
 // a click on row 1000 measures -100, one on row 500 has no distance.
@@ -197,6 +264,9 @@ private slots:
     void aFreshInstallShowsTheRecordingsFolder();
     void aClickWithoutDistanceSendsNothing();
     void sendingButtonsFollowALostPort();
+    void everyControlOnASmallScreen_data();
+    void everyControlOnASmallScreen();
+    void startUpStatusesInTheSavedLanguage();
 
 private:
     template <typename T> T* Find(const char* name) const { return _window->findChild<T*>(QLatin1String(name)); }
@@ -207,6 +277,16 @@ private:
             return QColor();
         const QImage image = pixmap.toImage();
         return image.pixelColor(image.width() / 2, image.height() / 2);
+    }
+
+    // A window follows the language of its own settings: the fixture's would load its
+    // English over the language of the window under test.
+    void DropFixtureWindow()
+    {
+        delete _window;
+        _window = nullptr;
+        delete _controller;
+        _controller = nullptr;
     }
 
     Test::AppController* _controller = nullptr;
@@ -811,6 +891,96 @@ void tst_KelvaroWindow::sendingButtonsFollowALostPort()
     QVERIFY2(report.contains(pair.link), qPrintable(report));
 
     qunsetenv(Hv::Module::Processor::Communication::SerialLink::PortEnvironmentVariable);
+}
+
+void tst_KelvaroWindow::everyControlOnASmallScreen_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const char* language : {"be", "en", "es", "fr", "nl", "ru"})
+        QTest::newRow(language) << QString::fromLatin1(language);
+}
+
+void tst_KelvaroWindow::everyControlOnASmallScreen()
+{
+    QFETCH(QString, language);
+    DropFixtureWindow();
+
+    StartedWindow started(new Test::ScriptedAppController());
+    Hv::Entity::Bucket settings;
+    settings.AddCategory(QStringLiteral("Application")).Add(QStringLiteral("Language"), language);
+    QVERIFY(Test::WriteUserSettings(settings));
+    QVERIFY(started.Start());
+    ExposedKelvaro* window = started.window.get();
+    // Online: the clock shows the date and time, the longest it gets.
+    auto* clock = started.Find<QLabel>("Time");
+    QTRY_VERIFY_WITH_TIMEOUT(clock->text() != QStringLiteral("00/00/0000 00:00"), Patience);
+    const QSize before = window->minimumSizeHint().expandedTo(window->minimumSize());
+
+    // Calibrated: the information bar shows its longest hint.
+    started.Calibrate(CrossedLines);
+    QTRY_COMPARE_WITH_TIMEOUT(started.Find<QLabel>("CalibratioStatusLabel")->text(),
+                              QCoreApplication::translate("Kelvaro", "Calibrated"), Patience);
+    const QSize after = window->minimumSizeHint().expandedTo(window->minimumSize());
+    qInfo("%s: smallest window %dx%d not calibrated, %dx%d calibrated", qPrintable(language), before.width(),
+          before.height(), after.width(), after.height());
+    for (const QSize& minimum : {before, after})
+    {
+        QVERIFY2(minimum.width() <= SmallScreen.width(), qPrintable(QString::number(minimum.width())));
+        QVERIFY2(minimum.height() <= SmallScreen.height(), qPrintable(QString::number(minimum.height())));
+    }
+
+    // The hint gives way, and its whole text is in its tool tip.
+    auto* hint = started.Find<QLabel>("CalibrationDataLabel");
+    QCOMPARE(hint->toolTip(),
+             QCoreApplication::translate(
+                 "Kelvaro", "Move on the image to measure the distance. Click to send the distance to the scoreboard."));
+
+    // On the small screen every control of every page can be reached.
+    window->showNormal();
+    window->resize(SmallScreen);
+    QTRY_COMPARE(window->size(), SmallScreen.expandedTo(window->minimumSize()));
+    auto* tabs = started.Find<QTabWidget>("DistanceMeasurementTabs");
+    for (int page = 0; page < tabs->count(); ++page)
+    {
+        tabs->setCurrentIndex(page);
+        QTRY_VERIFY(tabs->currentWidget()->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QStringList unreachable = Unreachable(window, SmallScreen);
+        QVERIFY2(unreachable.isEmpty(), qPrintable(tabs->tabText(page) + QStringLiteral(": ") +
+                                                   unreachable.join(QStringLiteral("; "))));
+    }
+}
+
+void tst_KelvaroWindow::startUpStatusesInTheSavedLanguage()
+{
+    DropFixtureWindow();
+    Hv::Entity::Bucket settings;
+    settings.AddCategory(QStringLiteral("Application")).Add(QStringLiteral("Language"), QStringLiteral("ru"));
+    QVERIFY(Test::WriteUserSettings(settings));
+
+    // The window and controller as the program makes and wires them.
+    auto* controller = new Test::ScriptedAppController();
+    Test::RunningController<Test::ScriptedAppController> running(controller);
+    auto window = std::make_unique<ExposedKelvaro>();
+    window->ConnectController(controller);
+    window->ConfigureView();
+    window->show();
+    auto* status = window->findChild<QLabel*>(QStringLiteral("StatusLabel"));
+    QStringList shown;
+    connect(controller, &Hv::Controller::GenericController::ApplicationStatusChanged, window.get(),
+            [&] { shown << status->text(); });
+    QVERIFY(running.Start());
+    QTRY_VERIFY_WITH_TIMEOUT(shown.contains(QString::fromUtf8("Готово")), Patience);
+    window.reset();
+    running.Close();
+
+    const QStringList startUp = {QString::fromUtf8("Проверка окружения"), QString::fromUtf8("Создание модулей"),
+                                 QString::fromUtf8("Инициализация окружения"),
+                                 QString::fromUtf8("Запуск программы")};
+    QVERIFY2(!shown.isEmpty(), "no status shown");
+    QCOMPARE(shown.first(), startUp.first());
+    for (const QString& text : startUp)
+        QVERIFY2(shown.contains(text), qPrintable(shown.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(tst_KelvaroWindow)

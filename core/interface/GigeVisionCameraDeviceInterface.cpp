@@ -71,7 +71,11 @@ IpDevice GigeVisionCameraDeviceInterface::SelectCamera()
         const QStringList sources = GetSources();
         const QString master = GetMaster();
         if (master.isEmpty())
-            throw SelectionHandler(5200, QStringLiteral("camera"), QString(QLatin1String("")), sources);
+        {
+            // The subject stays English here; the window translates it when it asks.
+            throw SelectionHandler(5200, QString::fromLatin1(QT_TRANSLATE_NOOP("QObject", "camera")),
+                                   QString(QLatin1String("")), sources);
+        }
         if (!sources.contains(master, Qt::CaseSensitive))
             throw ErrorHandler(this, 5204, master, true);
         for (const IpDevice& device : devices)

@@ -66,11 +66,55 @@ def belarus():
     save(image, "flags/be")
 
 
+def union_jack():
+    # The Union Flag at 3:2: blue field, white saltire, the red saltire counterchanged
+    # (in each arm beside the centre line, on the side that turns the arms like a
+    # pinwheel), and the red cross with its white border. Worked out per pixel at ten
+    # times the size and averaged down, so the thin red diagonals still show.
+    width, height, scale = 24, 16, 10
+    big = Image.new("RGB", (width * scale, height * scale))
+    pixels = big.load()
+    blue, white, red = (1, 33, 105), (255, 255, 255), (200, 16, 46)
+    w, h = float(width * scale), float(height * scale)
+    unit = h / 30.0  # the flag's construction unit: the height is thirty of them
+    length = (w * w + h * h) ** 0.5
+    for row in range(height * scale):
+        for column in range(width * scale):
+            x, y = column + 0.5 - w / 2, row + 0.5 - h / 2
+            # Signed distances to the diagonal through the top-left corner (positive above
+            # it) and to the one through the bottom-left corner (positive below it).
+            down = (x * h - y * w) / length
+            up = (x * h + y * w) / length
+            colour = blue
+            if abs(down) < 3 * unit or abs(up) < 3 * unit:
+                colour = white
+            if x < 0 and y < 0:
+                stripe = -2 * unit < down < 0
+            elif x > 0 and y > 0:
+                stripe = 0 < down < 2 * unit
+            elif x > 0 and y < 0:
+                stripe = -2 * unit < up < 0
+            else:
+                stripe = 0 < up < 2 * unit
+            if stripe:
+                colour = red
+            # The cross on whole pixels, so that it stays sharp: four red, one white each side.
+            if abs(x) < 3 * scale or abs(y) < 3 * scale:
+                colour = white
+            if abs(x) < 2 * scale or abs(y) < 2 * scale:
+                colour = red
+            pixels[column, row] = colour
+    image = big.resize((width, height), Image.BOX).convert("RGBA")
+    ImageDraw.Draw(image).rectangle((0, 0, width - 1, height - 1), outline=(90, 90, 90, 255))
+    save(image, "flags/en")
+
+
 def flags():
-    # Three bands each, horizontal or vertical, in the countries' colours; Belarus has a drawing of its own.
+    # Three bands each, horizontal or vertical, in the countries' colours; Belarus and
+    # the Union Flag have drawings of their own.
     belarus()
+    union_jack()
     bands = {
-        "en": ("h", [(1, 33, 105), (255, 255, 255), (200, 16, 46)]),
         "es": ("h", [(170, 21, 27), (241, 191, 0), (170, 21, 27)]),
         "fr": ("v", [(0, 35, 149), (255, 255, 255), (237, 41, 57)]),
         "nl": ("h", [(174, 28, 40), (255, 255, 255), (33, 70, 139)]),
@@ -84,9 +128,6 @@ def flags():
             else:
                 top = i * 16 // 3
                 draw.rectangle((0, top, 23, (i + 1) * 16 // 3 - 1), fill=colour + (255,))
-        if code == "en":
-            draw.line((0, 0, 23, 15), fill=(255, 255, 255, 255), width=2)
-            draw.line((0, 15, 23, 0), fill=(255, 255, 255, 255), width=2)
         draw.rectangle((0, 0, 23, 15), outline=(90, 90, 90, 255))
         save(image, "flags/" + code)
 

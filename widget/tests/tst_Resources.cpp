@@ -148,8 +148,14 @@ void tst_Resources::FlagsShowTheirCountriesColours_data()
                        {{1, 1}, white},
                        {{2, 2}, QColor(200, 49, 62)},
                        {{4, 13}, white}};
-    QTest::newRow("en") << "en"
-                        << FlagSamples{{{12, 2}, QColor(1, 33, 105)}, {{12, 13}, QColor(200, 16, 46)}};
+    // The Union Flag: the red cross meets in the middle, its white border beside it, the
+    // blue field in each quarter's corner next to the cross.
+    const QColor unionBlue(1, 33, 105), unionRed(200, 16, 46);
+    QTest::newRow("en: red cross, white border, blue quarters")
+        << "en"
+        << FlagSamples{{{12, 8}, unionRed}, {{12, 2}, unionRed}, {{4, 7}, unionRed},
+                       {{9, 2}, white},     {{5, 5}, white},     {{7, 1}, unionBlue},
+                       {{16, 1}, unionBlue}, {{1, 11}, unionBlue}, {{16, 14}, unionBlue}};
     QTest::newRow("es") << "es"
                         << FlagSamples{{{12, 2}, QColor(170, 21, 27)}, {{12, 8}, QColor(241, 191, 0)}};
     QTest::newRow("fr") << "fr"

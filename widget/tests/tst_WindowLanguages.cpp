@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -204,7 +205,7 @@ void tst_WindowLanguages::EveryLanguageTranslatesEachContext_data()
 {
     QTest::addColumn<QString>("code");
     // GeneralViewClass, StatusBar, GeneralView, VideoFileDialog, frame view, the error table, Qt's own
-    // button.
+    // button, the listening section, and the camera chooser's label with its subject.
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("be") << "be"
@@ -213,34 +214,45 @@ void tst_WindowLanguages::EveryLanguageTranslatesEachContext_data()
                                         QString::fromUtf8("Выберыце файл, каб убачыць звесткі"),
                                         QString::fromUtf8("Кантэкстнае меню"),
                                         QString::fromUtf8("Камеры не выяўлены"),
-                                        QString::fromUtf8("Паўтарыць")});
+                                        QString::fromUtf8("Паўтарыць"),
+                                        QString::fromUtf8("У сетцы не знойдзена ніводнага Corvisk"),
+                                        QString::fromUtf8("Выберыце з выяўленых: камера")});
     QTest::newRow("en") << "en"
                         << QStringList({"Measurement", "Application mode", "Offline",
                                         "Select file to view details", "Context menu", "No cameras detected",
-                                        "Retry"});
+                                        "Retry", "No Corvisk is found on network",
+                                        "Select one of detected camera"});
     QTest::newRow("es") << "es"
                         << QStringList({QString::fromUtf8("Medición"),
                                         QString::fromUtf8("Modo de la aplicación"),
                                         QString::fromUtf8("Sin conexión"),
                                         QString::fromUtf8("Seleccione un archivo para ver los detalles"),
                                         QString::fromUtf8("Menú contextual"),
-                                        QString::fromUtf8("No se han detectado cámaras"), "Reintentar"});
+                                        QString::fromUtf8("No se han detectado cámaras"), "Reintentar",
+                                        QString::fromUtf8("No se ha encontrado ningún Corvisk en la red"),
+                                        QString::fromUtf8("Seleccione uno de los detectados: cámara")});
     QTest::newRow("fr") << "fr"
                         << QStringList({"Mesure", "Mode de l'application", "Hors ligne",
                                         QString::fromUtf8("Choisissez un fichier pour voir les détails"),
                                         "Menu contextuel", QString::fromUtf8("Aucune caméra détectée"),
-                                        QString::fromUtf8("Réessayer")});
+                                        QString::fromUtf8("Réessayer"),
+                                        QString::fromUtf8("Aucun Corvisk n'a été trouvé sur le réseau"),
+                                        QString::fromUtf8("Choisissez parmi les appareils détectés : caméra")});
     QTest::newRow("nl") << "nl"
                         << QStringList({"Meting", "Toepassingsmodus", "Offline",
                                         "Kies een bestand om de details te zien", "Contextmenu",
-                                        QString::fromUtf8("Geen camera's gevonden"), "Opnieuw proberen"});
+                                        QString::fromUtf8("Geen camera's gevonden"), "Opnieuw proberen",
+                                        "Er is geen Corvisk op het netwerk gevonden",
+                                        "Kies een van de gevonden: camera"});
     QTest::newRow("ru") << "ru"
                         << QStringList({QString::fromUtf8("Измерение"), QString::fromUtf8("Режим программы"),
                                         QString::fromUtf8("Автономно"),
                                         QString::fromUtf8("Выберите файл, чтобы увидеть сведения"),
                                         QString::fromUtf8("Контекстное меню"),
                                         QString::fromUtf8("Камеры не обнаружены"),
-                                        QString::fromUtf8("Повторить")});
+                                        QString::fromUtf8("Повторить"),
+                                        QString::fromUtf8("В сети не найдено ни одного Corvisk"),
+                                        QString::fromUtf8("Выберите из обнаруженных: камера")});
 }
 
 void tst_WindowLanguages::EveryLanguageTranslatesEachContext()
@@ -248,6 +260,18 @@ void tst_WindowLanguages::EveryLanguageTranslatesEachContext()
     QFETCH(QString, code);
     QFETCH(QStringList, expected);
     _view->LoadLanguage(code);
+    // The subject as the camera layer asks for a choice among several cameras.
+    QString chooser;
+    ModalDriver driver;
+    driver.Queue(
+        [&](QWidget* widget)
+        {
+            if (auto* dialog = qobject_cast<QInputDialog*>(widget))
+                chooser = dialog->labelText();
+            widget->close();
+        });
+    const QStringList cameras = {QStringLiteral("21830001"), QStringLiteral("21830002")};
+    _view->OnModuleSelectionRequired(Hv::Exception::SelectionHandler(5200, QStringLiteral("camera"), cameras));
     const QStringList translated = {
         QCoreApplication::translate("GeneralViewClass", "Measurement"),
         QCoreApplication::translate("StatusBar", "Application mode"),
@@ -255,7 +279,9 @@ void tst_WindowLanguages::EveryLanguageTranslatesEachContext()
         QCoreApplication::translate("VideoFileDialog", "Select file to view details"),
         QCoreApplication::translate("Hv::Widget::VideoFrameWidget", "Context menu"),
         Hv::Exception::ErrorHandler::GetCodeText(5202),
-        RetryButtonText()};
+        RetryButtonText(),
+        QCoreApplication::translate("Hv::Controller::Section::ListeningSection", "No Corvisk is found on network"),
+        chooser};
     QCOMPARE(translated, expected);
     QCOMPARE(QLocale().name().left(2), code);
 }

@@ -135,7 +135,7 @@ void ListeningSection::ActivateListening()
     if (sources.isEmpty())
     {
         SetMaster(QString());
-        emit MessageOccurred(MessageHandler(1, QStringLiteral("No Corvisk is found on network")));
+        emit MessageOccurred(MessageHandler(1, tr("No Corvisk is found on network")));
         return;
     }
     const QString choice = MasterWatch::AskOperator(
