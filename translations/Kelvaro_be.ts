@@ -45,7 +45,7 @@
         <translation>Запуск праграмы</translation>
     </message>
     <message>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="120"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="121"/>
         <location filename="../widget/GeneralViewStatusStrip.cpp" line="95"/>
         <source>Ready</source>
         <translation>Гатова</translation>
@@ -96,7 +96,7 @@
         <translation>Невядомы стан</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralViewStatusStrip.cpp" line="258"/>
+        <location filename="../widget/GeneralViewStatusStrip.cpp" line="263"/>
         <source>Lost frames for last 10 sec: %1(%2%)
 Empty: %3
 Corrupted: %4
@@ -612,7 +612,7 @@ Timeout: %5</source>
 <context>
     <name>Hv::Tool::Initializer</name>
     <message>
-        <location filename="../core/tool/Initializer.cpp" line="110"/>
+        <location filename="../core/tool/Initializer.cpp" line="111"/>
         <source>Can not initialize module. Do you want to continue trying?</source>
         <translation>Не ўдаецца ініцыялізаваць модуль. Працягваць спробы?</translation>
     </message>
@@ -696,7 +696,7 @@ Timeout: %5</source>
     </message>
     <message>
         <location filename="../app/Kelvaro.cpp" line="265"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="713"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="714"/>
         <source>Not calibrated</source>
         <translation>Не адкалібравана</translation>
     </message>
@@ -707,17 +707,17 @@ Timeout: %5</source>
     </message>
     <message>
         <location filename="../app/Kelvaro.cpp" line="269"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="712"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="772"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="920"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="713"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="773"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="922"/>
         <source>Calibrated</source>
         <translation>Адкалібравана</translation>
     </message>
     <message>
         <location filename="../app/Kelvaro.cpp" line="271"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="717"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="774"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="933"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="718"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="775"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="935"/>
         <source>Move on the image to measure the distance. Click to send the distance to the scoreboard.</source>
         <translation>Вядзіце па выяве, каб вымераць адлегласць. Пстрыкніце, каб адправіць адлегласць на табло.</translation>
     </message>
@@ -727,28 +727,38 @@ Timeout: %5</source>
         <translation>Праграма адкалібравана. Адкалібраваць нанова?</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="369"/>
+        <location filename="../app/Kelvaro.cpp" line="374"/>
+        <source>The scoreboard line is lost: press to send take-off results again</source>
+        <translation>Сувязь з табло страчана: націсніце, каб зноў адпраўляць вынікі</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="380"/>
+        <source>Scoreboard line lost</source>
+        <translation>Сувязь з табло страчана</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="388"/>
         <source>Stop sending take-off result to the scoreboard</source>
         <translation>Спыніць адпраўку выніку на табло</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="370"/>
+        <location filename="../app/Kelvaro.cpp" line="389"/>
         <source>Send take-off result to the scoreboard</source>
         <translation>Адпраўляць вынік адштурхоўвання на табло</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="450"/>
+        <location filename="../app/Kelvaro.cpp" line="469"/>
         <source>Threshold: %1%</source>
         <translation>Парог: %1%</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="451"/>
-        <location filename="../app/Kelvaro.cpp" line="461"/>
+        <location filename="../app/Kelvaro.cpp" line="470"/>
+        <location filename="../app/Kelvaro.cpp" line="480"/>
         <source>Sensitivity: %1%, %2%</source>
         <translation>Адчувальнасць: %1%, %2%</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="460"/>
+        <location filename="../app/Kelvaro.cpp" line="479"/>
         <source>Amount: %1%</source>
         <translation>Доля: %1%</translation>
     </message>

@@ -45,7 +45,7 @@
         <translation>Démarrage de l&apos;application</translation>
     </message>
     <message>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="120"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="121"/>
         <location filename="../widget/GeneralViewStatusStrip.cpp" line="95"/>
         <source>Ready</source>
         <translation>Prêt</translation>
@@ -96,7 +96,7 @@
         <translation>État inconnu</translation>
     </message>
     <message>
-        <location filename="../widget/GeneralViewStatusStrip.cpp" line="258"/>
+        <location filename="../widget/GeneralViewStatusStrip.cpp" line="263"/>
         <source>Lost frames for last 10 sec: %1(%2%)
 Empty: %3
 Corrupted: %4
@@ -612,7 +612,7 @@ Hors délai : %5</translation>
 <context>
     <name>Hv::Tool::Initializer</name>
     <message>
-        <location filename="../core/tool/Initializer.cpp" line="110"/>
+        <location filename="../core/tool/Initializer.cpp" line="111"/>
         <source>Can not initialize module. Do you want to continue trying?</source>
         <translation>Impossible d&apos;initialiser le module. Voulez-vous continuer à essayer ?</translation>
     </message>
@@ -696,7 +696,7 @@ Hors délai : %5</translation>
     </message>
     <message>
         <location filename="../app/Kelvaro.cpp" line="265"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="713"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="714"/>
         <source>Not calibrated</source>
         <translation>Non étalonné</translation>
     </message>
@@ -707,17 +707,17 @@ Hors délai : %5</translation>
     </message>
     <message>
         <location filename="../app/Kelvaro.cpp" line="269"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="712"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="772"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="920"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="713"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="773"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="922"/>
         <source>Calibrated</source>
         <translation>Étalonné</translation>
     </message>
     <message>
         <location filename="../app/Kelvaro.cpp" line="271"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="717"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="774"/>
-        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="933"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="718"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="775"/>
+        <location filename="../app/tests/tst_KelvaroWindow.cpp" line="935"/>
         <source>Move on the image to measure the distance. Click to send the distance to the scoreboard.</source>
         <translation>Déplacez-vous sur l&apos;image pour mesurer la distance. Cliquez pour l&apos;envoyer au tableau d&apos;affichage.</translation>
     </message>
@@ -727,28 +727,38 @@ Hors délai : %5</translation>
         <translation>L&apos;application est étalonnée. Voulez-vous refaire l&apos;étalonnage ?</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="369"/>
+        <location filename="../app/Kelvaro.cpp" line="374"/>
+        <source>The scoreboard line is lost: press to send take-off results again</source>
+        <translation>La liaison avec le tableau d&apos;affichage est perdue : appuyez pour renvoyer les résultats de l&apos;appel</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="380"/>
+        <source>Scoreboard line lost</source>
+        <translation>Liaison avec le tableau perdue</translation>
+    </message>
+    <message>
+        <location filename="../app/Kelvaro.cpp" line="388"/>
         <source>Stop sending take-off result to the scoreboard</source>
         <translation>Arrêter l&apos;envoi du résultat de l&apos;appel au tableau d&apos;affichage</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="370"/>
+        <location filename="../app/Kelvaro.cpp" line="389"/>
         <source>Send take-off result to the scoreboard</source>
         <translation>Envoyer le résultat de l&apos;appel au tableau d&apos;affichage</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="450"/>
+        <location filename="../app/Kelvaro.cpp" line="469"/>
         <source>Threshold: %1%</source>
         <translation>Seuil : %1%</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="451"/>
-        <location filename="../app/Kelvaro.cpp" line="461"/>
+        <location filename="../app/Kelvaro.cpp" line="470"/>
+        <location filename="../app/Kelvaro.cpp" line="480"/>
         <source>Sensitivity: %1%, %2%</source>
         <translation>Sensibilité : %1%, %2%</translation>
     </message>
     <message>
-        <location filename="../app/Kelvaro.cpp" line="460"/>
+        <location filename="../app/Kelvaro.cpp" line="479"/>
         <source>Amount: %1%</source>
         <translation>Quantité : %1%</translation>
     </message>
