@@ -241,7 +241,8 @@ void GStreamerReader::BuildChain(int track, GstPad* pad)
                           &GStreamerReader::PictureGate, this, nullptr);
         gst_object_unref(decoderPad);
         GstPad* decodedPad = gst_element_get_static_pad(chain.at(2), "src");
-        gst_pad_add_probe(decodedPad, GST_PAD_PROBE_TYPE_BUFFER, &GStreamerReader::PictureDecoded, this, nullptr);
+        gst_pad_add_probe(decodedPad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+                          &GStreamerReader::PictureDecoded, this, nullptr);
         gst_object_unref(decodedPad);
     }
     for (GstElement* element : chain)
@@ -310,6 +311,16 @@ GstPadProbeReturn GStreamerReader::PictureGate(GstPad*, GstPadProbeInfo* info, g
 GstPadProbeReturn GStreamerReader::PictureDecoded(GstPad*, GstPadProbeInfo* info, gpointer data)
 {
     auto* reader = static_cast<GStreamerReader*>(data);
+    if ((GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_FLUSH) != 0)
+    {
+        // The decoder may still give out a picture of the stream before the
+        // seek while the seek is being made; it is flushed, and must not count
+        // for the frame sought, or a damaged picture there would leave the
+        // gate shut on the next frame's. Pictures after the flush start over.
+        if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_FLUSH_STOP)
+            reader->_pictureDecoded = false;
+        return GST_PAD_PROBE_OK;
+    }
     GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
     const quint64 limit = reader->_pictureLimit.load();
     // Pictures of an earlier seek's frame do not count.

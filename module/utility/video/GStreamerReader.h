@@ -103,7 +103,8 @@ private:
     static GstFlowReturn NewSampleProcessor(GstElement* sink, gpointer data);
     // Lets a picture reach the decoder only up to the frame a seek aims at.
     static GstPadProbeReturn PictureGate(GstPad* pad, GstPadProbeInfo* info, gpointer data);
-    // Notes that the decoder gave out a picture for the frame sought.
+    // Notes that the decoder gave out a picture for the frame sought; a flush
+    // clears the note.
     static GstPadProbeReturn PictureDecoded(GstPad* pad, GstPadProbeInfo* info, gpointer data);
     // The track's elements from its filter to its sink, each added to the list as it is made.
     void MakeChain(int track, QList<GstElement*>& chain);
