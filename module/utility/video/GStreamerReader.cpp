@@ -241,7 +241,8 @@ void GStreamerReader::BuildChain(int track, GstPad* pad)
                           &GStreamerReader::PictureGate, this, nullptr);
         gst_object_unref(decoderPad);
         GstPad* decodedPad = gst_element_get_static_pad(chain.at(2), "src");
-        gst_pad_add_probe(decodedPad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+        gst_pad_add_probe(decodedPad,
+                          GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
                           &GStreamerReader::PictureDecoded, this, nullptr);
         gst_object_unref(decodedPad);
     }
