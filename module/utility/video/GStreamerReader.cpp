@@ -570,19 +570,35 @@ bool GStreamerReader::IsWholeFrame(quint64 frame)
 quint64 GStreamerReader::CountWholeFrames(quint64 stated, bool& cut)
 {
     cut = false;
-    if (stated > 0 && IsWholeFrame(stated - 1))
-        return stated;
-    // The file ends before the length it states, or states none (it was never
-    // finished): the frames up to the first one missing are what there is.
-    cut = true;
-    if (!IsWholeFrame(0))
-        return 0;
-    // Frame low - 1 is whole, frame high - 1 is not.
+    // Frame low - 1 is whole, frame high - 1 is not (high 0: not known yet).
     quint64 low = 1;
-    quint64 high = stated;
-    if (high <= low)
+    quint64 high = 0;
+    if (stated > 0 && IsWholeFrame(stated - 1))
     {
-        high = 2;
+        // A file never finished states only the length the demuxer estimates
+        // from its last cluster, a frame or two short: whole frames after it
+        // count as well.
+        if (!IsWholeFrame(stated))
+            return stated;
+        low = stated + 1;
+    }
+    else
+    {
+        // The file ends before the length it states, or states none (it was
+        // never finished): the frames up to the first one missing are what
+        // there is.
+        if (!IsWholeFrame(0))
+        {
+            cut = true;
+            return 0;
+        }
+        if (stated > low)
+            high = stated;
+    }
+    cut = true;
+    if (high == 0)
+    {
+        high = low * 2;
         while (IsWholeFrame(high - 1))
         {
             low = high;

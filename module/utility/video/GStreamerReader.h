@@ -125,8 +125,8 @@ private:
     // Whether all of the frame's samples are in the file (text seek).
     bool IsWholeFrame(quint64 frame);
     // The whole frames from the first on: the stated count (0 when unknown)
-    // when its last frame is whole, else the frames before the first missing
-    // one, with cut set.
+    // when its last frame is whole and no frame follows it, else the frames
+    // before the first missing one, with cut set.
     quint64 CountWholeFrames(quint64 stated, bool& cut);
     // The frame's time and segment descriptor; false when either is damaged.
     bool ReadFrameTexts(quint64 frame, quint64& time, Setting::SegmentParameters& segment);
