@@ -577,8 +577,18 @@ quint64 GStreamerReader::CountWholeFrames(quint64 stated, bool& cut)
     {
         // A file never finished states only the length the demuxer estimates
         // from its last cluster, a frame or two short: whole frames after it
-        // count as well.
-        if (!IsWholeFrame(stated))
+        // count as well. A finished file's demuxer refuses a seek past its end.
+        bool after = false;
+        try
+        {
+            after = IsWholeFrame(stated);
+        }
+        catch (const ErrorHandler& error)
+        {
+            if (error.Code != 4107 || _unsettled)
+                throw;
+        }
+        if (!after)
             return stated;
         low = stated + 1;
     }
