@@ -241,7 +241,9 @@ void GStreamerReader::BuildChain(int track, GstPad* pad)
                           &GStreamerReader::PictureGate, this, nullptr);
         gst_object_unref(decoderPad);
         GstPad* decodedPad = gst_element_get_static_pad(chain.at(2), "src");
-        gst_pad_add_probe(decodedPad, GST_PAD_PROBE_TYPE_BUFFER, &GStreamerReader::PictureDecoded, this, nullptr);
+        gst_pad_add_probe(decodedPad,
+                          GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+                          &GStreamerReader::PictureDecoded, this, nullptr);
         gst_object_unref(decodedPad);
     }
     for (GstElement* element : chain)
@@ -310,6 +312,16 @@ GstPadProbeReturn GStreamerReader::PictureGate(GstPad*, GstPadProbeInfo* info, g
 GstPadProbeReturn GStreamerReader::PictureDecoded(GstPad*, GstPadProbeInfo* info, gpointer data)
 {
     auto* reader = static_cast<GStreamerReader*>(data);
+    if ((GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_FLUSH) != 0)
+    {
+        // The decoder may still give out a picture of the stream before the
+        // seek while the seek is being made; it is flushed, and must not count
+        // for the frame sought, or a damaged picture there would leave the
+        // gate shut on the next frame's. Pictures after the flush start over.
+        if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_FLUSH_STOP)
+            reader->_pictureDecoded = false;
+        return GST_PAD_PROBE_OK;
+    }
     GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
     const quint64 limit = reader->_pictureLimit.load();
     // Pictures of an earlier seek's frame do not count.
@@ -558,19 +570,45 @@ bool GStreamerReader::IsWholeFrame(quint64 frame)
 quint64 GStreamerReader::CountWholeFrames(quint64 stated, bool& cut)
 {
     cut = false;
-    if (stated > 0 && IsWholeFrame(stated - 1))
-        return stated;
-    // The file ends before the length it states, or states none (it was never
-    // finished): the frames up to the first one missing are what there is.
-    cut = true;
-    if (!IsWholeFrame(0))
-        return 0;
-    // Frame low - 1 is whole, frame high - 1 is not.
+    // Frame low - 1 is whole, frame high - 1 is not (high 0: not known yet).
     quint64 low = 1;
-    quint64 high = stated;
-    if (high <= low)
+    quint64 high = 0;
+    if (stated > 0 && IsWholeFrame(stated - 1))
     {
-        high = 2;
+        // A file never finished states only the length the demuxer estimates
+        // from its last cluster, a frame or two short: whole frames after it
+        // count as well. A finished file's demuxer refuses a seek past its end.
+        bool after = false;
+        try
+        {
+            after = IsWholeFrame(stated);
+        }
+        catch (const ErrorHandler& error)
+        {
+            if (error.Code != 4107 || _unsettled)
+                throw;
+        }
+        if (!after)
+            return stated;
+        low = stated + 1;
+    }
+    else
+    {
+        // The file ends before the length it states, or states none (it was
+        // never finished): the frames up to the first one missing are what
+        // there is.
+        if (!IsWholeFrame(0))
+        {
+            cut = true;
+            return 0;
+        }
+        if (stated > low)
+            high = stated;
+    }
+    cut = true;
+    if (high == 0)
+    {
+        high = low * 2;
         while (IsWholeFrame(high - 1))
         {
             low = high;

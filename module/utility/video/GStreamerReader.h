@@ -103,7 +103,8 @@ private:
     static GstFlowReturn NewSampleProcessor(GstElement* sink, gpointer data);
     // Lets a picture reach the decoder only up to the frame a seek aims at.
     static GstPadProbeReturn PictureGate(GstPad* pad, GstPadProbeInfo* info, gpointer data);
-    // Notes that the decoder gave out a picture for the frame sought.
+    // Notes that the decoder gave out a picture for the frame sought; a flush
+    // clears the note.
     static GstPadProbeReturn PictureDecoded(GstPad* pad, GstPadProbeInfo* info, gpointer data);
     // The track's elements from its filter to its sink, each added to the list as it is made.
     void MakeChain(int track, QList<GstElement*>& chain);
@@ -124,8 +125,8 @@ private:
     // Whether all of the frame's samples are in the file (text seek).
     bool IsWholeFrame(quint64 frame);
     // The whole frames from the first on: the stated count (0 when unknown)
-    // when its last frame is whole, else the frames before the first missing
-    // one, with cut set.
+    // when its last frame is whole and no frame follows it, else the frames
+    // before the first missing one, with cut set.
     quint64 CountWholeFrames(quint64 stated, bool& cut);
     // The frame's time and segment descriptor; false when either is damaged.
     bool ReadFrameTexts(quint64 frame, quint64& time, Setting::SegmentParameters& segment);

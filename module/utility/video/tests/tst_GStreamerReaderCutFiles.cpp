@@ -7,12 +7,14 @@
 #include "PlaybackFixture.h"
 #include "RecorderFixture.h"
 #include "RecordingFormat.h"
+#include "RecordingReadBack.h"
 #include "exception/ErrorHandler.h"
 #include "setting/SegmentParameters.h"
 #include "setting/VideoFileParameters.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -42,6 +44,12 @@ private:
     QByteArray _bytes;
     QList<QPair<qint64, qint64>> _clusters;
     qint64 _headerEnd = 0;
+    // A copy taken while a recording was still being written, as a crash leaves it.
+    struct
+    {
+        QByteArray Bytes;
+        QList<quint64> Times;
+    } _unfinished;
 
     // The whole frames of a copy cut at offset: one frame to a cluster.
     int WholeFrames(qint64 cut) const
@@ -54,9 +62,14 @@ private:
 
     QString FrameProblem(const DeviceFrame& frame, int k) const
     {
+        return FrameProblem(frame, k, _file.Times);
+    }
+
+    QString FrameProblem(const DeviceFrame& frame, int k, const QList<quint64>& times) const
+    {
         if (frame.Id != k)
             return QStringLiteral("id %1 instead of %2").arg(frame.Id).arg(k);
-        if (frame.Timestamps != QList<quint64>{_file.Times.at(k)})
+        if (frame.Timestamps != QList<quint64>{times.at(k)})
             return QStringLiteral("frame %1: wrong capture time").arg(k);
         const QByteArray pixels(reinterpret_cast<const char*>(frame.GetPixels()), frame.Size);
         if (!Fixture::IsFrame(pixels, Fixture::PlaybackWidth, Fixture::PlaybackHeight, k))
@@ -105,6 +118,25 @@ private slots:
         _clusters = layout.Clusters;
         _headerEnd = layout.HeaderEnd;
         QCOMPARE(_clusters.size(), Fixture::PlaybackFrames);
+
+        const QString path = _folder.filePath(QStringLiteral("unfinished.kel"));
+        Fixture::Recorder recorder;
+        recorder.AttachMetadata(Fixture::PlaybackMetadata());
+        recorder.StartVideoFile(path, Fixture::PlaybackWidth, Fixture::PlaybackHeight, Rate);
+        for (int k = 0; k < 4 * Fixture::PlaybackFrames; ++k)
+        {
+            if (k == Fixture::PlaybackSecondSegment)
+                recorder.StartNewSegment();
+            _unfinished.Times.append(Fixture::DriftingTime(k, Rate));
+            recorder.AttachFrameImage(Fixture::MakeFrame(Fixture::PlaybackWidth, Fixture::PlaybackHeight, k),
+                                      _unfinished.Times.last());
+        }
+        // What the writer has passed to the disk so far, a few dozen frames at least.
+        QTRY_VERIFY(QFileInfo(path).size() > _bytes.size());
+        QFile unfinished(path);
+        QVERIFY(unfinished.open(QIODevice::ReadOnly));
+        _unfinished.Bytes = unfinished.readAll();
+        recorder.StopVideoFile();
     }
 
     void cuts_data()
@@ -190,6 +222,87 @@ private slots:
         // Nothing after the damage is made up.
         QCOMPARE(Fixture::Failure([&]() { player.SeekVideoFrameByIndex(frames); }).first, 4108);
         QVERIFY2(slowest < CallLimitMs, qPrintable(QString::number(slowest)));
+    }
+
+    void lastFrames_data()
+    {
+        QTest::addColumn<bool>("unfinished");
+        QTest::addColumn<qint64>("cut");
+        for (bool unfinished : {false, true})
+        {
+            const QByteArray& bytes = unfinished ? _unfinished.Bytes : _bytes;
+            const QString name = unfinished ? QStringLiteral("unfinished") : QStringLiteral("finished");
+            QList<QPair<qint64, qint64>> clusters = Fixture::ReadLayout(bytes).Clusters;
+            // The last cluster of a file still being written may not be whole.
+            while (!clusters.isEmpty() && clusters.last().second > bytes.size())
+                clusters.removeLast();
+            QVERIFY(clusters.size() > 4);
+            if (unfinished)
+                QTest::newRow("unfinished, as left") << true << qint64(bytes.size());
+            for (int back = 3; back >= 1; --back)
+            {
+                const int k = clusters.size() - back;
+                const QPair<qint64, qint64> cluster = clusters.at(k);
+                const qint64 picture = bytes.indexOf(QByteArray("\xFF\xD9"), int(cluster.first)) + 2;
+                const auto row = [&](const char* where, qint64 cut)
+                {
+                    QTest::newRow(qPrintable(QStringLiteral("%1, last frame - %2, %3")
+                                                 .arg(name)
+                                                 .arg(back - 1)
+                                                 .arg(QLatin1String(where))))
+                        << unfinished << cut;
+                };
+                row("at its end", cluster.second);
+                row("in its metadata", cluster.second - 1);
+                row("after its picture", picture);
+                row("in its picture", picture - 10);
+            }
+        }
+    }
+
+    // Every whole frame before the cut plays, as far as stock GStreamer reads
+    // the same file: each frame whose picture it decodes and whose last text
+    // sample is there. The player opens with the index's description of the
+    // file, as playback does.
+    void lastFrames()
+    {
+        QFETCH(bool, unfinished);
+        QFETCH(qint64, cut);
+        const QByteArray& bytes = unfinished ? _unfinished.Bytes : _bytes;
+        const QList<quint64>& times = unfinished ? _unfinished.Times : _file.Times;
+        const QString path = _folder.filePath(QStringLiteral("last-%1-%2.kel").arg(int(unfinished)).arg(cut));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes.left(int(cut))), cut);
+        }
+        const quint64 d = Hv::Module::Utility::Video::RecordingFormat::FrameDuration(Rate);
+        const ReadBack::Recording stock = ReadBack::Read(path);
+        QVERIFY2(stock.Complete, qPrintable(stock.Error));
+        QList<qint64> decoded;
+        for (quint64 time : stock.Tracks.value(QStringLiteral("video_0")).Times)
+            decoded << ReadBack::FrameIndex(time, d);
+        int whole = 0;
+        for (quint64 time : stock.Tracks.value(QStringLiteral("subtitle_4")).Times)
+        {
+            const qint64 k = ReadBack::FrameIndex(time, d);
+            QCOMPARE(k, qint64(whole));
+            whole += decoded.contains(k) ? 1 : 0;
+        }
+        QVERIFY(whole > 0);
+
+        GStreamerInspector inspector;
+        inspector.SetWaitTimeout(int(CallLimitMs));
+        inspector.OpenVideoFile(path);
+        const VideoFileParameters described = inspector.GetVideoSettings();
+        QCOMPARE(int(described.Frames), whole);
+        GStreamerPlayer player;
+        player.SetWaitTimeout(int(CallLimitMs));
+        player.OpenVideoFile(described);
+        for (int k = 0; k < whole; ++k)
+            QCOMPARE(FrameProblem(player.SeekVideoFrameByIndex(k), k, times), QString());
+        QCOMPARE(FrameProblem(player.SeekVideoFrameByTime(times.at(whole - 1)), whole - 1, times), QString());
+        QCOMPARE(Fixture::Failure([&]() { player.SeekVideoFrameByIndex(whole); }).first, 4108);
     }
 
     void damagedTexts_data()
