@@ -159,6 +159,29 @@ bool HoldsNoFrameYet(const QString& path)
         pos += int(size);
     }
 }
+// Entries in modification-time order, oldest first, as QDir's time order reversed gives them
+// (equal times by name, reversed too). QDir converts both times of every comparison to local
+// time, which costs a time-zone lookup each: a thousand files took a third of a second. Here
+// each time is taken once.
+QFileInfoList OldestFirst(const QFileInfoList& entries)
+{
+    QVector<QPair<quint64, int>> order;
+    order.reserve(entries.size());
+    for (int i = 0; i < entries.size(); ++i)
+        order.append(qMakePair(Millis(entries.at(i).lastModified()), i));
+    std::sort(order.begin(), order.end(),
+              [&entries](const QPair<quint64, int>& a, const QPair<quint64, int>& b)
+              {
+                  if (a.first != b.first)
+                      return a.first < b.first;
+                  return entries.at(a.second).fileName() > entries.at(b.second).fileName();
+              });
+    QFileInfoList sorted;
+    sorted.reserve(entries.size());
+    for (const auto& entry : order)
+        sorted.append(entries.at(entry.second));
+    return sorted;
+}
 } // namespace
 
 ClipProbe::ClipProbe() : _inspector(std::make_unique<GStreamerInspector>())
@@ -490,10 +513,10 @@ ClipProbe::FileList ClipProbe::GetFilesList(const QString& directory, const QStr
     if (_stop.load() || depth > MaxDepth)
         return files;
     const QDir dir(directory);
-    files = dir.entryInfoList({QStringLiteral("*.") + extension}, QDir::Files | QDir::NoSymLinks,
-                              QDir::Time | QDir::Reversed);
+    files = OldestFirst(
+        dir.entryInfoList({QStringLiteral("*.") + extension}, QDir::Files | QDir::NoSymLinks, QDir::Unsorted));
     const QFileInfoList folders =
-        dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Time | QDir::Reversed);
+        OldestFirst(dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Unsorted));
     for (const QFileInfo& folder : folders)
     {
         if (_stop.load())

@@ -454,17 +454,17 @@ private slots:
         QVERIFY(rig.Pass());
 
         // Listed, not playable, and no failure: nothing traced, no error to pass on.
+        QVERIFY2(Test::TraceMessages(QStringLiteral("ClipProbe")).filter(QStringLiteral("R.mkv")).isEmpty(),
+                 qPrintable(Test::TraceMessages(QStringLiteral("ClipProbe")).join('\n')));
+        QVERIFY2(Test::TraceMessages(QStringLiteral("throw")).filter(QStringLiteral("demultiplex")).size() == 1,
+                 qPrintable(Test::TraceMessages(QStringLiteral("throw")).join('\n')));
+        QCOMPARE(Test::TraceMessages(QStringLiteral("ClipProbe")).filter(QStringLiteral("T.mkv")).size(), 1);
         QCOMPARE(ReadReport().value(QStringLiteral("Video files :")), 2);
         const VideoFileParameters begun = rig.ByName(path);
         QCOMPARE(PathOf(begun), clean);
         QVERIFY(!bool(begun.Healty));
         QVERIFY(!bool(begun.Inspected));
         QCOMPARE(int(begun.Error), -1);
-        QVERIFY2(Test::TraceMessages(QStringLiteral("ClipProbe")).filter(QStringLiteral("R.mkv")).isEmpty(),
-                 qPrintable(Test::TraceMessages(QStringLiteral("ClipProbe")).join('\n')));
-        QVERIFY2(Test::TraceMessages(QStringLiteral("throw")).filter(QStringLiteral("demultiplex")).size() == 1,
-                 qPrintable(Test::TraceMessages(QStringLiteral("throw")).join('\n')));
-        QCOMPARE(Test::TraceMessages(QStringLiteral("ClipProbe")).filter(QStringLiteral("T.mkv")).size(), 1);
 
         // Once it holds frames it is listed and playable.
         QList<quint64> times;
