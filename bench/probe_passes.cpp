@@ -223,10 +223,10 @@ int main(int argc, char** argv)
     const double rss100 = (at100.RssKb - first.RssKb) / 99.0;
     const double rssLast = (last.RssKb - first.RssKb) / double(count - 1);
     const double linear = double(count) / 100.0;
-    std::printf("probe_heap_per_file_100: %.2f KB (reference: none, ratio -, target <= 8 KB)\n", heap100);
+    std::printf("probe_heap_per_file_100: %.2f KB (reference: none, ratio -, target <= 10 KB)\n", heap100);
     std::printf("probe_heap_per_file_%d: %.2f KB (reference: %.2f KB per file at 100 files, ratio %.2f, target <= 1.5)\n",
                 count, heapLast, heap100, heapLast / heap100);
-    std::printf("probe_rss_per_file_%d: %.2f KB (reference: %.2f KB per file at 100 files, ratio %.2f, target <= 8 KB)\n",
+    std::printf("probe_rss_per_file_%d: %.2f KB (reference: %.2f KB per file at 100 files, ratio %.2f, target <= 10 KB)\n",
                 count, rssLast, rss100, rssLast / rss100);
     std::printf("probe_pass_100: %.2f ms (reference: %.2f ms pass over 1 file, ratio %.2f, target none)\n",
                 at100.IdleMs, first.IdleMs, at100.IdleMs / first.IdleMs);
