@@ -52,10 +52,23 @@ bool ParseBool(const QString& text)
         return false;
     throw 1;
 }
+// Replacements a mirror takes before it is rebuilt, beyond one per member.
+constexpr int StaleAllowance = 16;
 } // namespace
 
+// A JSON object keeps the text of a member it replaces until it is rebuilt, and copying
+// the object keeps that text too: a record whose keys are rewritten again and again
+// would grow without end. The mirror is changed in place and rebuilt from its live
+// members once the replacements outnumber them.
+struct Bucket::Mirror
+{
+    Mirror() : Document(QJsonObject()) {}
+    QJsonDocument Document;
+    int Stale = 0;
+};
+
 Bucket::Bucket()
-    : _values(QSharedPointer<ValueMap>::create()), _json(QSharedPointer<QJsonDocument>::create(QJsonObject())),
+    : _values(QSharedPointer<ValueMap>::create()), _json(QSharedPointer<Mirror>::create()),
       _categories(QSharedPointer<CategoryMap>::create()), _mutex(QSharedPointer<QMutex>::create())
 {
 }
@@ -97,9 +110,9 @@ QString Bucket::Find(const QString& key) const
     const auto it = _values->constFind(key);
     if (it != _values->constEnd())
         return it.value();
-    if (_json->isObject())
+    if (_json->Document.isObject())
     {
-        const QJsonObject object = _json->object();
+        const QJsonObject object = _json->Document.object();
         const auto member = object.constFind(key);
         if (member != object.constEnd())
             return member->isString() ? member->toString() : QString(QLatin1String(""));
@@ -112,7 +125,7 @@ QString Bucket::GetItem(int index) const
     QMutexLocker lock(_mutex.data());
     if (index < 0 || index >= _values->size())
         return QString(QLatin1String(""));
-    if (_json->isObject() && _json->object().size() <= index)
+    if (_json->Document.isObject() && _json->Document.object().size() <= index)
         return QString(QLatin1String(""));
     return std::next(_values->constBegin(), index).value();
 }
@@ -133,19 +146,20 @@ bool Bucket::IsEmpty() const
     QMutexLocker lock(_mutex.data());
     if (_values->isEmpty() && _categories->isEmpty())
         return true;
-    return _json->isObject() && _json->object().isEmpty();
+    return _json->Document.isObject() && _json->Document.object().isEmpty();
 }
 
 QJsonObject Bucket::GetJsonObject() const
 {
     QMutexLocker lock(_mutex.data());
-    return _json->isObject() ? _json->object() : QJsonObject();
+    return _json->Document.isObject() ? _json->Document.object() : QJsonObject();
 }
 
 void Bucket::SetJson(const QJsonDocument& document)
 {
     QMutexLocker lock(_mutex.data());
-    *_json = document;
+    _json->Document = document;
+    _json->Stale = 0;
 }
 
 bool Bucket::Validate(const QStringList& keys) const
@@ -287,12 +301,26 @@ void Bucket::Store(const QString& key, const QString& value)
 {
     // Caller holds the mutex.
     _values->insert(key, value);
-    if (_json->isObject())
+    if (!_json->Document.isObject())
+        return;
+    QJsonObject object = _json->Document.object();
+    const auto member = object.constFind(key);
+    const bool present = member != object.constEnd();
+    // Records are written back whole on every assignment: the same text again changes nothing.
+    if (present && member->isString() && member->toString() == value)
+        return;
+    // The document lets go first, so that the object is changed where it is, not copied.
+    _json->Document = QJsonDocument();
+    object.insert(key, value);
+    if (present && ++_json->Stale > object.size() + StaleAllowance)
     {
-        QJsonObject object = _json->object();
-        object.insert(key, value);
-        _json->setObject(object);
+        QJsonObject rebuilt;
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+            rebuilt.insert(it.key(), it.value());
+        object = rebuilt;
+        _json->Stale = 0;
     }
+    _json->Document.setObject(object);
 }
 
 void Bucket::Add(const QString& key, const QString& value)
@@ -337,7 +365,7 @@ void Bucket::Add(const Bucket& source)
     {
         QMutexLocker lock(source._mutex.data());
         values = *source._values;
-        mirror = *source._json;
+        mirror = source._json->Document;
         categories = *source._categories;
     }
 
@@ -345,7 +373,8 @@ void Bucket::Add(const Bucket& source)
         QMutexLocker lock(_mutex.data());
         for (auto it = values.constBegin(); it != values.constEnd(); ++it)
             Store(it.key(), it.value());
-        *_json = mirror;
+        _json->Document = mirror;
+        _json->Stale = 0;
     }
 
     for (auto it = categories.constBegin(); it != categories.constEnd(); ++it)
@@ -361,9 +390,9 @@ void Bucket::Update(const QString& key, const QString& value)
     QMutexLocker lock(_mutex.data());
     const auto it = _values->constFind(key);
     bool present = it != _values->constEnd() && !it.value().isEmpty();
-    if (!present && it == _values->constEnd() && _json->isObject())
+    if (!present && it == _values->constEnd() && _json->Document.isObject())
     {
-        const QJsonValue member = _json->object().value(key);
+        const QJsonValue member = _json->Document.object().value(key);
         present = member.isString() && !member.toString().isEmpty();
     }
     if (present)
@@ -379,11 +408,12 @@ void Bucket::Remove(const QString& key)
 {
     QMutexLocker lock(_mutex.data());
     _values->remove(key);
-    if (_json->isObject())
+    if (_json->Document.isObject())
     {
-        QJsonObject object = _json->object();
+        QJsonObject object = _json->Document.object();
+        _json->Document = QJsonDocument();
         object.remove(key);
-        _json->setObject(object);
+        _json->Document.setObject(object);
     }
 }
 
@@ -391,8 +421,11 @@ void Bucket::Clear()
 {
     QMutexLocker lock(_mutex.data());
     _values->clear();
-    if (_json->isObject())
-        _json->setObject(QJsonObject());
+    if (_json->Document.isObject())
+    {
+        _json->Document.setObject(QJsonObject());
+        _json->Stale = 0;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

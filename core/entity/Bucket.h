@@ -106,6 +106,8 @@ protected:
 private:
     using ValueMap = QMap<QString, QString>;
     using CategoryMap = QMap<QString, Bucket>;
+    // The JSON mirror and how many of its members were replaced since it was last rebuilt.
+    struct Mirror;
 
     void Store(const QString& key, const QString& value);
     ValueMap Values() const;
@@ -113,7 +115,7 @@ private:
     static QString ApplicationName();
 
     QSharedPointer<ValueMap> _values;
-    QSharedPointer<QJsonDocument> _json;
+    QSharedPointer<Mirror> _json;
     QSharedPointer<CategoryMap> _categories;
     QSharedPointer<QMutex> _mutex;
 };

@@ -1,4 +1,5 @@
 #include "entity/Bucket.h"
+#include "support/AllocatedBytes.h"
 
 #include <QJsonObject>
 #include <QTest>
@@ -40,6 +41,8 @@ private slots:
     void copyOneKey();
     void checks();
     void concurrentWritersKeepTheMapWhole();
+    void rewrittenKeysKeepTheirSize_data();
+    void rewrittenKeysKeepTheirSize();
 };
 
 void BucketTest::copiesShareData()
@@ -414,6 +417,42 @@ void BucketTest::concurrentWritersKeepTheMapWhole()
     QCOMPARE(root.GetCount(), 4 * perThread);
     QCOMPARE(root.GetCategoriesCount(), 4 * 20);
     QCOMPARE(root.GetCategory("C3_19").GetInt("K299"), 299);
+}
+
+void BucketTest::rewrittenKeysKeepTheirSize_data()
+{
+    QTest::addColumn<bool>("changing");
+    // Records are written back whole on every assignment.
+    QTest::newRow("the same texts again") << false;
+    QTest::newRow("texts that change") << true;
+}
+
+void BucketTest::rewrittenKeysKeepTheirSize()
+{
+    QFETCH(bool, changing);
+    // A recording's description: fourteen keys, rewritten many times over its life.
+    Bucket record;
+    Bucket handle(record);
+    auto rewrite = [&](int round)
+    {
+        for (int key = 0; key < 14; ++key)
+        {
+            const int variant = changing ? round % 3 : 0;
+            record.Add(QString("Key%1").arg(key), QString("/recordings/2025.06.15/%1 %2.kel").arg(key).arg(variant));
+        }
+    };
+    for (int round = 0; round < 100; ++round)
+        rewrite(round);
+    const qint64 before = Test::AllocatedBytes();
+    for (int round = 0; round < 1000; ++round)
+        rewrite(round);
+    const qint64 grown = Test::AllocatedBytes() - before;
+    QVERIFY2(grown < 16 * 1024, qPrintable(QString("%1 bytes more after 14,000 writes").arg(grown)));
+    // The mirror still answers every key, the latest text of each.
+    const QJsonObject mirror = handle.GetJsonObject();
+    QCOMPARE(mirror.size(), 14);
+    QCOMPARE(mirror.value("Key13").toString(), QString("/recordings/2025.06.15/13 %1.kel").arg(changing ? 999 % 3 : 0));
+    QCOMPARE(handle.GetString("Key0"), mirror.value("Key0").toString());
 }
 
 QTEST_GUILESS_MAIN(BucketTest)

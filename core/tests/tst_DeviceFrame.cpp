@@ -1,5 +1,6 @@
 #include "entity/DeviceFrame.h"
 #include "entity/DeviceFrameHeader.h"
+#include "support/AllocatedBytes.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -11,28 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__)
-// From the AddressSanitizer runtime (its header does not ship with every compiler).
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
-
 using Hv::Entity::DeviceFrame;
 using Hv::Entity::DeviceFrameHeader;
 
 namespace
 {
-// Bytes the process has handed out and not yet freed.
-qint64 AllocatedBytes()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return qint64(__sanitizer_get_current_allocated_bytes());
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return qint64(info.uordblks) + qint64(info.hblkhd);
-#endif
-}
+using Test::AllocatedBytes;
 
 QByteArray Pattern(int size, char first)
 {

@@ -10,8 +10,10 @@
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QMutexLocker>
+#include <QPair>
 #include <QTextStream>
 #include <QThread>
+#include <QVector>
 
 #include <algorithm>
 #include <exception>
@@ -54,6 +56,131 @@ QString FolderOf(const QString& path)
 quint64 Millis(const QDateTime& moment)
 {
     return moment.isValid() ? quint64(qMax<qint64>(0, moment.toMSecsSinceEpoch())) : 0;
+}
+
+// Matroska element ids, as they stand in the file.
+constexpr quint32 EbmlId = 0x1A45DFA3;
+constexpr quint32 SegmentId = 0x18538067;
+constexpr quint32 ClusterId = 0x1F43B675;
+// The muxer writes its head (header, seek head, info, tracks) in far less than this.
+constexpr qint64 HeadBytes = 64 * 1024;
+
+enum class Head
+{
+    Whole,
+    Cut,
+    Invalid
+};
+
+// Reads the id and size of the element at pos and moves past them; size is -1 when the
+// element's size is not written yet (the muxer writes it when the element is done).
+Head ReadHead(const QByteArray& data, int& pos, quint32& id, qint64& size)
+{
+    auto length = [](uchar first)
+    {
+        int n = 1;
+        for (uchar mark = 0x80; mark != 0 && (first & mark) == 0; mark >>= 1)
+            ++n;
+        return n;
+    };
+    if (pos >= data.size())
+        return Head::Cut;
+    const int idLength = length(uchar(data.at(pos)));
+    if (idLength > 4)
+        return Head::Invalid;
+    if (pos + idLength >= data.size())
+        return Head::Cut;
+    id = 0;
+    for (int k = 0; k < idLength; ++k)
+        id = (id << 8) | uchar(data.at(pos + k));
+    const int at = pos + idLength;
+    const int sizeLength = length(uchar(data.at(at)));
+    if (sizeLength > 8)
+        return Head::Invalid;
+    if (at + sizeLength > data.size())
+        return Head::Cut;
+    const uchar valueBits = uchar(0xFF >> sizeLength);
+    quint64 value = uchar(data.at(at)) & valueBits;
+    bool unknown = value == valueBits;
+    for (int k = 1; k < sizeLength; ++k)
+    {
+        const uchar byte = uchar(data.at(at + k));
+        value = (value << 8) | byte;
+        unknown = unknown && byte == 0xFF;
+    }
+    pos = at + sizeLength;
+    size = unknown ? -1 : qint64(value);
+    return Head::Whole;
+}
+
+// A recording the recorder has begun but that holds no whole frame yet: nothing written,
+// or the container's head with no finished cluster after it. Such a file is read once it
+// has grown; opening it now would only fail. Anything else, damaged files included, is
+// for the reader to judge.
+bool HoldsNoFrameYet(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 total = file.size();
+    if (total == 0)
+        return true;
+    const QByteArray data = file.read(HeadBytes);
+    // Beyond what was read the file may hold anything: the reader decides.
+    const bool all = data.size() == total;
+    static const QByteArray Magic = QByteArray::fromHex("1A45DFA3");
+    if (data.size() < Magic.size())
+        return all && Magic.startsWith(data);
+    int pos = 0;
+    quint32 id = 0;
+    qint64 size = 0;
+    Head head = ReadHead(data, pos, id, size);
+    if (head != Head::Whole || id != EbmlId || size < 0)
+        return all && head == Head::Cut;
+    if (pos + size >= data.size())
+        return all;
+    pos += int(size);
+    head = ReadHead(data, pos, id, size);
+    if (head != Head::Whole || id != SegmentId)
+        return all && head == Head::Cut;
+    // The segment's children up to the first cluster: the first frame is whole once that
+    // cluster is finished and on disk.
+    while (true)
+    {
+        head = ReadHead(data, pos, id, size);
+        if (head != Head::Whole)
+            return all && head == Head::Cut;
+        if (size < 0)
+            return all && id == ClusterId;
+        if (pos + size > data.size())
+            return all;
+        if (id == ClusterId)
+            return false;
+        pos += int(size);
+    }
+}
+// Entries in modification-time order, oldest first, as QDir's time order reversed gives them
+// (equal times by name, reversed too). QDir converts both times of every comparison to local
+// time, which costs a time-zone lookup each: a thousand files took a third of a second. Here
+// each time is taken once.
+QFileInfoList OldestFirst(const QFileInfoList& entries)
+{
+    QVector<QPair<quint64, int>> order;
+    order.reserve(entries.size());
+    for (int i = 0; i < entries.size(); ++i)
+        order.append(qMakePair(Millis(entries.at(i).lastModified()), i));
+    std::sort(order.begin(), order.end(),
+              [&entries](const QPair<quint64, int>& a, const QPair<quint64, int>& b)
+              {
+                  if (a.first != b.first)
+                      return a.first < b.first;
+                  return entries.at(a.second).fileName() > entries.at(b.second).fileName();
+              });
+    QFileInfoList sorted;
+    sorted.reserve(entries.size());
+    for (const auto& entry : order)
+        sorted.append(entries.at(entry.second));
+    return sorted;
 }
 } // namespace
 
@@ -332,10 +459,7 @@ void ClipProbe::InspectVideoFiles(const QString& baseDirectory, const QString& e
             QMutexLocker lock(&_lock);
             old = _cache;
         }
-        Records fresh = GetVideoFilesList(old, files);
-        std::stable_sort(fresh.begin(), fresh.end(),
-                         [](const VideoFileParameters& a, const VideoFileParameters& b)
-                         { return quint64(a.CreationTime) > quint64(b.CreationTime); });
+        const Records fresh = NewestFirst(GetVideoFilesList(old, files));
         {
             QMutexLocker lock(&_lock);
             _cache = fresh;
@@ -389,10 +513,10 @@ ClipProbe::FileList ClipProbe::GetFilesList(const QString& directory, const QStr
     if (_stop.load() || depth > MaxDepth)
         return files;
     const QDir dir(directory);
-    files = dir.entryInfoList({QStringLiteral("*.") + extension}, QDir::Files | QDir::NoSymLinks,
-                              QDir::Time | QDir::Reversed);
+    files = OldestFirst(
+        dir.entryInfoList({QStringLiteral("*.") + extension}, QDir::Files | QDir::NoSymLinks, QDir::Unsorted));
     const QFileInfoList folders =
-        dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Time | QDir::Reversed);
+        OldestFirst(dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Unsorted));
     for (const QFileInfo& folder : folders)
     {
         if (_stop.load())
@@ -404,24 +528,52 @@ ClipProbe::FileList ClipProbe::GetFilesList(const QString& directory, const QStr
 
 ClipProbe::Records ClipProbe::GetVideoFilesList(const Records& cache, const FileList& files) const
 {
+    // Each file is looked up once: a pass costs in proportion to the files, not their square.
+    QHash<QString, int> byPath;
+    byPath.reserve(cache.size());
+    for (int i = 0; i < cache.size(); ++i)
+    {
+        const QString path = cache.at(i).Path;
+        if (!byPath.contains(path))
+            byPath.insert(path, i);
+    }
     Records list;
+    list.reserve(files.size());
     for (const QFileInfo& file : files)
     {
         if (_stop.load())
             return Records();
         if (file.isFile())
-            list.append(GetVideoFile(cache, file));
+            list.append(GetVideoFile(cache, byPath, file));
     }
     return list;
 }
 
-VideoFileParameters ClipProbe::GetVideoFile(const Records& cache, const QFileInfo& file) const
+ClipProbe::Records ClipProbe::NewestFirst(const Records& records)
+{
+    // Sorting the records themselves would assign them, and a record's assignment writes
+    // every key back: the order is found on the times alone, then the handles are taken over.
+    QVector<QPair<quint64, int>> order;
+    order.reserve(records.size());
+    for (int i = 0; i < records.size(); ++i)
+        order.append(qMakePair(quint64(records.at(i).CreationTime), i));
+    std::stable_sort(order.begin(), order.end(),
+                     [](const QPair<quint64, int>& a, const QPair<quint64, int>& b) { return a.first > b.first; });
+    Records sorted;
+    sorted.reserve(records.size());
+    for (const auto& entry : order)
+        sorted.append(records.at(entry.second));
+    return sorted;
+}
+
+VideoFileParameters ClipProbe::GetVideoFile(const Records& cache, const QHash<QString, int>& byPath,
+                                            const QFileInfo& file) const
 {
     const QString path = Clean(file.absoluteFilePath());
-    for (const VideoFileParameters& entry : cache)
+    const auto found = byPath.constFind(path);
+    if (found != byPath.constEnd())
     {
-        if (QString(entry.Path) != path)
-            continue;
+        const VideoFileParameters& entry = cache.at(found.value());
         if (quint64(entry.Size) == quint64(file.size()) &&
             quint64(entry.ModificationTime) == Millis(file.lastModified()))
             return entry;
@@ -451,19 +603,27 @@ VideoFileParameters ClipProbe::FileRecord(const QFileInfo& file)
 
 void ClipProbe::UpdateRecordsParameters(const Records& cache)
 {
-    for (const VideoFileParameters& entry : cache)
+    for (int i = 0; i < cache.size(); ++i)
     {
         if (_stop.load())
             return;
+        const VideoFileParameters& entry = cache.at(i);
         if (bool(entry.Inspected))
             continue;
         VideoFileParameters inspected = Copy(entry);
         UpdateRecordParameters(inspected);
-        // Swapped in whole: lookups may hold the record that was there.
+        // Swapped in whole: lookups may hold the record that was there. The cache is the
+        // list given here, in the same order, unless it was replaced meanwhile.
+        const QString path = inspected.Path;
         QMutexLocker lock(&_lock);
+        if (i < _cache.size() && QString(_cache.at(i).Path) == path)
+        {
+            static_cast<Bucket&>(_cache[i]) = inspected;
+            continue;
+        }
         for (VideoFileParameters& cached : _cache)
         {
-            if (QString(cached.Path) == QString(inspected.Path))
+            if (QString(cached.Path) == path)
             {
                 static_cast<Bucket&>(cached) = inspected;
                 break;
@@ -474,6 +634,15 @@ void ClipProbe::UpdateRecordsParameters(const Records& cache)
 
 void ClipProbe::UpdateRecordParameters(VideoFileParameters& entry)
 {
+    // A recording just begun is no failure: it stays listed, not playable and not yet
+    // inspected (so every pass looks again) until it holds a frame.
+    if (HoldsNoFrameYet(entry.Path))
+    {
+        entry.Inspected = false;
+        entry.Healty = false;
+        entry.Error = -1;
+        return;
+    }
     entry.Inspected = true;
     QMutexLocker inspecting(&_inspectorLock);
     if (!_inspector)

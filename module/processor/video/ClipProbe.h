@@ -10,6 +10,7 @@
 #include "setting/VideoProcessorSettings.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMutex>
@@ -113,7 +114,9 @@ private:
     void StopInspecting();
     FileList GetFilesList(const QString& directory, const QString& extension, int depth = 0) const;
     Records GetVideoFilesList(const Records& cache, const FileList& files) const;
-    Hv::Setting::VideoFileParameters GetVideoFile(const Records& cache, const QFileInfo& file) const;
+    Hv::Setting::VideoFileParameters GetVideoFile(const Records& cache, const QHash<QString, int>& byPath,
+                                                  const QFileInfo& file) const;
+    static Records NewestFirst(const Records& records);
     void UpdateRecordsParameters(const Records& cache);
     void UpdateRecordParameters(Hv::Setting::VideoFileParameters& entry);
     void RecordStatistics(const FileList& files, const Records& cache, qint64 elapsed) const;

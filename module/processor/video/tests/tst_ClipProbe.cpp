@@ -5,6 +5,8 @@
 #include "OddRecording.h"
 #include "PlaybackFixture.h"
 #include "ProbeRig.h"
+#include "support/AllocatedBytes.h"
+#include "support/TraceMessages.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -348,10 +350,8 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("code");
-        QTest::newRow("zero bytes") << "empty" << 4004;
         QTest::newRow("not a recording") << "text" << 4004;
         QTest::newRow("cut mid-cluster") << "cut" << 4003;
-        QTest::newRow("cut after the header") << "header" << 4003;
         QTest::newRow("frame rate 0") << "rate" << 4109;
     }
 
@@ -363,20 +363,17 @@ private slots:
         const Clip good =
             WriteClip(rig.Day(QStringLiteral("2025.06.20"), QStringLiteral("A.mkv")), T0, 25, 10);
         const QString bad = rig.Day(QStringLiteral("2025.06.20"), QStringLiteral("Z.mkv"));
-        if (kind == QLatin1String("empty") || kind == QLatin1String("text"))
+        if (kind == QLatin1String("text"))
         {
             QFile file(bad);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            if (kind == QLatin1String("text"))
-                file.write(QByteArray("this is no recording at all\n").repeated(40));
+            file.write(QByteArray("this is no recording at all\n").repeated(40));
         }
-        else if (kind == QLatin1String("cut") || kind == QLatin1String("header"))
+        else if (kind == QLatin1String("cut"))
         {
             const Clip whole =
                 WriteClip(rig.folder.path() + QStringLiteral("/whole.mkv"), T0 + 5000000, 25, 40, -1, 64, 48);
-            // Or two bytes into the first cluster's head: no whole frame, and the
-            // demuxer answers no seek on it.
-            QVERIFY(Fixture::WriteCutCopy(whole.Path, bad, kind == QLatin1String("cut") ? 0.6 : 0.0, 2));
+            QVERIFY(Fixture::WriteCutCopy(whole.Path, bad, 0.6));
         }
         else
         {
@@ -390,6 +387,9 @@ private slots:
         QVERIFY(bool(z.Inspected));
         QVERIFY(!bool(z.Healty));
         QCOMPARE(int(z.Error), code);
+        // A file that is no whole recording is reported with the reader's error.
+        if (kind != QLatin1String("cut"))
+            QVERIFY(Test::TraceMessages(QStringLiteral("ClipProbe")).filter(bad).size() == 1);
         if (kind == QLatin1String("cut"))
         {
             // Described up to the damage.
@@ -408,6 +408,115 @@ private slots:
         QCOMPARE(int(again.Error), code);
         rig.ForgetAnswer();
         QVERIFY(!bool(rig.ByTime(T0 + 5000000).Healty));
+        QDir::setCurrent(_rig->folder.path());
+    }
+
+    void recordingJustBegun_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("opened by the recorder") << "recorder";
+        QTest::newRow("zero bytes") << "empty";
+        QTest::newRow("the header only") << "header";
+        QTest::newRow("two bytes into the first cluster") << "cluster";
+    }
+
+    void recordingJustBegun()
+    {
+        QFETCH(QString, kind);
+        Rig rig;
+        const QString path = rig.Day(QStringLiteral("2025.06.24"), QStringLiteral("R.mkv"));
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        Fixture::Recorder recorder;
+        if (kind == QLatin1String("recorder"))
+        {
+            // Nothing reaches the file before the first frame.
+            recorder.StartVideoFile(path, Width, Height, 25);
+        }
+        else if (kind == QLatin1String("empty"))
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        else
+        {
+            const Clip whole = WriteClip(rig.folder.path() + QStringLiteral("/whole.mkv"), T0, 25, 10);
+            QVERIFY(Fixture::WriteCutCopy(whole.Path, path, 0.0, kind == QLatin1String("header") ? 0 : 2));
+        }
+        // A not-a-recording beside it is still reported.
+        const QString text = rig.Day(QStringLiteral("2025.06.24"), QStringLiteral("T.mkv"));
+        {
+            QFile file(text);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("this is no recording at all\n").repeated(40));
+        }
+        QVERIFY(rig.Pass());
+        QVERIFY(rig.Pass());
+
+        // Listed, not playable, and no failure: nothing traced, no error to pass on.
+        QVERIFY2(Test::TraceMessages(QStringLiteral("ClipProbe")).filter(QStringLiteral("R.mkv")).isEmpty(),
+                 qPrintable(Test::TraceMessages(QStringLiteral("ClipProbe")).join('\n')));
+        QVERIFY2(Test::TraceMessages(QStringLiteral("throw")).filter(QStringLiteral("demultiplex")).size() == 1,
+                 qPrintable(Test::TraceMessages(QStringLiteral("throw")).join('\n')));
+        QCOMPARE(Test::TraceMessages(QStringLiteral("ClipProbe")).filter(QStringLiteral("T.mkv")).size(), 1);
+        QCOMPARE(ReadReport().value(QStringLiteral("Video files :")), 2);
+        const VideoFileParameters begun = rig.ByName(path);
+        QCOMPARE(PathOf(begun), clean);
+        QVERIFY(!bool(begun.Healty));
+        QVERIFY(!bool(begun.Inspected));
+        QCOMPARE(int(begun.Error), -1);
+
+        // Once it holds frames it is listed and playable.
+        QList<quint64> times;
+        if (kind == QLatin1String("recorder"))
+        {
+            for (int k = 0; k < 5; ++k)
+            {
+                times.append(T0 + quint64(k) * 40000);
+                recorder.AttachFrameImage(Fixture::MakeFrame(Width, Height, k), times.last());
+            }
+            // Read once the recorder is done with it: the demuxer of this GStreamer overreads a
+            // block cut mid-write, which the sanitizer build would stop at.
+            recorder.StopVideoFile();
+        }
+        else
+        {
+            times = WriteClip(path, T0, 25, 5).Times;
+        }
+        QVERIFY(rig.Pass());
+        rig.ForgetAnswer();
+        const VideoFileParameters grown = rig.ByTime(times.last());
+        QCOMPARE(PathOf(grown), clean);
+        QVERIFY(bool(grown.Healty));
+        QCOMPARE(int(grown.Frames), 5);
+        QVERIFY(Test::TraceMessages(QStringLiteral("ClipProbe")).filter(QStringLiteral("R.mkv")).isEmpty());
+        QDir::setCurrent(_rig->folder.path());
+    }
+
+    void repeatedPassesKeepTheIndexStill()
+    {
+        Rig rig(false);
+        const Clip clip = WriteClip(rig.folder.path() + QStringLiteral("/one.mkv"), T0, 25, 10);
+        const int files = 16;
+        for (int i = 0; i < files; ++i)
+        {
+            const QString copy = rig.Day(QStringLiteral("2025.06.25"), QStringLiteral("C%1.mkv").arg(i, 2, 10, QLatin1Char('0')));
+            QVERIFY(QDir().mkpath(QFileInfo(copy).absolutePath()));
+            QVERIFY(QFile::copy(clip.Path, copy));
+        }
+        rig.Initialize();
+        for (int pass = 0; pass < 5; ++pass)
+            QVERIFY(rig.Pass());
+        QCOMPARE(ReadReport().value(QStringLiteral("Video files :")), files);
+        const qint64 before = Test::AllocatedBytes();
+        // Passes over files that do not change: nothing to inspect, nothing to keep.
+        for (int pass = 0; pass < 40; ++pass)
+            QVERIFY(rig.Pass());
+        const qint64 grown = Test::AllocatedBytes() - before;
+        QCOMPARE(ReadReport().value(QStringLiteral("Video files :")), files);
+        QVERIFY2(grown < 64 * 1024, qPrintable(QStringLiteral("%1 bytes more after 40 passes").arg(grown)));
+        rig.ForgetAnswer();
+        QVERIFY(bool(rig.ByTime(clip.Times.at(5)).Healty));
         QDir::setCurrent(_rig->folder.path());
     }
 
