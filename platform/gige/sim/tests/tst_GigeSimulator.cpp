@@ -177,7 +177,8 @@ private slots:
     void unknownCommandIsNotImplemented();
     void streamsFrames_data();
     void streamsFrames();
-    void droppedPacketGivesOneIncompleteFrame();
+    void droppedPacket_data();
+    void droppedPacket();
     void singleFrameStopsAfterOneFrame();
     void releaseControlIsSeenAsControlLost();
     void heartbeatTimeOutFreesControl();
@@ -253,8 +254,9 @@ StreamPtr TestGigeSimulator::CreateStream(ArvDevice* device, int buffers)
         qWarning("arv_device_create_stream: %s", qPrintable(error.Text()));
         return stream;
     }
+    // Packets lost on the way are asked for again, as a client does on a real network.
     g_object_set(stream.get(), "socket-buffer", ARV_GV_STREAM_SOCKET_BUFFER_AUTO, "packet-resend",
-                 ARV_GV_STREAM_PACKET_RESEND_NEVER, nullptr);
+                 ARV_GV_STREAM_PACKET_RESEND_ALWAYS, nullptr);
     const gint64 payload = arv_device_get_integer_feature_value(device, "PayloadSize", nullptr);
     for (int i = 0; i < buffers; ++i)
         arv_stream_push_buffer(stream.get(), arv_buffer_new_allocate(size_t(payload)));
@@ -894,12 +896,10 @@ void TestGigeSimulator::streamsFrames()
     const int stripY = SimulatedScene::StripRow(height);
     const int footX = SimulatedScene::FootColumn(width);
     const int footY = SimulatedScene::FootRow(height);
-    // Block ids skip 0. A busy machine may make the library miss packets of a frame:
-    // such a frame still comes with its id, and is passed over here.
+    // Block ids skip 0. Every frame comes whole: what loopback loses on a busy
+    // machine is sent again.
     const QList<quint64> expectedIds{65534, 65535, 1};
-    int position = -1;
-    int whole = 0;
-    while (position < expectedIds.size() - 1)
+    for (int i = 0; i < expectedIds.size(); ++i)
     {
         ArvBuffer* buffer = arv_stream_timeout_pop_buffer(stream.get(), 5000000);
         QVERIFY(buffer);
@@ -914,14 +914,8 @@ void TestGigeSimulator::streamsFrames()
         QByteArray copy(reinterpret_cast<const char*>(data), int(size));
         arv_stream_push_buffer(stream.get(), buffer);
 
-        const int next = int(expectedIds.indexOf(id));
-        QVERIFY2(next > position, qPrintable(QStringLiteral("frame %1 after position %2").arg(id).arg(position)));
-        position = next;
-        if (status == ARV_BUFFER_STATUS_MISSING_PACKETS)
-            continue;
+        QCOMPARE(id, expectedIds[i]);
         QCOMPARE(int(status), int(ARV_BUFFER_STATUS_SUCCESS));
-        ++whole;
-        const int i = position;
         QCOMPARE(timestamp, 1000 + quint64(i) * step);
         QCOMPARE(bufferWidth, width);
         QCOMPARE(bufferHeight, height);
@@ -946,40 +940,52 @@ void TestGigeSimulator::streamsFrames()
             QVERIFY(std::equal(expected.begin(), expected.end(), pixels));
         }
     }
-    QVERIFY(whole >= 2);
     arv_device_execute_command(device.get(), "AcquisitionStop", &error);
     QVERIFY(!camera->IsAcquiring());
     QVERIFY(camera->GetFramesSent() >= 3);
 }
 
-void TestGigeSimulator::droppedPacketGivesOneIncompleteFrame()
+void TestGigeSimulator::droppedPacket_data()
 {
+    QTest::addColumn<bool>("forGood");
+    QTest::newRow("lost on the way: sent again") << false;
+    QTest::newRow("lost for good: one incomplete frame") << true;
+}
+
+void TestGigeSimulator::droppedPacket()
+{
+    QFETCH(bool, forGood);
     SimulatedCamera* camera = _segment->AddCamera(StreamSetup(QStringLiteral("DRP00001")));
     DevicePtr device = OpenDevice(Host(), camera->GetAddress());
     QVERIFY(device);
     StreamPtr stream = CreateStream(device.get(), 6);
     QVERIFY(stream);
     camera->SetNextBlockId(10);
-    camera->DropNextPacket();
+    if (forGood)
+        camera->DropNextPacket();
+    else
+        camera->DropNextPacketOnce();
     arv_device_execute_command(device.get(), "AcquisitionStart", nullptr);
 
-    QList<ArvBufferStatus> statuses;
+    QList<bool> whole;
     QList<quint64> ids;
     while (ids.isEmpty() || ids.last() < 12)
     {
         ArvBuffer* buffer = arv_stream_timeout_pop_buffer(stream.get(), 5000000);
         QVERIFY(buffer);
-        statuses << arv_buffer_get_status(buffer);
+        whole << (arv_buffer_get_status(buffer) == ARV_BUFFER_STATUS_SUCCESS);
         ids << arv_buffer_get_frame_id(buffer);
         arv_stream_push_buffer(stream.get(), buffer);
     }
     arv_device_execute_command(device.get(), "AcquisitionStop", nullptr);
     QCOMPARE(ids, (QList<quint64>{10, 11, 12}));
-    QCOMPARE(statuses.first(), ARV_BUFFER_STATUS_MISSING_PACKETS);
-    // The camera left a packet out of that frame alone; a busy machine may make the
-    // library miss packets of a later one, but not of both.
     QCOMPARE(camera->GetDroppedBlockId(), quint16(10));
-    QVERIFY(statuses.mid(1).contains(ARV_BUFFER_STATUS_SUCCESS));
+    // The library asked for the missing packet either way; only the frame whose
+    // packet the camera no longer had is incomplete (the library gives up on it
+    // when its time is up).
+    QCOMPARE(whole, (QList<bool>{!forGood, true, true}));
+    if (!forGood)
+        QVERIFY(camera->GetResentPacketCount() >= 1);
 }
 
 void TestGigeSimulator::singleFrameStopsAfterOneFrame()
@@ -995,9 +1001,7 @@ void TestGigeSimulator::singleFrameStopsAfterOneFrame()
     QVERIFY(buffer);
     const auto status = arv_buffer_get_status(buffer);
     arv_stream_push_buffer(stream.get(), buffer);
-    // Whole, unless a busy machine made the library miss some of its packets.
-    QVERIFY2(status == ARV_BUFFER_STATUS_SUCCESS || status == ARV_BUFFER_STATUS_MISSING_PACKETS,
-             qPrintable(QString::number(int(status))));
+    QCOMPARE(int(status), int(ARV_BUFFER_STATUS_SUCCESS));
     QTRY_VERIFY(!camera->IsAcquiring());
     QCOMPARE(camera->GetFramesSent(), quint64(1));
 }
