@@ -50,9 +50,9 @@ struct GIGESIM_EXPORT CameraSetup
     // Frame number (counted from 0, the first frame of an acquisition) at which
     // the foot lands on the board.
     int FootFrame = 25;
-    // Frames from one landing to the next (see SimulatedScene); 0: the foot lands
-    // once and stays.
-    int JumpPeriod = 0;
+    // Milliseconds of the camera's clock from one landing to the next (see
+    // SimulatedScene), whatever the frame rate; 0: the foot lands once and stays.
+    int JumpPeriodMs = 0;
     // Which nodes a camera offers (pIsAvailable); the families that lack a node
     // ignore its switch. Basler: GevTimestampTickFrequency.
     bool TickFrequencyReadable = true;

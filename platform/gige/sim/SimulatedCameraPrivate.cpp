@@ -98,7 +98,7 @@ SimulatedCameraPrivate::SimulatedCameraPrivate(const CameraSetup& setup, quint32
                         QStringLiteral("A camera serial has 1 to 15 bytes: \"%1\"").arg(setup.Serial));
     _mac = setup.MacAddress.isEmpty() ? (quint64(0x0200) << 32) | address : ParseMac(setup.MacAddress);
     _footFrame = setup.FootFrame;
-    _jumpPeriod = setup.JumpPeriod;
+    _jumpPeriodMs = setup.JumpPeriodMs;
 
     // The register model reads its description from a file.
     const QByteArray& served = setup.Description.isEmpty() ? _family.GetDescription() : setup.Description;
@@ -945,18 +945,23 @@ void SimulatedCameraPrivate::FillScene(ArvBuffer* buffer, void* self, quint32, q
     const int height = arv_buffer_get_image_height(buffer);
     if (!target || width <= 0 || height <= 0)
         return;
+    // One landing keeps to the frame count; jumps keep to the camera's clock.
+    SimulatedScene::Moment moment{qint64(d->_sceneFrame), 1, 0};
+    if (d->_jumpPeriodMs > 0)
+        moment = SimulatedScene::Moment{d->_sceneElapsedUs, qint64(std::max<quint32>(d->ReadWord(Camera::FramePeriod), 1)),
+                                        qint64(d->_jumpPeriodMs) * 1000};
     try
     {
         switch (pixelFormat)
         {
         case PixelFormats::RGB8Packed:
-            SimulatedScene::DrawRgb(target, width, height, d->_sceneFrame, d->_footFrame, d->_jumpPeriod);
+            SimulatedScene::DrawRgb(target, width, height, moment, d->_footFrame);
             break;
         case PixelFormats::BayerRG8:
-            SimulatedScene::DrawBayer(target, width, height, d->_sceneFrame, d->_footFrame, d->_jumpPeriod);
+            SimulatedScene::DrawBayer(target, width, height, moment, d->_footFrame);
             break;
         case PixelFormats::Mono8:
-            SimulatedScene::DrawMono(target, width, height, d->_sceneFrame, d->_footFrame, d->_jumpPeriod);
+            SimulatedScene::DrawMono(target, width, height, moment, d->_footFrame);
             break;
         default:
             break;
@@ -994,12 +999,18 @@ bool SimulatedCameraPrivate::CaptureFrame(Frame& frame)
         _bufferSize = payload;
     }
 
+    // Taken before the picture is drawn, which keeps to it.
+    frame.Timestamp = _clock.GetTicks();
+    // A clock reset within the acquisition starts the scene's time again.
+    if (_sceneFrame == 0 || frame.Timestamp < _sceneStartTicks)
+        _sceneStartTicks = frame.Timestamp;
+    const auto frequency = std::max<quint64>(_clock.GetTickFrequency(), 1);
+    _sceneElapsedUs = qint64((unsigned __int128)(frame.Timestamp - _sceneStartTicks) * 1000000u / frequency);
     arv_fake_camera_fill_buffer(_fake, _buffer, nullptr);
     size_t ignored = 0;
     const auto* pixels = static_cast<const uchar*>(arv_buffer_get_data(_buffer, &ignored));
     frame.Pixels.assign(pixels, pixels + payload);
 
-    frame.Timestamp = _clock.GetTicks();
     frame.BlockId = _nextBlockId;
     _nextBlockId = _nextBlockId == 0xffff ? 1 : quint16(_nextBlockId + 1);
     frame.PacketSize = std::clamp(int(ReadWord(Bootstrap::StreamPacketSize) & Bootstrap::PacketSizeMask), 576, 65500);

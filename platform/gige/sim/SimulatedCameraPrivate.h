@@ -205,8 +205,12 @@ private:
     std::deque<std::shared_ptr<const Frame>> _recentFrames;
     int _resentPackets = 0;
     int _footFrame = 25;
-    int _jumpPeriod = 0;
+    int _jumpPeriodMs = 0;
     quint64 _sceneFrame = 0;
+    // The clock when the acquisition's first frame was taken, and how long after
+    // it the frame being drawn was: the jumper keeps to the camera's clock.
+    quint64 _sceneStartTicks = 0;
+    qint64 _sceneElapsedUs = 0;
     quint64 _framesSent = 0;
     bool _restartStream = false;
 
