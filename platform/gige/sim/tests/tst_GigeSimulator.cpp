@@ -179,6 +179,8 @@ private slots:
     void streamsFrames();
     void droppedPacket_data();
     void droppedPacket();
+    void packetResendCommand_data();
+    void packetResendCommand();
     void singleFrameStopsAfterOneFrame();
     void releaseControlIsSeenAsControlLost();
     void heartbeatTimeOutFreesControl();
@@ -986,6 +988,84 @@ void TestGigeSimulator::droppedPacket()
     QCOMPARE(whole, (QList<bool>{!forGood, true, true}));
     if (!forGood)
         QVERIFY(camera->GetResentPacketCount() >= 1);
+}
+
+void TestGigeSimulator::packetResendCommand_data()
+{
+    QTest::addColumn<bool>("extendedIds");
+    QTest::addColumn<bool>("forGood");
+    QTest::newRow("16-bit block id") << false << false;
+    QTest::newRow("64-bit block id") << true << false;
+    QTest::newRow("packet lost for good") << false << true;
+}
+
+void TestGigeSimulator::packetResendCommand()
+{
+    QFETCH(bool, extendedIds);
+    QFETCH(bool, forGood);
+    SimulatedCamera* camera = _segment->AddCamera(StreamSetup(QStringLiteral("RSD00001")));
+    RawHost host(Host());
+    QUdpSocket receiver;
+    QVERIFY(receiver.bind(QHostAddress(Host()), 0));
+    QCOMPARE(host.WriteRegister(camera->GetAddress(), 0x0a00, 2, 1), quint16(0));
+    QCOMPARE(host.WriteRegister(camera->GetAddress(), 0x0d18, Host(), 2), quint16(0));
+    QCOMPARE(host.WriteRegister(camera->GetAddress(), 0x0d00, receiver.localPort(), 3), quint16(0));
+    camera->SetNextBlockId(20);
+    if (forGood)
+        camera->DropNextPacket();
+    camera->SetFeature(QStringLiteral("AcquisitionMode"), QStringLiteral("SingleFrame"));
+    camera->SetFeature(QStringLiteral("AcquisitionStart"), QString());
+
+    // Frame 20 as it came, packet by packet, up to its trailer.
+    QMap<quint32, QByteArray> sent;
+    quint32 trailer = 0;
+    auto next = [&receiver]() -> QByteArray {
+        if (!receiver.hasPendingDatagrams() && !receiver.waitForReadyRead(5000))
+            return {};
+        QByteArray datagram(int(receiver.pendingDatagramSize()), '\0');
+        receiver.readDatagram(datagram.data(), datagram.size());
+        return datagram;
+    };
+    for (;;)
+    {
+        const QByteArray datagram = next();
+        QVERIFY(datagram.size() >= 8);
+        QCOMPARE(qFromBigEndian<quint16>(datagram.constData() + 2), quint16(20));
+        const quint32 word = qFromBigEndian<quint32>(datagram.constData() + 4);
+        sent[word & 0xffffff] = datagram;
+        if (word >> 24 == 2)
+        {
+            trailer = word & 0xffffff;
+            break;
+        }
+    }
+    QVERIFY(trailer > 4);
+    // The camera leaves out the packet halfway.
+    const quint32 dropped = (trailer - 1) / 2 + 1;
+    QCOMPARE(sent.contains(dropped), !forGood);
+
+    // Asked from the stream's socket, as a receiver does, without an acknowledge
+    // (the command has none): a run of packets around the dropped one, again, byte for byte.
+    const quint32 first = dropped - 1;
+    const quint32 last = dropped + 1;
+    const QByteArray body = extendedIds ? Words({0, first, last, 0, 20}) : Words({20, first, last});
+    receiver.writeDatagram(Command(0x0040, 7, body, extendedIds ? 0x10 : 0x00), QHostAddress(camera->GetAddress()),
+                           GvcpPort);
+    for (quint32 packet = first; packet <= last; ++packet)
+    {
+        const QByteArray again = next();
+        QVERIFY(again.size() >= 8);
+        QCOMPARE(qFromBigEndian<quint32>(again.constData() + 4) & 0xffffff, packet);
+        if (forGood && packet == dropped)
+        {
+            // The header alone, "packet unavailable".
+            QCOMPARE(again.size(), 8);
+            QCOMPARE(qFromBigEndian<quint16>(again.constData()), quint16(0x800c));
+        }
+        else
+            QCOMPARE(again, sent.value(packet));
+    }
+    QCOMPARE(camera->GetResentPacketCount(), forGood ? 2 : 3);
 }
 
 void TestGigeSimulator::singleFrameStopsAfterOneFrame()
