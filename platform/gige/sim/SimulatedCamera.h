@@ -88,8 +88,9 @@ struct GIGESIM_EXPORT CameraSetup
 // the heartbeat time-out, which also stops acquisition. Writes are answered
 // "write protect" for refused features, read-only registers and, while
 // TLParamsLocked is 1, the image format. The stream answers packet resend
-// requests from the last four frames it sent; a packet it no longer holds (or
-// one DropNextPacket lost) is answered "packet unavailable".
+// requests with the packets asked for, from the last four frames it sent and
+// only those already sent; a request for an older frame goes unanswered, and a
+// packet DropNextPacket lost is answered "packet unavailable".
 class GIGESIM_EXPORT SimulatedCamera
 {
 public:
