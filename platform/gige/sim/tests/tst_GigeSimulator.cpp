@@ -200,7 +200,6 @@ private:
     CameraSetup StreamSetup(const QString& serial) const;
     quint32 Host() const { return _segment->GetInterface().Address; }
     quint32 Broadcast() const { return _segment->GetInterface().Broadcast; }
-    StreamPtr CreateStream(ArvDevice* device, int buffers);
 
     std::unique_ptr<SimulatedSegment> _segment;
 };
@@ -244,25 +243,6 @@ CameraSetup TestGigeSimulator::StreamSetup(const QString& serial) const
     setup.Width = 160;
     setup.Height = 120;
     return setup;
-}
-
-StreamPtr TestGigeSimulator::CreateStream(ArvDevice* device, int buffers)
-{
-    arv_gv_device_set_stream_options(ARV_GV_DEVICE(device), ARV_GV_STREAM_OPTION_PACKET_SOCKET_DISABLED);
-    GErrorHolder error;
-    StreamPtr stream(arv_device_create_stream(device, nullptr, nullptr, &error));
-    if (!stream)
-    {
-        qWarning("arv_device_create_stream: %s", qPrintable(error.Text()));
-        return stream;
-    }
-    // Packets lost on the way are asked for again, as a client does on a real network.
-    g_object_set(stream.get(), "socket-buffer", ARV_GV_STREAM_SOCKET_BUFFER_AUTO, "packet-resend",
-                 ARV_GV_STREAM_PACKET_RESEND_ALWAYS, nullptr);
-    const gint64 payload = arv_device_get_integer_feature_value(device, "PayloadSize", nullptr);
-    for (int i = 0; i < buffers; ++i)
-        arv_stream_push_buffer(stream.get(), arv_buffer_new_allocate(size_t(payload)));
-    return stream;
 }
 
 void TestGigeSimulator::sceneIsDeterministic_data()

@@ -639,15 +639,9 @@ void TestGigeSimulatorFamilies::baslerStreamsBayer()
              QStringLiteral("BayerRG8"));
     QCOMPARE(arv_device_get_integer_feature_value(device.get(), "PayloadSize", nullptr), 160 * 120);
 
-    arv_gv_device_set_stream_options(ARV_GV_DEVICE(device.get()),
-                                     ARV_GV_STREAM_OPTION_PACKET_SOCKET_DISABLED);
+    StreamPtr stream = CreateStream(device.get(), 4);
+    QVERIFY(stream);
     GErrorHolder error;
-    StreamPtr stream(arv_device_create_stream(device.get(), nullptr, nullptr, &error));
-    QVERIFY2(stream, qPrintable(error.Text()));
-    g_object_set(stream.get(), "socket-buffer", ARV_GV_STREAM_SOCKET_BUFFER_AUTO, "packet-resend",
-                 ARV_GV_STREAM_PACKET_RESEND_ALWAYS, nullptr);
-    for (int i = 0; i < 4; ++i)
-        arv_stream_push_buffer(stream.get(), arv_buffer_new_allocate(160 * 120));
     arv_device_execute_command(device.get(), "AcquisitionStart", &error);
     QVERIFY2(!error, qPrintable(error.Text()));
 
