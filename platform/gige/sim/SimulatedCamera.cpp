@@ -141,6 +141,16 @@ void SimulatedCamera::DropNextPacket()
     d->DropNextPacket();
 }
 
+void SimulatedCamera::DropNextPacketOnce()
+{
+    d->DropNextPacketOnce();
+}
+
+int SimulatedCamera::GetResentPacketCount() const
+{
+    return d->GetResentPacketCount();
+}
+
 quint16 SimulatedCamera::GetDroppedBlockId() const
 {
     return d->GetDroppedBlockId();

@@ -50,9 +50,9 @@ struct GIGESIM_EXPORT CameraSetup
     // Frame number (counted from 0, the first frame of an acquisition) at which
     // the foot lands on the board.
     int FootFrame = 25;
-    // Frames from one landing to the next (see SimulatedScene); 0: the foot lands
-    // once and stays.
-    int JumpPeriod = 0;
+    // Milliseconds of the camera's clock from one landing to the next (see
+    // SimulatedScene), whatever the frame rate; 0: the foot lands once and stays.
+    int JumpPeriodMs = 0;
     // Which nodes a camera offers (pIsAvailable); the families that lack a node
     // ignore its switch. Basler: GevTimestampTickFrequency.
     bool TickFrequencyReadable = true;
@@ -87,7 +87,10 @@ struct GIGESIM_EXPORT CameraSetup
 // answered "access denied" until the controller lets go or sends nothing for
 // the heartbeat time-out, which also stops acquisition. Writes are answered
 // "write protect" for refused features, read-only registers and, while
-// TLParamsLocked is 1, the image format. The stream has no packet resend.
+// TLParamsLocked is 1, the image format. The stream answers packet resend
+// requests with the packets asked for, from the last four frames it sent and
+// only those already sent; a request for an older frame goes unanswered, and a
+// packet DropNextPacket lost is answered "packet unavailable".
 class GIGESIM_EXPORT SimulatedCamera
 {
 public:
@@ -153,10 +156,16 @@ public:
 
     // Stream. Block ids are 16 bits: 65535 is followed by 1 (0 is never used).
     void SetNextBlockId(quint16 id);
-    // Leaves out one data packet of the next frame sent.
+    // Leaves out one data packet of the next frame sent, for good: resending
+    // cannot bring it back, so that frame comes out incomplete.
     void DropNextPacket();
+    // Leaves out one data packet of the next frame sent as a network may lose
+    // it: a resend request brings it.
+    void DropNextPacketOnce();
     // The block id of the last frame sent with a packet left out; 0 before any.
     quint16 GetDroppedBlockId() const;
+    // Packets sent again on request.
+    int GetResentPacketCount() const;
     void SetFootFrame(int frame);
     quint64 GetFramesSent() const;
     // Acquisition started and not stopped since (a single frame stops it).

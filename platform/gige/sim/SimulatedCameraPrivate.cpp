@@ -33,6 +33,8 @@ constexpr quint32 LoopbackMask = 0xff000000;
 constexpr int PacketsPerBurst = 8;
 // Part of a frame period over which one frame's packets are spread.
 constexpr double SpreadFraction = 0.75;
+// Frames whose packets a resend request can still get, as a camera's frame memory.
+constexpr size_t RecentFrames = 4;
 
 bool IsLoopback(quint32 address)
 {
@@ -96,7 +98,7 @@ SimulatedCameraPrivate::SimulatedCameraPrivate(const CameraSetup& setup, quint32
                         QStringLiteral("A camera serial has 1 to 15 bytes: \"%1\"").arg(setup.Serial));
     _mac = setup.MacAddress.isEmpty() ? (quint64(0x0200) << 32) | address : ParseMac(setup.MacAddress);
     _footFrame = setup.FootFrame;
-    _jumpPeriod = setup.JumpPeriod;
+    _jumpPeriodMs = setup.JumpPeriodMs;
 
     // The register model reads its description from a file.
     const QByteArray& served = setup.Description.isEmpty() ? _family.GetDescription() : setup.Description;
@@ -665,8 +667,15 @@ void SimulatedCameraPrivate::HandleDatagram(const uchar* data, int size, quint32
             HandleForceIp(body, id, from, fromPort);
         return;
     }
-    if (viaSegment || command == PacketResendCommand)
+    if (viaSegment)
         return;
+    // The receiver asks from its stream socket, not from the controller's: no
+    // heartbeat, no privilege, and no acknowledge, which the command does not have.
+    if (command == PacketResendCommand)
+    {
+        HandlePacketResend(body, length, flags & FlagExtendedIds);
+        return;
+    }
 
     CheckHeartbeat(now);
     UpdateAutomatics(now);
@@ -863,6 +872,8 @@ void SimulatedCameraPrivate::HandleForceIp(const uchar* body, quint16 id, quint3
                 }
                 _control = std::move(control);
                 _stream = std::move(stream);
+                // The old address's sockets close once no frame holds them.
+                _recentFrames.clear();
                 WriteWord(Bootstrap::StreamSourcePort, _stream->GetPort());
                 _controlWake.Signal();
             }
@@ -934,18 +945,23 @@ void SimulatedCameraPrivate::FillScene(ArvBuffer* buffer, void* self, quint32, q
     const int height = arv_buffer_get_image_height(buffer);
     if (!target || width <= 0 || height <= 0)
         return;
+    // One landing keeps to the frame count; jumps keep to the camera's clock.
+    SimulatedScene::Moment moment{qint64(d->_sceneFrame), 1, 0};
+    if (d->_jumpPeriodMs > 0)
+        moment = SimulatedScene::Moment{d->_sceneElapsedUs, qint64(std::max<quint32>(d->ReadWord(Camera::FramePeriod), 1)),
+                                        qint64(d->_jumpPeriodMs) * 1000};
     try
     {
         switch (pixelFormat)
         {
         case PixelFormats::RGB8Packed:
-            SimulatedScene::DrawRgb(target, width, height, d->_sceneFrame, d->_footFrame, d->_jumpPeriod);
+            SimulatedScene::DrawRgb(target, width, height, moment, d->_footFrame);
             break;
         case PixelFormats::BayerRG8:
-            SimulatedScene::DrawBayer(target, width, height, d->_sceneFrame, d->_footFrame, d->_jumpPeriod);
+            SimulatedScene::DrawBayer(target, width, height, moment, d->_footFrame);
             break;
         case PixelFormats::Mono8:
-            SimulatedScene::DrawMono(target, width, height, d->_sceneFrame, d->_footFrame, d->_jumpPeriod);
+            SimulatedScene::DrawMono(target, width, height, moment, d->_footFrame);
             break;
         default:
             break;
@@ -983,22 +999,35 @@ bool SimulatedCameraPrivate::CaptureFrame(Frame& frame)
         _bufferSize = payload;
     }
 
+    // Taken before the picture is drawn, which keeps to it.
+    frame.Timestamp = _clock.GetTicks();
+    // A clock reset within the acquisition starts the scene's time again.
+    if (_sceneFrame == 0 || frame.Timestamp < _sceneStartTicks)
+        _sceneStartTicks = frame.Timestamp;
+    const auto frequency = std::max<quint64>(_clock.GetTickFrequency(), 1);
+    _sceneElapsedUs = qint64((unsigned __int128)(frame.Timestamp - _sceneStartTicks) * 1000000u / frequency);
     arv_fake_camera_fill_buffer(_fake, _buffer, nullptr);
     size_t ignored = 0;
     const auto* pixels = static_cast<const uchar*>(arv_buffer_get_data(_buffer, &ignored));
     frame.Pixels.assign(pixels, pixels + payload);
 
-    frame.Timestamp = _clock.GetTicks();
     frame.BlockId = _nextBlockId;
     _nextBlockId = _nextBlockId == 0xffff ? 1 : quint16(_nextBlockId + 1);
     frame.PacketSize = std::clamp(int(ReadWord(Bootstrap::StreamPacketSize) & Bootstrap::PacketSizeMask), 576, 65500);
     const int dataPerPacket = frame.PacketSize - Gvsp::IpUdpOverhead - Gvsp::HeaderSize;
     const int packets = int((payload + size_t(dataPerPacket) - 1) / size_t(dataPerPacket));
     frame.DroppedPacket = 0;
+    frame.DroppedOncePacket = 0;
     if (_dropNext)
     {
         frame.DroppedPacket = packets / 2 + 1;
         _dropNext = false;
+        _droppedBlockId = frame.BlockId;
+    }
+    else if (_dropNextOnce)
+    {
+        frame.DroppedOncePacket = packets / 2 + 1;
+        _dropNextOnce = false;
         _droppedBlockId = frame.BlockId;
     }
     frame.Destination = ReadWord(Bootstrap::StreamDestination);
@@ -1007,34 +1036,63 @@ bool SimulatedCameraPrivate::CaptureFrame(Frame& frame)
     return true;
 }
 
+int SimulatedCameraPrivate::PayloadPackets(const Frame& frame)
+{
+    const int dataPerPacket = frame.PacketSize - Gvsp::IpUdpOverhead - Gvsp::HeaderSize;
+    return int((frame.Pixels.size() + size_t(dataPerPacket) - 1) / size_t(dataPerPacket));
+}
+
+int SimulatedCameraPrivate::BuildPacket(const Frame& frame, quint32 packetId, std::vector<uchar>& datagram)
+{
+    const int dataPerPacket = frame.PacketSize - Gvsp::IpUdpOverhead - Gvsp::HeaderSize;
+    const quint32 packets = quint32(PayloadPackets(frame));
+    datagram.resize(size_t(Gvsp::HeaderSize + std::max(dataPerPacket, 36)));
+    const quint8 format = packetId == 0 ? Gvsp::FormatLeader
+                          : packetId > packets ? Gvsp::FormatTrailer
+                                               : Gvsp::FormatPayload;
+    WriteU16(datagram.data(), 0);
+    WriteU16(datagram.data() + 2, frame.BlockId);
+    WriteU32(datagram.data() + 4, (quint32(format) << 24) | (packetId & Gvsp::PacketIdMask));
+    uchar* body = datagram.data() + Gvsp::HeaderSize;
+    switch (format)
+    {
+    case Gvsp::FormatLeader:
+        WriteU16(body, 0);
+        WriteU16(body + 2, Gvsp::PayloadImage);
+        WriteU32(body + 4, quint32(frame.Timestamp >> 32));
+        WriteU32(body + 8, quint32(frame.Timestamp));
+        WriteU32(body + 12, frame.PixelFormat);
+        WriteU32(body + 16, frame.Width);
+        WriteU32(body + 20, frame.Height);
+        WriteU32(body + 24, frame.OffsetX);
+        WriteU32(body + 28, frame.OffsetY);
+        WriteU16(body + 32, 0);
+        WriteU16(body + 34, 0);
+        return Gvsp::LeaderSize;
+    case Gvsp::FormatTrailer:
+        WriteU16(body, 0);
+        WriteU16(body + 2, Gvsp::PayloadImage);
+        WriteU32(body + 4, frame.Height);
+        return Gvsp::TrailerSize;
+    default:
+    {
+        const size_t offset = size_t(packetId - 1) * size_t(dataPerPacket);
+        const size_t size = std::min(size_t(dataPerPacket), frame.Pixels.size() - offset);
+        std::memcpy(body, frame.Pixels.data() + offset, size);
+        return Gvsp::HeaderSize + int(size);
+    }
+    }
+}
+
 bool SimulatedCameraPrivate::SendFrame(const Frame& frame, Clock::duration period)
 {
     if (!IsLoopback(frame.Destination))
         return false;
-    const int dataPerPacket = frame.PacketSize - Gvsp::IpUdpOverhead - Gvsp::HeaderSize;
-    const size_t payload = frame.Pixels.size();
-    const int packets = int((payload + size_t(dataPerPacket) - 1) / size_t(dataPerPacket));
-    std::vector<uchar> datagram(size_t(Gvsp::HeaderSize + std::max(dataPerPacket, 36)));
-    auto header = [&](quint8 format, quint32 packetId) {
-        WriteU16(datagram.data(), 0);
-        WriteU16(datagram.data() + 2, frame.BlockId);
-        WriteU32(datagram.data() + 4, (quint32(format) << 24) | (packetId & 0xffffff));
-    };
-
-    header(Gvsp::FormatLeader, 0);
-    uchar* leader = datagram.data() + Gvsp::HeaderSize;
-    WriteU16(leader, 0);
-    WriteU16(leader + 2, Gvsp::PayloadImage);
-    WriteU32(leader + 4, quint32(frame.Timestamp >> 32));
-    WriteU32(leader + 8, quint32(frame.Timestamp));
-    WriteU32(leader + 12, frame.PixelFormat);
-    WriteU32(leader + 16, frame.Width);
-    WriteU32(leader + 20, frame.Height);
-    WriteU32(leader + 24, frame.OffsetX);
-    WriteU32(leader + 28, frame.OffsetY);
-    WriteU16(leader + 32, 0);
-    WriteU16(leader + 34, 0);
-    frame.Socket->SendTo(datagram.data(), Gvsp::LeaderSize, frame.Destination, frame.Port);
+    const int packets = PayloadPackets(frame);
+    std::vector<uchar> datagram;
+    const int leaderSize = BuildPacket(frame, 0, datagram);
+    frame.Socket->SendTo(datagram.data(), leaderSize, frame.Destination, frame.Port);
+    frame.PacketsSent = 1;
 
     // Bursts spread evenly over part of the period, the first one a slot after
     // the leader: a receiver on the same core gets to read between them, and a
@@ -1051,29 +1109,65 @@ bool SimulatedCameraPrivate::SendFrame(const Frame& frame, Clock::duration perio
             if (_stopping || _silent)
                 return false;
         }
-        if (packet == frame.DroppedPacket)
-            continue;
-        const size_t offset = size_t(packet - 1) * size_t(dataPerPacket);
-        const int size = int(std::min(size_t(dataPerPacket), payload - offset));
-        header(Gvsp::FormatPayload, quint32(packet));
-        std::memcpy(datagram.data() + Gvsp::HeaderSize, frame.Pixels.data() + offset, size_t(size));
-        frame.Socket->SendTo(datagram.data(), Gvsp::HeaderSize + size, frame.Destination, frame.Port);
+        if (packet != frame.DroppedPacket && packet != frame.DroppedOncePacket)
+        {
+            const int size = BuildPacket(frame, quint32(packet), datagram);
+            frame.Socket->SendTo(datagram.data(), size, frame.Destination, frame.Port);
+        }
+        frame.PacketsSent = quint32(packet + 1);
     }
     return true;
 }
 
 void SimulatedCameraPrivate::SendTrailer(const Frame& frame)
 {
-    const int dataPerPacket = frame.PacketSize - Gvsp::IpUdpOverhead - Gvsp::HeaderSize;
-    const int packets = int((frame.Pixels.size() + size_t(dataPerPacket) - 1) / size_t(dataPerPacket));
-    uchar trailer[Gvsp::TrailerSize];
-    WriteU16(trailer, 0);
-    WriteU16(trailer + 2, frame.BlockId);
-    WriteU32(trailer + 4, (quint32(Gvsp::FormatTrailer) << 24) | quint32(packets + 1));
-    WriteU16(trailer + 8, 0);
-    WriteU16(trailer + 10, Gvsp::PayloadImage);
-    WriteU32(trailer + 12, frame.Height);
-    frame.Socket->SendTo(trailer, Gvsp::TrailerSize, frame.Destination, frame.Port);
+    std::vector<uchar> datagram;
+    const int size = BuildPacket(frame, quint32(PayloadPackets(frame) + 1), datagram);
+    frame.Socket->SendTo(datagram.data(), size, frame.Destination, frame.Port);
+    frame.PacketsSent = quint32(PayloadPackets(frame) + 2);
+}
+
+void SimulatedCameraPrivate::HandlePacketResend(const uchar* body, quint16 length, bool extendedIds)
+{
+    // Standard ids: channel and 16-bit block id, then the first and last packet
+    // ids (24 bits). Extended ids: channel, then 32-bit packet ids and a 64-bit block id.
+    if (length < (extendedIds ? 20 : 12))
+        return;
+    const quint64 blockId = extendedIds ? (quint64(ReadU32(body + 12)) << 32) | ReadU32(body + 16) : ReadU16(body + 2);
+    quint32 first = ReadU32(body + 4);
+    quint32 last = ReadU32(body + 8);
+    if (!extendedIds)
+    {
+        first &= Gvsp::PacketIdMask;
+        last &= Gvsp::PacketIdMask;
+    }
+    std::shared_ptr<const Frame> frame;
+    for (const auto& recent : _recentFrames)
+        if (recent->BlockId == blockId)
+            frame = recent;
+    if (!frame || !frame->Socket || !IsLoopback(frame->Destination))
+        return;
+    // Only what went out already (a receiver that asks ahead asks again later); a
+    // range given backwards asks for nothing.
+    const quint32 sent = frame->PacketsSent;
+    if (sent == 0)
+        return;
+    last = std::min(last, sent - 1);
+    std::vector<uchar> datagram;
+    for (quint32 packet = first; packet <= last; ++packet)
+    {
+        int size = BuildPacket(*frame, packet, datagram);
+        if (int(packet) == frame->DroppedPacket)
+        {
+            // Lost for good, as a packet the camera's memory no longer holds: the
+            // header alone, with that status.
+            WriteU16(datagram.data(), Gvsp::StatusPacketUnavailable);
+            size = Gvsp::HeaderSize;
+        }
+        else
+            ++_resentPackets;
+        frame->Socket->SendTo(datagram.data(), size, frame->Destination, frame->Port);
+    }
 }
 
 void SimulatedCameraPrivate::StreamLoop()
@@ -1081,7 +1175,6 @@ void SimulatedCameraPrivate::StreamLoop()
     std::unique_lock<std::mutex> lock(_mutex);
     Clock::time_point nextFrame;
     bool active = false;
-    Frame frame;
     while (!_stopping)
     {
         if (!ShouldStream())
@@ -1109,12 +1202,18 @@ void SimulatedCameraPrivate::StreamLoop()
             nextFrame = now + period;
 
         bool sent = false;
+        std::shared_ptr<Frame> frame;
         try
         {
-            if (!CaptureFrame(frame))
+            frame = std::make_shared<Frame>();
+            if (!CaptureFrame(*frame))
                 continue;
+            // Held for resend requests from its first packet on.
+            _recentFrames.push_back(frame);
+            if (_recentFrames.size() > RecentFrames)
+                _recentFrames.pop_front();
             lock.unlock();
-            sent = SendFrame(frame, period);
+            sent = SendFrame(*frame, period);
             lock.lock();
         }
         catch (...)
@@ -1122,7 +1221,6 @@ void SimulatedCameraPrivate::StreamLoop()
             // No memory for this frame: it is skipped.
             if (!lock.owns_lock())
                 lock.lock();
-            frame.Socket.reset();
             continue;
         }
         if (sent)
@@ -1135,11 +1233,9 @@ void SimulatedCameraPrivate::StreamLoop()
             if (ReadWord(Camera::AcquisitionMode) == Camera::ModeSingleFrame)
                 StopAcquisition();
             lock.unlock();
-            SendTrailer(frame);
+            SendTrailer(*frame);
             lock.lock();
         }
-        // A socket replaced by FORCEIP closes once no frame holds it.
-        frame.Socket.reset();
     }
 }
 
@@ -1264,6 +1360,18 @@ void SimulatedCameraPrivate::DropNextPacket()
 {
     std::lock_guard<std::mutex> lock(_mutex);
     _dropNext = true;
+}
+
+void SimulatedCameraPrivate::DropNextPacketOnce()
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    _dropNextOnce = true;
+}
+
+int SimulatedCameraPrivate::GetResentPacketCount() const
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _resentPackets;
 }
 
 quint16 SimulatedCameraPrivate::GetDroppedBlockId() const

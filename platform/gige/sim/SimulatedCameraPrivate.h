@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -66,7 +67,9 @@ public:
 
     void SetNextBlockId(quint16 id);
     void DropNextPacket();
+    void DropNextPacketOnce();
     quint16 GetDroppedBlockId() const;
+    int GetResentPacketCount() const;
     void SetFootFrame(int frame);
     quint64 GetFramesSent() const;
     bool IsAcquiring() const;
@@ -97,11 +100,15 @@ private:
         quint32 OffsetX = 0;
         quint32 OffsetY = 0;
         int PacketSize = 1400;
-        // Payload packet (1-based) left out, 0 for none.
+        // Payload packet (1-based) left out for good, 0 for none.
         int DroppedPacket = 0;
+        // Payload packet left out of the first sending only, 0 for none.
+        int DroppedOncePacket = 0;
         quint32 Destination = 0;
         quint16 Port = 0;
         std::shared_ptr<UdpSocket> Socket;
+        // Packets sent so far (the leader is packet 0): only those can be sent again.
+        mutable std::atomic<quint32> PacketsSent{0};
     };
 
     // The register model's picture callback (a GLib callback: it never throws).
@@ -150,6 +157,12 @@ private:
     // The leader and the picture; the trailer goes out once the frame is counted.
     bool SendFrame(const Frame& frame, Clock::duration period);
     void SendTrailer(const Frame& frame);
+    // Payload packets of a frame; the leader is packet 0, the trailer the one after the last.
+    static int PayloadPackets(const Frame& frame);
+    // Writes the frame's packet into the datagram (grown as needed) and gives its size.
+    static int BuildPacket(const Frame& frame, quint32 packetId, std::vector<uchar>& datagram);
+    // PACKETRESEND: the packets asked for, from the recent frames.
+    void HandlePacketResend(const uchar* body, quint16 length, bool extendedIds);
 
     const CameraFamily& _family;
     quint64 _mac = 0;
@@ -186,10 +199,18 @@ private:
 
     quint16 _nextBlockId = 1;
     bool _dropNext = false;
+    bool _dropNextOnce = false;
     quint16 _droppedBlockId = 0;
+    // The last frames sent, newest last: what a resend request can still get.
+    std::deque<std::shared_ptr<const Frame>> _recentFrames;
+    int _resentPackets = 0;
     int _footFrame = 25;
-    int _jumpPeriod = 0;
+    int _jumpPeriodMs = 0;
     quint64 _sceneFrame = 0;
+    // The clock when the acquisition's first frame was taken, and how long after
+    // it the frame being drawn was: the jumper keeps to the camera's clock.
+    quint64 _sceneStartTicks = 0;
+    qint64 _sceneElapsedUs = 0;
     quint64 _framesSent = 0;
     bool _restartStream = false;
 

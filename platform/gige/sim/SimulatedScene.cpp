@@ -66,25 +66,50 @@ void Fill(uchar* target, int width, int height, qint64 left, qint64 top, qint64 
             Put(target + size_t(y) * stride + size_t(x) * 3, colour);
 }
 
-// Frames the foot still has to come before it is on the board, or -1 when the
-// picture shows no foot at all (between two jumps).
-qint64 StepsToGo(quint64 frame, int footFrame, int jumpPeriod)
+qint64 FloorDivide(qint64 a, qint64 b)
 {
-    const qint64 now = qint64(frame);
-    if (jumpPeriod <= 0)
-        return qint64(footFrame) > now ? qint64(footFrame) - now : 0;
-    // The landing this frame belongs to: the next one while it approaches.
-    qint64 landing = footFrame;
-    if (now > landing + SimulatedScene::StayFrames)
-        landing += ((now - landing - SimulatedScene::StayFrames - 1) / jumpPeriod + 1) * jumpPeriod;
-    if (now < landing - SimulatedScene::ApproachFrames || now > landing + SimulatedScene::StayFrames)
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
+
+// Frames the foot still has to come before it is on the board, or -1 when the
+// picture shows no foot at all (between two jumps). Times are rounded to the
+// nearest frame.
+qint64 StepsToGo(const SimulatedScene::Moment& moment, int footFrame)
+{
+    const qint64 period = std::max<qint64>(1, moment.FramePeriod);
+    const qint64 half = period / 2;
+    qint64 landing = qint64(footFrame) * period;
+    if (moment.JumpPeriod <= 0)
+        return std::max<qint64>(0, FloorDivide(landing - moment.Elapsed + half, period));
+    // The landing this frame belongs to: the first one it is not yet StayFrames past,
+    // the next one while it approaches.
+    const qint64 earliest = moment.Elapsed - half - SimulatedScene::StayFrames * period;
+    if (landing < earliest)
+        landing += (earliest - landing + moment.JumpPeriod - 1) / moment.JumpPeriod * moment.JumpPeriod;
+    const qint64 steps = FloorDivide(landing - moment.Elapsed + half, period);
+    if (steps > SimulatedScene::ApproachFrames)
         return -1;
-    return std::max<qint64>(0, landing - now);
+    return std::max<qint64>(0, steps);
 }
 
 } // namespace
 
 void SimulatedScene::DrawRgb(uchar* target, int width, int height, quint64 frame, int footFrame, int jumpPeriod)
+{
+    DrawRgb(target, width, height, Moment{qint64(frame), 1, jumpPeriod}, footFrame);
+}
+
+void SimulatedScene::DrawBayer(uchar* target, int width, int height, quint64 frame, int footFrame, int jumpPeriod)
+{
+    DrawBayer(target, width, height, Moment{qint64(frame), 1, jumpPeriod}, footFrame);
+}
+
+void SimulatedScene::DrawMono(uchar* target, int width, int height, quint64 frame, int footFrame, int jumpPeriod)
+{
+    DrawMono(target, width, height, Moment{qint64(frame), 1, jumpPeriod}, footFrame);
+}
+
+void SimulatedScene::DrawRgb(uchar* target, int width, int height, const Moment& moment, int footFrame)
 {
     if (!target || width <= 0 || height <= 0)
         return;
@@ -113,7 +138,7 @@ void SimulatedScene::DrawRgb(uchar* target, int width, int height, quint64 frame
     // The foot: on the board at its landing, before it one foot length further
     // back and one foot height higher for every frame still to come, so it never
     // covers its landing spot early.
-    const qint64 stepsToGo = StepsToGo(frame, footFrame, jumpPeriod);
+    const qint64 stepsToGo = StepsToGo(moment, footFrame);
     if (stepsToGo < 0)
         return;
     const qint64 left = layout.FootCentre - layout.FootWidth / 2 - stepsToGo * layout.FootWidth;
@@ -122,17 +147,17 @@ void SimulatedScene::DrawRgb(uchar* target, int width, int height, quint64 frame
     const qint64 top = bottom - layout.FootHeight;
     Fill(target, width, height, left, top, right, bottom, Foot);
     // A jumper brings a leg along, up from the foot to the upper lane line.
-    if (jumpPeriod > 0)
+    if (moment.JumpPeriod > 0)
         Fill(target, width, height, right - 2 * layout.FootWidth, layout.LaneTop - stepsToGo * layout.FootHeight,
              right, top, Foot);
 }
 
-void SimulatedScene::DrawBayer(uchar* target, int width, int height, quint64 frame, int footFrame, int jumpPeriod)
+void SimulatedScene::DrawBayer(uchar* target, int width, int height, const Moment& moment, int footFrame)
 {
     if (!target || width <= 0 || height <= 0)
         return;
     std::vector<uchar> rgb(size_t(width) * size_t(height) * 3);
-    DrawRgb(rgb.data(), width, height, frame, footFrame, jumpPeriod);
+    DrawRgb(rgb.data(), width, height, moment, footFrame);
     for (int y = 0; y < height; ++y)
     {
         const uchar* source = rgb.data() + size_t(y) * size_t(width) * 3;
@@ -146,12 +171,12 @@ void SimulatedScene::DrawBayer(uchar* target, int width, int height, quint64 fra
     }
 }
 
-void SimulatedScene::DrawMono(uchar* target, int width, int height, quint64 frame, int footFrame, int jumpPeriod)
+void SimulatedScene::DrawMono(uchar* target, int width, int height, const Moment& moment, int footFrame)
 {
     if (!target || width <= 0 || height <= 0)
         return;
     std::vector<uchar> rgb(size_t(width) * size_t(height) * 3);
-    DrawRgb(rgb.data(), width, height, frame, footFrame, jumpPeriod);
+    DrawRgb(rgb.data(), width, height, moment, footFrame);
     const size_t count = size_t(width) * size_t(height);
     for (size_t i = 0; i < count; ++i)
     {

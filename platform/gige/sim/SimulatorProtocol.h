@@ -16,6 +16,8 @@ constexpr quint16 GvcpPort = 3956;
 // Every GVCP command starts with this key byte; an answer starts with its status.
 constexpr quint8 CommandKey = 0x42;
 constexpr quint8 FlagAcknowledge = 0x01;
+// PACKETRESEND with 64-bit block ids and 32-bit packet ids.
+constexpr quint8 FlagExtendedIds = 0x10;
 constexpr int HeaderSize = 8;
 
 enum Command : quint16
@@ -101,8 +103,8 @@ constexpr quint32 TimestampLatch = 0x2;
 // request in the top bit.
 constexpr quint32 PacketSizeMask = 0xffff;
 constexpr quint32 FireTestPacket = 0x80000000;
-// Capabilities: user-defined name, serial number, WRITEMEM.
-constexpr quint32 Capabilities = 0x80000000 | 0x40000000 | 0x2;
+// Capabilities: user-defined name, serial number, PACKETRESEND, WRITEMEM.
+constexpr quint32 Capabilities = 0x80000000 | 0x40000000 | 0x4 | 0x2;
 // Big-endian device, UTF-8 strings.
 constexpr quint32 DeviceModeValue = 0x80000001;
 } // namespace Bootstrap
@@ -193,6 +195,9 @@ constexpr quint8 FormatPayload = 3;
 constexpr quint16 PayloadImage = 0x0001;
 constexpr int LeaderSize = HeaderSize + 36;
 constexpr int TrailerSize = HeaderSize + 8;
+constexpr quint32 PacketIdMask = 0xffffff;
+// Packet status of the answer to a resend request for a packet no longer held.
+constexpr quint16 StatusPacketUnavailable = 0x800c;
 // IP and UDP headers: what the stream packet size counts beyond the datagram.
 constexpr int IpUdpOverhead = 28;
 } // namespace Gvsp

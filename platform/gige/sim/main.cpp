@@ -130,7 +130,7 @@ int main(int argc, char* argv[])
     if (!ReadInteger(parser.value(jumpEvery), 0, 3600, 1, &jumpSeconds) || jumpSeconds == 1)
         return Refuse(QStringLiteral("--jump-every takes 0 or 2 to 3600"));
     // At least two seconds apart, the detector's background is back to the empty board before the next jump.
-    setup.JumpPeriod = int(jumpSeconds * setup.FrameRate + 0.5);
+    setup.JumpPeriodMs = jumpSeconds * 1000;
     const QString format = parser.value(pixelFormat);
     if (format == QLatin1String("rgb"))
         setup.PixelFormat = Protocol::PixelFormats::RGB8Packed;

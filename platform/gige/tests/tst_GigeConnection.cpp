@@ -68,19 +68,6 @@ template <typename Call> GigeError Failure(Call call)
     return GigeError(GigeError::Kind::Other, QString());
 }
 
-// The next whole picture. A busy machine may lose packets of a picture or two on
-// loopback as on a real network: those are passed over.
-bool NextGood(GigeConnection& connection, GigePicture& picture)
-{
-    for (int spoiled = 0; spoiled < 10; ++spoiled)
-    {
-        if (!connection.NextPicture(3000, picture))
-            return false;
-        if (picture.PictureStatus == GigePicture::Status::Success)
-            return true;
-    }
-    return false;
-}
 } // namespace
 
 class tst_GigeConnection : public QObject
@@ -549,23 +536,16 @@ private Q_SLOTS:
         QCOMPARE(connection.GetTickFrequency(), frequency);
         connection.StartAcquisition();
 
-        // 16-bit block ids skip 0. A busy machine may spoil a picture on the way: it
-        // still comes with its block id, and the whole ones around it keep their fields.
+        // 16-bit block ids skip 0. Every picture comes whole, in order, with its
+        // fields: what loopback loses on a busy machine is sent again.
         const QList<quint64> sequence{65533, 65534, 65535, 1, 2};
-        int position = -1;
-        int lastWhole = -1;
         quint64 lastTicks = 0;
-        int whole = 0;
-        while (position < sequence.size() - 1)
+        for (int position = 0; position < sequence.size(); ++position)
         {
             GigePicture picture;
             QVERIFY(connection.NextPicture(3000, picture));
-            const int next = int(sequence.indexOf(picture.BlockId));
-            QVERIFY2(next > position, qPrintable(QStringLiteral("block %1 after position %2").arg(picture.BlockId).arg(position)));
-            position = next;
-            if (picture.PictureStatus != GigePicture::Status::Success)
-                continue;
-            ++whole;
+            QCOMPARE(quint64(picture.BlockId), sequence[position]);
+            QCOMPARE(picture.PictureStatus, GigePicture::Status::Success);
             QVERIFY(picture.IsValid());
             QCOMPARE(picture.Width, 320);
             QCOMPARE(picture.Height, 240);
@@ -574,12 +554,10 @@ private Q_SLOTS:
             QVERIFY(picture.Data != nullptr);
             // Ticks come back exactly from the library's nanoseconds.
             QCOMPARE(picture.TimestampNs, picture.Ticks * 8);
-            if (lastWhole >= 0)
-                QCOMPARE(picture.Ticks - lastTicks, perFrame * quint64(position - lastWhole));
-            lastWhole = position;
+            if (position > 0)
+                QCOMPARE(picture.Ticks - lastTicks, perFrame);
             lastTicks = picture.Ticks;
         }
-        QVERIFY(whole >= 2);
 
         connection.StopAcquisition();
     }
@@ -593,19 +571,13 @@ private Q_SLOTS:
         GigeConnection connection(Find(camera));
         connection.StartAcquisition();
 
+        // The first picture of an acquisition is its frame 0, whole.
         GigePicture picture;
-        QVERIFY(NextGood(connection, picture));
+        QVERIFY(connection.NextPicture(3000, picture));
+        QCOMPARE(picture.PictureStatus, GigePicture::Status::Success);
         QByteArray expected(160 * 120 * 3, '\0');
-        bool matched = false;
-        // The first frame of an acquisition is frame 0; pictures lost or spoiled on
-        // the way shift it, so look among the first ones.
-        for (quint64 frame = 0; frame < 16 && !matched; ++frame)
-        {
-            SimulatedScene::DrawRgb(reinterpret_cast<uchar*>(expected.data()), 160, 120, frame,
-                                    setup.FootFrame);
-            matched = expected == QByteArray(reinterpret_cast<const char*>(picture.Data), int(picture.Size));
-        }
-        QVERIFY(matched);
+        SimulatedScene::DrawRgb(reinterpret_cast<uchar*>(expected.data()), 160, 120, 0, setup.FootFrame);
+        QVERIFY(expected == QByteArray(reinterpret_cast<const char*>(picture.Data), int(picture.Size)));
     }
 
     void picturesGoBackToTheStream()
@@ -618,11 +590,13 @@ private Q_SLOTS:
         GigeConnection connection(Find(camera));
         connection.StartAcquisition();
 
-        // Many more pictures than the stream has buffers: each one handed back.
+        // Many more pictures than the stream has buffers: each one handed back, each whole.
         GigePicture picture;
-        for (int i = 0; i < 40; ++i)
+        for (int i = 0; i < 41; ++i)
+        {
             QVERIFY(connection.NextPicture(3000, picture));
-        QVERIFY(NextGood(connection, picture));
+            QCOMPARE(picture.PictureStatus, GigePicture::Status::Success);
+        }
 
         // Moving hands the buffer over; the moved-from picture is empty.
         GigePicture moved = std::move(picture);
@@ -674,42 +648,49 @@ private Q_SLOTS:
         loop.join();
     }
 
-    void droppedPacketSpoilsOnePicture()
+    void droppedPacket_data()
     {
+        QTest::addColumn<bool>("forGood");
+        QTest::newRow("lost on the way: sent again") << false;
+        QTest::newRow("lost for good: one spoiled picture") << true;
+    }
+
+    void droppedPacket()
+    {
+        QFETCH(bool, forGood);
         CameraSetup setup = Setup(QStringLiteral("SIM0161"));
         setup.Width = 320;
         setup.Height = 240;
         SimulatedCamera* camera = _segment->AddCamera(setup);
         GigeConnection connection(Find(camera));
-        connection.SetBoolean(NodeMap::Stream, QStringLiteral("EnableResend"), false);
-        connection.SetInteger(NodeMap::Stream, QStringLiteral("PacketTimeout"), 40);
         connection.StartAcquisition();
-        QVERIFY(!connection.GetBoolean(NodeMap::Stream, QStringLiteral("EnableResend")));
+        // The layer leaves packet resend on unless told otherwise.
+        QVERIFY(connection.GetBoolean(NodeMap::Stream, QStringLiteral("EnableResend")));
 
         GigePicture picture;
-        QVERIFY(NextGood(connection, picture));
-        picture = GigePicture();
-        camera->DropNextPacket();
+        QVERIFY(connection.NextPicture(3000, picture));
+        QCOMPARE(picture.PictureStatus, GigePicture::Status::Success);
+        if (forGood)
+            camera->DropNextPacket();
+        else
+            camera->DropNextPacketOnce();
 
-        // The frame that lost its packet comes back spoiled, and whole ones follow it. A busy
-        // machine may lose packets of its own besides: those frames are not counted here.
-        bool spoiledSeen = false;
-        int goodAfter = 0;
-        for (int pictures = 0; !spoiledSeen || goodAfter < 4; ++pictures)
+        // Every picture whole but, when the camera lost the packet for good, the one
+        // that missed it; the pictures keep their order.
+        quint64 expected = picture.BlockId + 1;
+        for (;;)
         {
-            QVERIFY2(pictures < 40, "the spoiled frame and four whole ones after it");
             QVERIFY(connection.NextPicture(3000, picture));
-            const quint16 dropped = camera->GetDroppedBlockId();
-            if (dropped != 0 && picture.BlockId == dropped)
-            {
-                QVERIFY(picture.PictureStatus != GigePicture::Status::Success);
-                spoiledSeen = true;
-            }
-            else if (spoiledSeen && picture.PictureStatus == GigePicture::Status::Success)
-            {
-                ++goodAfter;
-            }
+            QCOMPARE(picture.BlockId, expected);
+            const quint64 dropped = camera->GetDroppedBlockId();
+            QCOMPARE(picture.PictureStatus != GigePicture::Status::Success,
+                     forGood && picture.BlockId == dropped);
+            if (dropped != 0 && picture.BlockId >= dropped + 4)
+                break;
+            ++expected;
         }
+        if (!forGood)
+            QVERIFY(camera->GetResentPacketCount() >= 1);
     }
 
     void streamMap_data()

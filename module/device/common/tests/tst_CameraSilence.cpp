@@ -7,6 +7,7 @@
 #include "CameraRig.h"
 
 #include "BaslerCamera.h"
+#include "GigeConnection.h"
 #include "PointGrayCamera.h"
 
 #include <QElapsedTimer>
@@ -33,11 +34,16 @@ namespace
 // Generous: everything also runs under the sanitizers, pinned to one core.
 constexpr int FrameTimeoutMs = 20000;
 constexpr int RemovalTimeoutMs = 30000;
-// The library notices a silent camera at its heartbeat within about 6 s; a
-// periodic read that holds its channel delays that by as much again.
-constexpr qint64 LossLimitMs = 9000;
-// The module's thread may be busy a moment, never for a camera's time-outs (seconds).
-constexpr qint64 StallLimitMs = 2000;
+// The module reports the loss when the library notices it (5 to 6 s after the
+// camera went silent, as the bare connection shows): this much later at most,
+// one heartbeat period (a second: the two connections beat out of step) and
+// half a second. Measured: -0.3 to +0.7 s; a periodic read that held the
+// library's channel delayed the report by 2.3 s and more.
+constexpr qint64 LossMarginMs = 1500;
+// The module's thread may be held for one short "does the camera answer" (300 ms)
+// and its work around it, never for a camera's time-outs (seconds): half a
+// second beyond what this machine holds it for while the camera is healthy.
+constexpr qint64 StallTargetMs = 500;
 
 enum class Family
 {
@@ -62,6 +68,16 @@ std::unique_ptr<GigeCameraModule> MakeModule(Family family)
     if (family == Family::Basler)
         return std::make_unique<Hv::Module::Device::Basler::BaslerCamera>();
     return std::make_unique<Hv::Module::Device::PointGray::PointGrayCamera>();
+}
+
+// The second camera, which only a bare connection watches.
+CameraSetup ReferenceSetup()
+{
+    CameraSetup setup;
+    setup.Serial = QStringLiteral("REF%1").arg(qint64(::getpid()) % 1000000);
+    setup.Width = 160;
+    setup.Height = 120;
+    return setup;
 }
 
 CameraSetup SmallSetup(Family family)
@@ -194,6 +210,15 @@ void CameraSilenceTest::cameraGoesAway()
     // In-process cameras live on the rig's segment; the program's camera answers
     // discovery on loopback's broadcast address, on an address of that segment.
     CameraRig rig;
+    // When the camera went; when the library alone noticed, beside the module.
+    QElapsedTimer gone;
+    std::atomic<qint64> referenceMs{-1};
+    SimulatedCamera* reference = rig.AddCamera(ReferenceSetup());
+    std::unique_ptr<Hv::Gige::GigeConnection> bare;
+    for (const Hv::Gige::DiscoveredCamera& found : GigeNetwork::Discover())
+        if (found.Serial == reference->GetSerial())
+            bare = std::make_unique<Hv::Gige::GigeConnection>(found);
+    QVERIFY(bare);
     SimulatedCamera* simulated = nullptr;
     std::unique_ptr<CameraProgram> program;
     if (killed)
@@ -218,12 +243,19 @@ void CameraSilenceTest::cameraGoesAway()
         return;
     QCOMPARE(camera->IsAutoGainActive(), automatic);
     camera->Start();
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 3, FrameTimeoutMs);
+    // How late this machine runs the module's thread while all is well: over
+    // a second of grabbing, with the automatic copies asking the camera.
+    qint64 healthyStall = 0;
+    {
+        StallWatch healthy;
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 25, FrameTimeoutMs);
+        healthyStall = healthy.Longest();
+    }
     QCOMPARE(recorder.CountUnexpectedErrors(), 0);
 
     // When the loss is reported, on the library's thread, whatever this thread is doing.
-    QElapsedTimer gone;
     std::atomic<qint64> lossMs{-1};
+    bare->SetControlLostHandler([&gone, &referenceMs] { referenceMs = gone.elapsed(); });
     QObject::connect(
         camera.get(), &GigeCameraModule::ErrorOccurred, camera.get(),
         [&gone, &lossMs](ErrorHandler error) {
@@ -234,23 +266,30 @@ void CameraSilenceTest::cameraGoesAway()
 
     StallWatch watch;
     gone.start();
+    reference->SetSilent(true);
     if (killed)
         program->Kill();
     else
         simulated->SetSilent(true);
     QTRY_COMPARE_WITH_TIMEOUT(recorder.CountErrors(5212), 1, RemovalTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(referenceMs >= 0, RemovalTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(!camera->IsConnected(), FrameTimeoutMs);
     // The copies end with the camera: nothing can come after the loss.
     QVERIFY(!camera->IsAutoGainActive());
     QVERIFY(!camera->IsWhiteBalancePending());
     QVERIFY(!camera->IsGrabbing());
     const qint64 stall = watch.Longest();
-    qInfo("%s: loss reported %lld ms after the camera went, longest stall of the module's thread %lld ms",
-          QTest::currentDataTag(), qint64(lossMs), stall);
+    qInfo("%s: loss reported %lld ms after the camera went (the library alone: %lld ms), longest stall of the "
+          "module's thread %lld ms (healthy: %lld ms)",
+          QTest::currentDataTag(), qint64(lossMs), qint64(referenceMs), stall, healthyStall);
+    const qint64 lossLimit = referenceMs + LossMarginMs;
+    QVERIFY2(lossMs >= 0 && lossMs < lossLimit,
+             qPrintable(QStringLiteral("loss after %1 ms, limit %2 ms").arg(lossMs).arg(lossLimit)));
+    const qint64 stallLimit = healthyStall + StallTargetMs;
+    QVERIFY2(stall < stallLimit, qPrintable(QStringLiteral("stall %1 ms, limit %2 ms").arg(stall).arg(stallLimit)));
     // One clear report: no read error before it (or after it, on its way here).
     QCOMPARE(recorder.CountUnexpectedErrors(), 1);
-    QVERIFY2(lossMs >= 0 && lossMs < LossLimitMs, qPrintable(QString::number(lossMs)));
-    QVERIFY2(stall < StallLimitMs, qPrintable(QString::number(stall)));
+    bare.reset();
 
     // The camera is back: the module starts again and grabs.
     if (killed)

@@ -60,4 +60,25 @@ inline DevicePtr OpenDevice(quint32 host, quint32 camera)
     return DevicePtr(device);
 }
 
+// A stream on the device with buffers for its payload, as a client on loopback
+// needs it (no packet socket, the socket buffer sized for a frame). Packets lost
+// on the way are asked for again, as a client does on a real network.
+inline StreamPtr CreateStream(ArvDevice* device, int buffers)
+{
+    arv_gv_device_set_stream_options(ARV_GV_DEVICE(device), ARV_GV_STREAM_OPTION_PACKET_SOCKET_DISABLED);
+    GErrorHolder error;
+    StreamPtr stream(arv_device_create_stream(device, nullptr, nullptr, &error));
+    if (!stream)
+    {
+        qWarning("arv_device_create_stream: %s", qPrintable(error.Text()));
+        return stream;
+    }
+    g_object_set(stream.get(), "socket-buffer", ARV_GV_STREAM_SOCKET_BUFFER_AUTO, "packet-resend",
+                 ARV_GV_STREAM_PACKET_RESEND_ALWAYS, nullptr);
+    const gint64 payload = arv_device_get_integer_feature_value(device, "PayloadSize", nullptr);
+    for (int i = 0; i < buffers; ++i)
+        arv_stream_push_buffer(stream.get(), arv_buffer_new_allocate(size_t(payload)));
+    return stream;
+}
+
 } // namespace AravisTest

@@ -177,7 +177,10 @@ private slots:
     void unknownCommandIsNotImplemented();
     void streamsFrames_data();
     void streamsFrames();
-    void droppedPacketGivesOneIncompleteFrame();
+    void droppedPacket_data();
+    void droppedPacket();
+    void packetResendCommand_data();
+    void packetResendCommand();
     void singleFrameStopsAfterOneFrame();
     void releaseControlIsSeenAsControlLost();
     void heartbeatTimeOutFreesControl();
@@ -197,7 +200,6 @@ private:
     CameraSetup StreamSetup(const QString& serial) const;
     quint32 Host() const { return _segment->GetInterface().Address; }
     quint32 Broadcast() const { return _segment->GetInterface().Broadcast; }
-    StreamPtr CreateStream(ArvDevice* device, int buffers);
 
     std::unique_ptr<SimulatedSegment> _segment;
 };
@@ -241,24 +243,6 @@ CameraSetup TestGigeSimulator::StreamSetup(const QString& serial) const
     setup.Width = 160;
     setup.Height = 120;
     return setup;
-}
-
-StreamPtr TestGigeSimulator::CreateStream(ArvDevice* device, int buffers)
-{
-    arv_gv_device_set_stream_options(ARV_GV_DEVICE(device), ARV_GV_STREAM_OPTION_PACKET_SOCKET_DISABLED);
-    GErrorHolder error;
-    StreamPtr stream(arv_device_create_stream(device, nullptr, nullptr, &error));
-    if (!stream)
-    {
-        qWarning("arv_device_create_stream: %s", qPrintable(error.Text()));
-        return stream;
-    }
-    g_object_set(stream.get(), "socket-buffer", ARV_GV_STREAM_SOCKET_BUFFER_AUTO, "packet-resend",
-                 ARV_GV_STREAM_PACKET_RESEND_NEVER, nullptr);
-    const gint64 payload = arv_device_get_integer_feature_value(device, "PayloadSize", nullptr);
-    for (int i = 0; i < buffers; ++i)
-        arv_stream_push_buffer(stream.get(), arv_buffer_new_allocate(size_t(payload)));
-    return stream;
 }
 
 void TestGigeSimulator::sceneIsDeterministic_data()
@@ -894,12 +878,10 @@ void TestGigeSimulator::streamsFrames()
     const int stripY = SimulatedScene::StripRow(height);
     const int footX = SimulatedScene::FootColumn(width);
     const int footY = SimulatedScene::FootRow(height);
-    // Block ids skip 0. A busy machine may make the library miss packets of a frame:
-    // such a frame still comes with its id, and is passed over here.
+    // Block ids skip 0. Every frame comes whole: what loopback loses on a busy
+    // machine is sent again.
     const QList<quint64> expectedIds{65534, 65535, 1};
-    int position = -1;
-    int whole = 0;
-    while (position < expectedIds.size() - 1)
+    for (int i = 0; i < expectedIds.size(); ++i)
     {
         ArvBuffer* buffer = arv_stream_timeout_pop_buffer(stream.get(), 5000000);
         QVERIFY(buffer);
@@ -914,14 +896,8 @@ void TestGigeSimulator::streamsFrames()
         QByteArray copy(reinterpret_cast<const char*>(data), int(size));
         arv_stream_push_buffer(stream.get(), buffer);
 
-        const int next = int(expectedIds.indexOf(id));
-        QVERIFY2(next > position, qPrintable(QStringLiteral("frame %1 after position %2").arg(id).arg(position)));
-        position = next;
-        if (status == ARV_BUFFER_STATUS_MISSING_PACKETS)
-            continue;
+        QCOMPARE(id, expectedIds[i]);
         QCOMPARE(int(status), int(ARV_BUFFER_STATUS_SUCCESS));
-        ++whole;
-        const int i = position;
         QCOMPARE(timestamp, 1000 + quint64(i) * step);
         QCOMPARE(bufferWidth, width);
         QCOMPARE(bufferHeight, height);
@@ -946,40 +922,130 @@ void TestGigeSimulator::streamsFrames()
             QVERIFY(std::equal(expected.begin(), expected.end(), pixels));
         }
     }
-    QVERIFY(whole >= 2);
     arv_device_execute_command(device.get(), "AcquisitionStop", &error);
     QVERIFY(!camera->IsAcquiring());
     QVERIFY(camera->GetFramesSent() >= 3);
 }
 
-void TestGigeSimulator::droppedPacketGivesOneIncompleteFrame()
+void TestGigeSimulator::droppedPacket_data()
 {
+    QTest::addColumn<bool>("forGood");
+    QTest::newRow("lost on the way: sent again") << false;
+    QTest::newRow("lost for good: one incomplete frame") << true;
+}
+
+void TestGigeSimulator::droppedPacket()
+{
+    QFETCH(bool, forGood);
     SimulatedCamera* camera = _segment->AddCamera(StreamSetup(QStringLiteral("DRP00001")));
     DevicePtr device = OpenDevice(Host(), camera->GetAddress());
     QVERIFY(device);
     StreamPtr stream = CreateStream(device.get(), 6);
     QVERIFY(stream);
     camera->SetNextBlockId(10);
-    camera->DropNextPacket();
+    if (forGood)
+        camera->DropNextPacket();
+    else
+        camera->DropNextPacketOnce();
     arv_device_execute_command(device.get(), "AcquisitionStart", nullptr);
 
-    QList<ArvBufferStatus> statuses;
+    QList<bool> whole;
     QList<quint64> ids;
     while (ids.isEmpty() || ids.last() < 12)
     {
         ArvBuffer* buffer = arv_stream_timeout_pop_buffer(stream.get(), 5000000);
         QVERIFY(buffer);
-        statuses << arv_buffer_get_status(buffer);
+        whole << (arv_buffer_get_status(buffer) == ARV_BUFFER_STATUS_SUCCESS);
         ids << arv_buffer_get_frame_id(buffer);
         arv_stream_push_buffer(stream.get(), buffer);
     }
     arv_device_execute_command(device.get(), "AcquisitionStop", nullptr);
     QCOMPARE(ids, (QList<quint64>{10, 11, 12}));
-    QCOMPARE(statuses.first(), ARV_BUFFER_STATUS_MISSING_PACKETS);
-    // The camera left a packet out of that frame alone; a busy machine may make the
-    // library miss packets of a later one, but not of both.
     QCOMPARE(camera->GetDroppedBlockId(), quint16(10));
-    QVERIFY(statuses.mid(1).contains(ARV_BUFFER_STATUS_SUCCESS));
+    // The library asked for the missing packet either way; only the frame whose
+    // packet the camera no longer had is incomplete (the library gives up on it
+    // when its time is up).
+    QCOMPARE(whole, (QList<bool>{!forGood, true, true}));
+    if (!forGood)
+        QVERIFY(camera->GetResentPacketCount() >= 1);
+}
+
+void TestGigeSimulator::packetResendCommand_data()
+{
+    QTest::addColumn<bool>("extendedIds");
+    QTest::addColumn<bool>("forGood");
+    QTest::newRow("16-bit block id") << false << false;
+    QTest::newRow("64-bit block id") << true << false;
+    QTest::newRow("packet lost for good") << false << true;
+}
+
+void TestGigeSimulator::packetResendCommand()
+{
+    QFETCH(bool, extendedIds);
+    QFETCH(bool, forGood);
+    SimulatedCamera* camera = _segment->AddCamera(StreamSetup(QStringLiteral("RSD00001")));
+    RawHost host(Host());
+    QUdpSocket receiver;
+    QVERIFY(receiver.bind(QHostAddress(Host()), 0));
+    QCOMPARE(host.WriteRegister(camera->GetAddress(), 0x0a00, 2, 1), quint16(0));
+    QCOMPARE(host.WriteRegister(camera->GetAddress(), 0x0d18, Host(), 2), quint16(0));
+    QCOMPARE(host.WriteRegister(camera->GetAddress(), 0x0d00, receiver.localPort(), 3), quint16(0));
+    camera->SetNextBlockId(20);
+    if (forGood)
+        camera->DropNextPacket();
+    camera->SetFeature(QStringLiteral("AcquisitionMode"), QStringLiteral("SingleFrame"));
+    camera->SetFeature(QStringLiteral("AcquisitionStart"), QString());
+
+    // Frame 20 as it came, packet by packet, up to its trailer.
+    QMap<quint32, QByteArray> sent;
+    quint32 trailer = 0;
+    auto next = [&receiver]() -> QByteArray {
+        if (!receiver.hasPendingDatagrams() && !receiver.waitForReadyRead(5000))
+            return {};
+        QByteArray datagram(int(receiver.pendingDatagramSize()), '\0');
+        receiver.readDatagram(datagram.data(), datagram.size());
+        return datagram;
+    };
+    for (;;)
+    {
+        const QByteArray datagram = next();
+        QVERIFY(datagram.size() >= 8);
+        QCOMPARE(qFromBigEndian<quint16>(datagram.constData() + 2), quint16(20));
+        const quint32 word = qFromBigEndian<quint32>(datagram.constData() + 4);
+        sent[word & 0xffffff] = datagram;
+        if (word >> 24 == 2)
+        {
+            trailer = word & 0xffffff;
+            break;
+        }
+    }
+    QVERIFY(trailer > 4);
+    // The camera leaves out the packet halfway.
+    const quint32 dropped = (trailer - 1) / 2 + 1;
+    QCOMPARE(sent.contains(dropped), !forGood);
+
+    // Asked from the stream's socket, as a receiver does, without an acknowledge
+    // (the command has none): a run of packets around the dropped one, again, byte for byte.
+    const quint32 first = dropped - 1;
+    const quint32 last = dropped + 1;
+    const QByteArray body = extendedIds ? Words({0, first, last, 0, 20}) : Words({20, first, last});
+    receiver.writeDatagram(Command(0x0040, 7, body, extendedIds ? 0x10 : 0x00), QHostAddress(camera->GetAddress()),
+                           GvcpPort);
+    for (quint32 packet = first; packet <= last; ++packet)
+    {
+        const QByteArray again = next();
+        QVERIFY(again.size() >= 8);
+        QCOMPARE(qFromBigEndian<quint32>(again.constData() + 4) & 0xffffff, packet);
+        if (forGood && packet == dropped)
+        {
+            // The header alone, "packet unavailable".
+            QCOMPARE(again.size(), 8);
+            QCOMPARE(qFromBigEndian<quint16>(again.constData()), quint16(0x800c));
+        }
+        else
+            QCOMPARE(again, sent.value(packet));
+    }
+    QCOMPARE(camera->GetResentPacketCount(), forGood ? 2 : 3);
 }
 
 void TestGigeSimulator::singleFrameStopsAfterOneFrame()
@@ -995,9 +1061,7 @@ void TestGigeSimulator::singleFrameStopsAfterOneFrame()
     QVERIFY(buffer);
     const auto status = arv_buffer_get_status(buffer);
     arv_stream_push_buffer(stream.get(), buffer);
-    // Whole, unless a busy machine made the library miss some of its packets.
-    QVERIFY2(status == ARV_BUFFER_STATUS_SUCCESS || status == ARV_BUFFER_STATUS_MISSING_PACKETS,
-             qPrintable(QString::number(int(status))));
+    QCOMPARE(int(status), int(ARV_BUFFER_STATUS_SUCCESS));
     QTRY_VERIFY(!camera->IsAcquiring());
     QCOMPARE(camera->GetFramesSent(), quint64(1));
 }

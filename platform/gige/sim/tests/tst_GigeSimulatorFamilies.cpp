@@ -639,20 +639,13 @@ void TestGigeSimulatorFamilies::baslerStreamsBayer()
              QStringLiteral("BayerRG8"));
     QCOMPARE(arv_device_get_integer_feature_value(device.get(), "PayloadSize", nullptr), 160 * 120);
 
-    arv_gv_device_set_stream_options(ARV_GV_DEVICE(device.get()),
-                                     ARV_GV_STREAM_OPTION_PACKET_SOCKET_DISABLED);
+    StreamPtr stream = CreateStream(device.get(), 4);
+    QVERIFY(stream);
     GErrorHolder error;
-    StreamPtr stream(arv_device_create_stream(device.get(), nullptr, nullptr, &error));
-    QVERIFY2(stream, qPrintable(error.Text()));
-    g_object_set(stream.get(), "socket-buffer", ARV_GV_STREAM_SOCKET_BUFFER_AUTO, "packet-resend",
-                 ARV_GV_STREAM_PACKET_RESEND_NEVER, nullptr);
-    for (int i = 0; i < 4; ++i)
-        arv_stream_push_buffer(stream.get(), arv_buffer_new_allocate(160 * 120));
     arv_device_execute_command(device.get(), "AcquisitionStart", &error);
     QVERIFY2(!error, qPrintable(error.Text()));
 
-    // A frame whose packets a busy machine made the library miss is passed over.
-    int whole = 0;
+    // Every frame whole: packets a busy machine lost on loopback are sent again.
     for (quint64 frame = 0; frame < 3; ++frame)
     {
         ArvBuffer* buffer = arv_stream_timeout_pop_buffer(stream.get(), 5000000);
@@ -663,10 +656,7 @@ void TestGigeSimulatorFamilies::baslerStreamsBayer()
         const auto* data = static_cast<const uchar*>(arv_buffer_get_data(buffer, &size));
         const QByteArray copy(reinterpret_cast<const char*>(data), int(size));
         arv_stream_push_buffer(stream.get(), buffer);
-        if (status == ARV_BUFFER_STATUS_MISSING_PACKETS)
-            continue;
         QCOMPARE(int(status), int(ARV_BUFFER_STATUS_SUCCESS));
-        ++whole;
         QCOMPARE(format, Bayer8);
         QCOMPARE(copy.size(), 160 * 120);
         std::vector<uchar> expected(160 * 120);
@@ -674,7 +664,6 @@ void TestGigeSimulatorFamilies::baslerStreamsBayer()
         QVERIFY(
             std::equal(expected.begin(), expected.end(), reinterpret_cast<const uchar*>(copy.constData())));
     }
-    QVERIFY(whole >= 2);
     arv_device_execute_command(device.get(), "AcquisitionStop", &error);
     QVERIFY(!camera->IsAcquiring());
 }

@@ -1,8 +1,11 @@
 // The simulated scene with a jumper landing again and again, as the run
 // command's camera shows it: motion detection at its default sensitivity sees
-// one motion around each landing, and nothing between two landings.
+// one motion around each landing, and nothing between two landings; the
+// landings keep to the camera's clock whatever frame rate the camera is set to.
 
+#include "AravisTest.h"
 #include "SimulatedScene.h"
+#include "SimulatedSegment.h"
 
 #include "controller/section/MotionDetector.h"
 #include "entity/DeviceFrame.h"
@@ -12,15 +15,22 @@
 
 using Hv::Controller::Section::MotionDetector;
 using Hv::Entity::DeviceFrame;
+using Hv::Gige::Sim::CameraSetup;
+using Hv::Gige::Sim::SimulatedCamera;
 using Hv::Gige::Sim::SimulatedScene;
+using Hv::Gige::Sim::SimulatedSegment;
+using namespace AravisTest;
 
 class TestSimulatedJumps : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void cleanupTestCase();
     void defaultSensitivitySeesEachLanding_data();
     void defaultSensitivitySeesEachLanding();
+    void landingsKeepToTheCameraClock_data();
+    void landingsKeepToTheCameraClock();
     void programRefusesBadJumpPeriods_data();
     void programRefusesBadJumpPeriods();
 };
@@ -94,6 +104,74 @@ void TestSimulatedJumps::defaultSensitivitySeesEachLanding()
     }
 }
 
+void TestSimulatedJumps::landingsKeepToTheCameraClock_data()
+{
+    QTest::addColumn<int>("framesPerSecond");
+    // The camera's own rate, and the rate the program sets on it.
+    QTest::newRow("25 fps") << 25;
+    QTest::newRow("20 fps") << 20;
+}
+
+void TestSimulatedJumps::landingsKeepToTheCameraClock()
+{
+    QFETCH(int, framesPerSecond);
+    constexpr int FootFrame = 5;
+    constexpr qint64 JumpPeriodNs = 2000000000;
+    constexpr int Landings = 3;
+    SimulatedSegment segment;
+    CameraSetup setup;
+    setup.Serial = QStringLiteral("JMP%1").arg(framesPerSecond);
+    setup.Width = 160;
+    setup.Height = 120;
+    setup.FrameRate = 25.0;
+    setup.FootFrame = FootFrame;
+    setup.JumpPeriodMs = int(JumpPeriodNs / 1000000);
+    SimulatedCamera* camera = segment.AddCamera(setup);
+    camera->SetFeature(QStringLiteral("AcquisitionFrameRate"), QString::number(framesPerSecond));
+    // A clock that moves by one frame period a frame: the same times on a busy machine.
+    const qint64 periodNs = 1000000000 / framesPerSecond;
+    camera->SetClockManual(1000000000, 0, quint64(periodNs));
+
+    DevicePtr device = OpenDevice(segment.GetInterface().Address, camera->GetAddress());
+    QVERIFY(device);
+    StreamPtr stream = CreateStream(device.get(), 8);
+    QVERIFY(stream);
+    GErrorHolder error;
+    arv_device_execute_command(device.get(), "AcquisitionStart", &error);
+    QVERIFY2(!error, qPrintable(error.Text()));
+
+    // A landing is the first frame with the foot on the board after one without.
+    const size_t foot = (size_t(SimulatedScene::FootRow(120)) * 160 + size_t(SimulatedScene::FootColumn(160))) * 3;
+    QList<qint64> landings;
+    qint64 start = -1;
+    bool footDown = false;
+    for (int frame = 0; landings.size() < Landings; ++frame)
+    {
+        QVERIFY2(frame < FootFrame + Landings * int(JumpPeriodNs / periodNs), "every landing within its time");
+        ArvBuffer* buffer = arv_stream_timeout_pop_buffer(stream.get(), 5000000);
+        QVERIFY(buffer);
+        const auto status = arv_buffer_get_status(buffer);
+        const auto timestamp = qint64(arv_buffer_get_timestamp(buffer));
+        size_t size = 0;
+        const auto* pixels = static_cast<const uchar*>(arv_buffer_get_data(buffer, &size));
+        const bool down = size > foot && pixels[foot] == SimulatedScene::FootColour().R;
+        arv_stream_push_buffer(stream.get(), buffer);
+        QCOMPARE(int(status), int(ARV_BUFFER_STATUS_SUCCESS));
+        if (start < 0)
+            start = timestamp;
+        if (down && !footDown)
+            landings << timestamp - start;
+        footDown = down;
+    }
+    arv_device_execute_command(device.get(), "AcquisitionStop", nullptr);
+
+    // At the foot frame, then every jump period of the camera's time.
+    QList<qint64> expected;
+    for (int i = 0; i < Landings; ++i)
+        expected << FootFrame * periodNs + i * JumpPeriodNs;
+    QCOMPARE(landings, expected);
+}
+
 void TestSimulatedJumps::programRefusesBadJumpPeriods_data()
 {
     QTest::addColumn<QString>("seconds");
@@ -112,6 +190,11 @@ void TestSimulatedJumps::programRefusesBadJumpPeriods()
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 2);
     QVERIFY(program.readAllStandardError().contains("--jump-every"));
+}
+
+void TestSimulatedJumps::cleanupTestCase()
+{
+    arv_shutdown();
 }
 
 QTEST_GUILESS_MAIN(TestSimulatedJumps)
