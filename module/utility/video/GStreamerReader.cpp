@@ -49,6 +49,63 @@ void PrefaultPages(uchar* data, gsize size)
 #endif
 }
 
+// The size a JPEG picture's frame header (its SOFn segment) states; false when
+// no frame header comes before the scan. Only the markers are read: the
+// segments before it are a few hundred bytes of tables.
+bool PictureSize(const guint8* data, gsize size, int& width, int& height)
+{
+    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return false;
+    gsize at = 2;
+    while (at + 1 < size)
+    {
+        if (data[at] != 0xFF)
+            return false;
+        const guint8 marker = data[at + 1];
+        if (marker == 0xFF)
+        {
+            ++at; // fill byte
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+        {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9 || at + 4 > size)
+            return false;
+        const gsize length = gsize(data[at + 2]) << 8 | data[at + 3];
+        if (length < 2)
+            return false;
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+        {
+            if (length < 7 || at + 9 > size)
+                return false;
+            height = data[at + 5] << 8 | data[at + 6];
+            width = data[at + 7] << 8 | data[at + 8];
+            return true;
+        }
+        at += 2 + length;
+    }
+    return false;
+}
+
+// Whether a picture has the recording's size. A damaged frame header claims
+// another, and the decoder would renegotiate the stream for that one picture.
+bool PictureFits(GstBuffer* buffer, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return true;
+    GstMapInfo map;
+    if (!gst_buffer_map(buffer, &map, GST_MAP_READ))
+        return false;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    const bool found = PictureSize(map.data, map.size, pictureWidth, pictureHeight);
+    gst_buffer_unmap(buffer, &map);
+    return found && pictureWidth == width && pictureHeight == height;
+}
+
 QString PadName(GstPad* pad)
 {
     gchar* name = gst_pad_get_name(pad);
@@ -304,7 +361,13 @@ GstPadProbeReturn GStreamerReader::PictureGate(GstPad*, GstPadProbeInfo* info, g
     if (!reader->_picturesWanted.load())
         return sought ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
     if (sought || !reader->_pictureDecoded.load())
+    {
+        // A picture of another size than the recording's is damaged: it goes
+        // as one the decoder rejects, and the next one prerolls instead.
+        if (buffer != nullptr && !PictureFits(buffer, reader->_padWidth.load(), reader->_padHeight.load()))
+            return GST_PAD_PROBE_DROP;
         return GST_PAD_PROBE_PASS;
+    }
     // Blocks; the flush of the next seek drops it.
     return GST_PAD_PROBE_OK;
 }

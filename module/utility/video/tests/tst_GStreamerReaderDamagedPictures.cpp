@@ -37,6 +37,7 @@ constexpr qint64 HeaderDamage = 200;
 struct Picture
 {
     qint64 Start = 0; // its start-of-image marker
+    qint64 Frame = 0; // its frame header's height (the width follows it)
     qint64 Scan = 0;  // the first byte of its compressed data
     qint64 End = 0;   // its end-of-image marker
 };
@@ -87,6 +88,8 @@ private slots:
             Picture picture;
             picture.Start = _bytes.indexOf(QByteArray("\xFF\xD8\xFF"), int(cluster.first));
             const qint64 scan = _bytes.indexOf(QByteArray("\xFF\xDA"), int(picture.Start));
+            picture.Frame = _bytes.indexOf(QByteArray("\xFF\xC0"), int(picture.Start)) + 5;
+            QVERIFY(picture.Frame > picture.Start + 5 && picture.Frame < scan);
             QVERIFY(picture.Start > 0 && scan > picture.Start + HeaderDamage);
             picture.Scan =
                 scan + 2 + (quint8(_bytes.at(int(scan + 2))) << 8 | quint8(_bytes.at(int(scan + 3))));
@@ -100,14 +103,19 @@ private slots:
     {
         QTest::addColumn<QList<qint64>>("offsets");
         // In its compressed data the picture decodes, damaged; in its tables
-        // the decoder rejects it.
+        // the decoder rejects it; in its frame size it claims another size
+        // than the recording's (here a huge height, there a narrower width).
         const auto data = [this](int k) { return (_pictures.at(k).Scan + _pictures.at(k).End) / 2; };
         const auto header = [this](int k) { return _pictures.at(k).Start + HeaderDamage; };
+        const auto height = [this](int k) { return _pictures.at(k).Frame; };
+        const auto width = [this](int k) { return _pictures.at(k).Frame + 3; };
         QTest::newRow("first picture") << QList<qint64>{header(0)};
         QTest::newRow("first picture's compressed data") << QList<qint64>{data(0)};
         QTest::newRow("middle picture") << QList<qint64>{data(Frames / 2)};
         QTest::newRow("last picture") << QList<qint64>{header(Frames - 1)};
         QTest::newRow("picture header") << QList<qint64>{header(10)};
+        QTest::newRow("middle picture's height") << QList<qint64>{height(Frames / 2)};
+        QTest::newRow("first picture's width") << QList<qint64>{width(0)};
         QTest::newRow("first picture and three later")
             << QList<qint64>{header(0), header(17), data(33), header(48)};
     }
