@@ -27,7 +27,8 @@ std::unique_ptr<TestBaslerCamera> Connect(const VideoSettings& settings = SmallS
     auto camera = std::make_unique<TestBaslerCamera>();
     ThrownError([&] { camera->SetParameters(settings); });
     camera->SetMaster(QStringLiteral("21000001"));
-    InitializeOrFail(*camera);
+    if (InitializeOrFail(*camera))
+        AskForLostPackets(*camera);
     return camera;
 }
 } // namespace
@@ -83,7 +84,7 @@ void BaslerAcquisitionTest::framesAreRgbWithTheStrip()
     camera->Start();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.Pictures.size() >= 3, FrameTimeoutMs);
     camera->Stop();
-    QCOMPARE(recorder.CountUnexpectedErrors(), 0);
+    QCOMPARE(recorder.ErrorCodes(), QString());
     QVERIFY(!_second->IsAcquiring());
 
     const DeviceFrame& frame = recorder.Pictures.last();
@@ -156,12 +157,12 @@ void BaslerAcquisitionTest::droppedPacketGivesOneCorruptedFrame()
     const int after = recorder.Pictures.size();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.Pictures.size() >= after + 3, FrameTimeoutMs);
     camera->Stop();
-    QCOMPARE(recorder.CountUnexpectedErrors(), 0);
-    QCOMPARE(recorder.Errors.first().Sender, QString::fromLatin1(camera->metaObject()->className()));
     // Time-outs of the 500 ms wait are no corrupted frames: only the spoiled
-    // picture (and any a busy machine spoiled) is reported.
-    QVERIFY(recorder.CountErrors(4007) <= recorder.Pictures.last().Id - recorder.Pictures.first().Id + 1 -
-                                              recorder.Pictures.size() + 1);
+    // picture is reported, once.
+    QCOMPARE(recorder.ErrorCodes(), QStringLiteral("4007"));
+    QCOMPARE(recorder.Errors.first().Sender, QString::fromLatin1(camera->metaObject()->className()));
+    for (const DeviceFrame& picture : qAsConst(recorder.Pictures))
+        QVERIFY(picture.Id != qint64(_first->GetDroppedBlockId()));
 }
 
 void BaslerAcquisitionTest::removalWithAutoGainEndsGrabbingAndInitializeConnectsAgain()
@@ -181,11 +182,11 @@ void BaslerAcquisitionTest::removalWithAutoGainEndsGrabbingAndInitializeConnects
     QVERIFY(!camera->IsRunning());
     QCOMPARE(camera->GetStatus(), ModuleStatus::Ready);
     QTRY_COMPARE(recorder.Statuses.last(), ModuleStatus::Ready);
-    QCOMPARE(recorder.CountErrors(5212), 1);
-    QCOMPARE(recorder.CountUnexpectedErrors(), 1);
+    QVERIFY2(recorder.ReportsOnlyTheLoss(), qPrintable(recorder.ErrorCodes()));
 
     // The camera is back: the controller's reconnection works and grabs again.
     InitializeOrFail(*camera);
+    AskForLostPackets(*camera);
     QCOMPARE(camera->GetStatus(), ModuleStatus::Ready);
     QVERIFY(camera->IsConnected());
     QVERIFY(_first->IsControlled());
@@ -193,7 +194,7 @@ void BaslerAcquisitionTest::removalWithAutoGainEndsGrabbingAndInitializeConnects
     camera->Start();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.Pictures.size() >= before + 3, FrameTimeoutMs);
     camera->Stop();
-    QCOMPARE(recorder.CountErrors(5212), 1);
+    QVERIFY2(recorder.ReportsOnlyTheLoss(), qPrintable(recorder.ErrorCodes()));
 }
 
 void BaslerAcquisitionTest::destroyingWhileGrabbingDoesNotHang()

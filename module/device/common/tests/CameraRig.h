@@ -2,6 +2,7 @@
 
 #include "GigeCameraModule.h"
 
+#include "GigeConnection.h"
 #include "GigeNetwork.h"
 #include "SimulatedCamera.h"
 #include "SimulatedSegment.h"
@@ -89,8 +90,23 @@ public:
         return count;
     }
 
-    // Errors other than the corrupted frames a busy machine may cause.
-    int CountUnexpectedErrors() const { return Errors.size() - CountErrors(4007); }
+    // The camera's loss (5212), once, and at most the picture it was sending when it
+    // went (4007): nothing else.
+    bool ReportsOnlyTheLoss() const
+    {
+        const int loss = CountErrors(5212);
+        const int cut = CountErrors(4007);
+        return loss == 1 && cut <= 1 && Errors.size() == loss + cut;
+    }
+
+    // The codes in the order they came, for a failure's message.
+    QString ErrorCodes() const
+    {
+        QStringList codes;
+        for (const Hv::Exception::ErrorHandler& error : Errors)
+            codes << QString::number(error.Code);
+        return codes.join(QLatin1Char(' '));
+    }
 
     QList<FrameRecord> Frames;
     QList<Hv::Entity::DeviceFrame> Pictures;
@@ -172,6 +188,26 @@ inline bool InitializeOrFail(Hv::Module::Device::GigeCameraModule& camera)
                      __LINE__);
     }
     return false;
+}
+
+// The modules switch packet resend off when they connect. A test that is not
+// about loss switches it on again, through the module's own connection, so that
+// a packet loopback drops on a busy machine is asked for again (the simulated
+// camera answers) instead of spoiling its frame: every frame must arrive whole.
+// Asked again after every Initialize.
+inline void AskForLostPackets(Hv::Module::Device::GigeCameraModule& camera)
+{
+    // Reaches the module's connection, which only its family may touch.
+    struct Reach : Hv::Module::Device::GigeCameraModule
+    {
+        static Hv::Gige::GigeConnection* Connection(const GigeCameraModule& module)
+        {
+            return (module.*(&Reach::GetConnection))();
+        }
+    };
+    Hv::Gige::GigeConnection* connection = Reach::Connection(camera);
+    QVERIFY(connection != nullptr);
+    connection->SetBoolean(Hv::Gige::NodeMap::Stream, QStringLiteral("EnableResend"), true);
 }
 
 inline Hv::Exception::ErrorHandler ThrownError(const std::function<void()>& call)

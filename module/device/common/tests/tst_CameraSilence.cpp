@@ -239,6 +239,7 @@ void CameraSilenceTest::cameraGoesAway()
     camera->SetMaster(SerialFor(family));
     ThrownError([&] { camera->SetParameters(SmallSettings(automatic)); });
     InitializeOrFail(*camera);
+    AskForLostPackets(*camera);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(camera->IsAutoGainActive(), automatic);
@@ -251,7 +252,7 @@ void CameraSilenceTest::cameraGoesAway()
         QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 25, FrameTimeoutMs);
         healthyStall = healthy.Longest();
     }
-    QCOMPARE(recorder.CountUnexpectedErrors(), 0);
+    QCOMPARE(recorder.ErrorCodes(), QString());
 
     // When the loss is reported, on the library's thread, whatever this thread is doing.
     std::atomic<qint64> lossMs{-1};
@@ -288,7 +289,7 @@ void CameraSilenceTest::cameraGoesAway()
     const qint64 stallLimit = healthyStall + StallTargetMs;
     QVERIFY2(stall < stallLimit, qPrintable(QStringLiteral("stall %1 ms, limit %2 ms").arg(stall).arg(stallLimit)));
     // One clear report: no read error before it (or after it, on its way here).
-    QCOMPARE(recorder.CountUnexpectedErrors(), 1);
+    QVERIFY2(recorder.ReportsOnlyTheLoss(), qPrintable(recorder.ErrorCodes()));
     bare.reset();
 
     // The camera is back: the module starts again and grabs.
@@ -297,13 +298,13 @@ void CameraSilenceTest::cameraGoesAway()
     else
         simulated->SetSilent(false);
     InitializeOrFail(*camera);
+    AskForLostPackets(*camera);
     QVERIFY(camera->IsConnected());
     const int before = recorder.Frames.size();
     camera->Start();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= before + 3, FrameTimeoutMs);
     camera->Stop();
-    QCOMPARE(recorder.CountErrors(5212), 1);
-    QCOMPARE(recorder.CountUnexpectedErrors(), 1);
+    QVERIFY2(recorder.ReportsOnlyTheLoss(), qPrintable(recorder.ErrorCodes()));
 }
 
 void CameraSilenceTest::balanceCutOffByStopEndsAfterStart_data()
@@ -327,6 +328,7 @@ void CameraSilenceTest::balanceCutOffByStopEndsAfterStart()
     settings.AutoWhiteBalance = true;
     ThrownError([&] { camera->SetParameters(settings); });
     InitializeOrFail(*camera);
+    AskForLostPackets(*camera);
     QVERIFY(camera->IsWhiteBalancePending());
 
     camera->Start();
@@ -340,7 +342,7 @@ void CameraSilenceTest::balanceCutOffByStopEndsAfterStart()
     QVERIFY(std::fabs(CopyOfSettings(*camera).GainBlue - 2.0) < 1e-3);
     QCOMPARE(simulated->GetFeature(QStringLiteral("BalanceWhiteAuto")), QStringLiteral("Off"));
     camera->Stop();
-    QCOMPARE(recorder.CountUnexpectedErrors(), 0);
+    QCOMPARE(recorder.ErrorCodes(), QString());
 }
 
 QTEST_GUILESS_MAIN(CameraSilenceTest)

@@ -51,6 +51,7 @@ private slots:
     void resizeWhileGrabbingRestartsTheLoop();
     void lockedNodeIsWrittenUnderTheLoop();
     void droppedPacketGivesOneCorruptedFrame();
+    void packetLostOnceIsAskedForAgain();
     void removalEndsGrabbingOnceAndInitializeConnectsAgain();
     void closeWhileGrabbingEndsTheLoop();
     void destroyingRightAfterStartDoesNotHang_data();
@@ -92,6 +93,7 @@ std::unique_ptr<GenericCamera> GigeCameraAcquisitionTest::Connect(const VideoSet
     if (!settings.IsEmpty())
         ThrownError([&] { camera->SetParameters(settings); });
     camera->Initialize();
+    AskForLostPackets(*camera);
     return camera;
 }
 
@@ -124,8 +126,7 @@ void GigeCameraAcquisitionTest::framesArriveWhileGrabbing()
     QVERIFY(!camera->IsRunning());
     QCOMPARE(camera->GetStatus(), ModuleStatus::Ready);
     QTRY_COMPARE(recorder.Statuses, (QList<ModuleStatus>{ModuleStatus::Running, ModuleStatus::Ready}));
-    // Packets lost on a busy machine may spoil a frame (4007); nothing else may go wrong.
-    QCOMPARE(recorder.CountErrors(4007), recorder.Errors.size());
+    QCOMPARE(recorder.ErrorCodes(), QString());
 }
 
 void GigeCameraAcquisitionTest::secondStartRunsNoSecondLoop()
@@ -216,8 +217,7 @@ void GigeCameraAcquisitionTest::resizeWhileGrabbingRestartsTheLoop()
         QCOMPARE(recorder.Frames.at(i).Size, 640 * 480 * 3);
     }
     QVERIFY(camera->IsGrabbing());
-    // Packets lost on a busy machine may spoil a frame (4007); nothing else may go wrong.
-    QCOMPARE(recorder.CountErrors(4007), recorder.Errors.size());
+    QCOMPARE(recorder.ErrorCodes(), QString());
     camera->Stop();
 }
 
@@ -240,7 +240,7 @@ void GigeCameraAcquisitionTest::lockedNodeIsWrittenUnderTheLoop()
     QVERIFY(camera->IsGrabbing());
     QCOMPARE(camera->GetStatus(), ModuleStatus::Running);
     QVERIFY(!recorder.Statuses.contains(ModuleStatus::Ready));
-    QCOMPARE(recorder.CountErrors(4007), recorder.Errors.size());
+    QCOMPARE(recorder.ErrorCodes(), QString());
     camera->Stop();
 }
 
@@ -274,11 +274,10 @@ void GigeCameraAcquisitionTest::droppedPacketGivesOneCorruptedFrame()
     camera->Stop();
     QTRY_COMPARE(sent.size(), recorder.Frames.size() + recorder.CountErrors(4007));
 
-    // Nothing but corrupted pictures is reported, by this module. A busy machine may
-    // spoil a picture of its own besides the one dropped here.
-    QCOMPARE(recorder.CountUnexpectedErrors(), 0);
-    for (const ErrorHandler& error : qAsConst(recorder.Errors))
-        QCOMPARE(error.Sender, QStringLiteral("Test::GenericCamera"));
+    // The one picture dropped here is reported, once, by this module.
+    QCOMPARE(recorder.ErrorCodes(), QStringLiteral("4007"));
+    QCOMPARE(recorder.Errors.first().Sender, QStringLiteral("Test::GenericCamera"));
+    QVERIFY(!sent.contains(qint64(_camera->GetDroppedBlockId())));
     // Every report stands for one picture missing from the ids between the pictures
     // delivered around it: no delivered picture is reported, none is reported twice.
     int reportsBetween = 0;
@@ -301,7 +300,29 @@ void GigeCameraAcquisitionTest::droppedPacketGivesOneCorruptedFrame()
         pending = 0;
         previous = id;
     }
-    QVERIFY(reportsBetween >= 1);
+    QCOMPARE(reportsBetween, 1);
+}
+
+void GigeCameraAcquisitionTest::packetLostOnceIsAskedForAgain()
+{
+    const auto camera = Connect();
+    CameraRecorder recorder(*camera);
+    camera->Start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 3, FrameTimeoutMs);
+
+    _camera->DropNextPacketOnce();
+    QTRY_VERIFY_WITH_TIMEOUT(_camera->GetDroppedBlockId() != 0, FrameTimeoutMs);
+    const qint64 dropped = _camera->GetDroppedBlockId();
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.Frames.isEmpty() && recorder.Frames.last().Id > dropped, FrameTimeoutMs);
+    camera->Stop();
+
+    // The packet came again on request, and its picture is whole.
+    QCOMPARE(recorder.ErrorCodes(), QString());
+    QVERIFY(_camera->GetResentPacketCount() >= 1);
+    const auto found = std::find_if(recorder.Frames.cbegin(), recorder.Frames.cend(),
+                                    [dropped](const FrameRecord& frame) { return frame.Id == dropped; });
+    QVERIFY2(found != recorder.Frames.cend(), qPrintable(QStringLiteral("picture %1 missing").arg(dropped)));
+    QCOMPARE(found->Size, 800 * 400 * 3);
 }
 
 void GigeCameraAcquisitionTest::removalEndsGrabbingOnceAndInitializeConnectsAgain()
@@ -322,11 +343,12 @@ void GigeCameraAcquisitionTest::removalEndsGrabbingOnceAndInitializeConnectsAgai
     QVERIFY(!camera->IsRunning());
     QCOMPARE(camera->GetStatus(), ModuleStatus::Ready);
     QVERIFY(!camera->IsAutoGainActive());
-    QCOMPARE(recorder.CountErrors(5212), 1);
+    QVERIFY2(recorder.ReportsOnlyTheLoss(), qPrintable(recorder.ErrorCodes()));
     QTRY_COMPARE(recorder.Statuses.last(), ModuleStatus::Ready);
 
     // The controller's reconnection: a new connection, and grabbing again.
     camera->Initialize();
+    AskForLostPackets(*camera);
     QCOMPARE(camera->GetStatus(), ModuleStatus::Ready);
     QVERIFY(camera->IsConnected());
     QVERIFY(_camera->IsControlled());
@@ -335,7 +357,7 @@ void GigeCameraAcquisitionTest::removalEndsGrabbingOnceAndInitializeConnectsAgai
     camera->Start();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= before + 3, FrameTimeoutMs);
     camera->Stop();
-    QCOMPARE(recorder.CountErrors(5212), 1);
+    QVERIFY2(recorder.ReportsOnlyTheLoss(), qPrintable(recorder.ErrorCodes()));
 }
 
 void GigeCameraAcquisitionTest::closeWhileGrabbingEndsTheLoop()

@@ -707,6 +707,7 @@ void PointGrayCameraTest::grabDeliversTheCameraPictures()
     auto camera = std::make_unique<OpenPointGray>();
     camera->SetMaster(SecondSerial);
     camera->Initialize();
+    AskForLostPackets(*camera);
     CameraRecorder recorder(*camera);
     StripProbe strip(*camera);
     VideoSettings settings = CopyOfSettings(*camera);
@@ -732,8 +733,7 @@ void PointGrayCameraTest::grabDeliversTheCameraPictures()
                      std::abs(pixel.at(2) - colour.B) <= 8,
                  qPrintable(QStringLiteral("%1 %2 %3").arg(pixel.at(0)).arg(pixel.at(1)).arg(pixel.at(2))));
     }
-    // Packets lost on a busy machine may spoil a frame (4007); nothing else may go wrong.
-    QCOMPARE(recorder.CountErrors(4007), recorder.Errors.size());
+    QCOMPARE(recorder.ErrorCodes(), QString());
 }
 
 void PointGrayCameraTest::captureTimes_data()
@@ -766,6 +766,7 @@ void PointGrayCameraTest::captureTimes()
     settings.Add(QStringLiteral("Reference"), reference);
     const auto camera = Connect(settings);
     QVERIFY(camera);
+    AskForLostPackets(*camera);
     CameraRecorder recorder(*camera);
     simulated->SetNextBlockId(1);
     camera->Start();
@@ -781,6 +782,7 @@ void PointGrayCameraTest::droppedPacketGivesOneCorruptedFrame()
     SimulatedCamera* simulated = AddCamera(SmallPointGray(FirstSerial));
     const auto camera = Connect();
     QVERIFY(camera);
+    AskForLostPackets(*camera);
     CameraRecorder recorder(*camera);
     camera->Start();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= 3, FrameTimeoutMs);
@@ -790,7 +792,7 @@ void PointGrayCameraTest::droppedPacketGivesOneCorruptedFrame()
     const int after = recorder.Frames.size();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= after + 5, FrameTimeoutMs);
     camera->Stop();
-    QCOMPARE(recorder.CountErrors(4007), recorder.Errors.size());
+    QCOMPARE(recorder.ErrorCodes(), QStringLiteral("4007"));
     QCOMPARE(recorder.Errors.first().Sender,
              QStringLiteral("Hv::Module::Device::PointGray::PointGrayCamera"));
 }
@@ -813,6 +815,7 @@ void PointGrayCameraTest::removalWhileGrabbing()
     camera->SetMaster(FirstSerial);
     ThrownError([&] { camera->SetParameters(settings); });
     camera->Initialize();
+    AskForLostPackets(*camera);
     QVERIFY(camera->IsAutoGainActive());
     CameraRecorder recorder(*camera);
     camera->Start();
@@ -827,18 +830,20 @@ void PointGrayCameraTest::removalWhileGrabbing()
     QVERIFY(!camera->IsGrabbing());
     QCOMPARE(camera->GetStatus(), ModuleStatus::Ready);
     QTRY_COMPARE(recorder.Statuses.last(), ModuleStatus::Ready);
+    QVERIFY2(recorder.ReportsOnlyTheLoss(), qPrintable(recorder.ErrorCodes()));
 
     if (silent)
         simulated->SetSilent(false);
     // The camera is back: initialise again and grab.
     camera->Initialize();
+    AskForLostPackets(*camera);
     QVERIFY(camera->IsConnected());
     QVERIFY(simulated->IsControlled());
     const int before = recorder.Frames.size();
     camera->Start();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.Frames.size() >= before + 3, FrameTimeoutMs);
     camera->Stop();
-    QCOMPARE(recorder.CountErrors(5212), 1);
+    QVERIFY2(recorder.ReportsOnlyTheLoss(), qPrintable(recorder.ErrorCodes()));
 }
 
 void PointGrayCameraTest::removalEventIsFiltered()
