@@ -798,8 +798,7 @@ void GStreamerReader::Seek(quint64 position, bool pictures)
     if (position == _position && (_pictureHere || !pictures || video == nullptr))
         return;
     ThrowQueuedError();
-    const bool unsettled = _unsettled;
-    if (unsettled)
+    if (_unsettled)
         Settle();
     {
         // A stale completion must not end this seek's wait.
@@ -828,11 +827,7 @@ void GStreamerReader::Seek(quint64 position, bool pictures)
     _position = position;
     try
     {
-        StartWaitgLoop(PipelineMessage::AsyncDone);
-        // After a seek left unanswered, a late report of its preroll may still
-        // have come first: this seek's own follows.
-        for (int late = 0; unsettled && late < 2 && !PrerolledHere(pictures); ++late)
-            StartWaitgLoop(PipelineMessage::AsyncDone);
+        WaitPrerolled();
         _pictureHere = pictures && video != nullptr;
     }
     catch (const ErrorHandler&)
@@ -854,22 +849,28 @@ void GStreamerReader::Seek(quint64 position, bool pictures)
     }
 }
 
-bool GStreamerReader::PrerolledHere(bool pictures) const
+void GStreamerReader::WaitPrerolled()
 {
-    for (int track : {int(TimingTrack), int(VideoTrack)})
+    QElapsedTimer elapsed;
+    elapsed.start();
+    StartWaitgLoop(PipelineMessage::AsyncDone);
+    // The bus hands reports over on its own thread: the one just taken may be an
+    // earlier preroll's, delivered after this wait began. Whether this preroll
+    // has completed, the pipeline's state tells.
+    const qint64 left = qMax<qint64>(0, GetWaitTimeout() - elapsed.elapsed());
+    switch (gst_element_get_state(_pipeline, nullptr, nullptr, GstClockTime(left) * GST_MSECOND))
     {
-        GstElement* sink = _sinks[track];
-        if (sink == nullptr || (track == VideoTrack && !pictures))
-            continue;
-        GstSample* sample = nullptr;
-        g_object_get(sink, "last-sample", &sample, nullptr);
-        if (sample == nullptr)
-            return false;
-        // Any sample: the flush emptied the sinks, so what they hold came after
-        // it (a damaged picture leaves the next frame's).
-        gst_sample_unref(sample);
+    case GST_STATE_CHANGE_SUCCESS:
+    case GST_STATE_CHANGE_NO_PREROLL:
+        return;
+    case GST_STATE_CHANGE_FAILURE:
+        // The error that failed it follows on the bus.
+        StartWaitgLoop(PipelineMessage::DurationChanged);
+        break;
+    default:
+        break;
     }
-    return true;
+    throw EngineError(4004, QStringLiteral("error during reading file"));
 }
 
 void GStreamerReader::Settle()
@@ -926,7 +927,7 @@ void GStreamerReader::SeekSegment(quint64 start, quint64 stop)
                           gint64(stop)))
         throw EngineError(4107, QStringLiteral("seek error "));
     _position = NoPosition;
-    StartWaitgLoop(PipelineMessage::AsyncDone);
+    WaitPrerolled();
     for (auto& sample : _samples)
         sample = false;
     PlayElement(_pipeline);

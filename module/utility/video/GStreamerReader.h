@@ -115,9 +115,8 @@ private:
     // After a seek whose wait ended unanswered: its preroll may still complete
     // and report, and that report must not end the next seek's wait.
     void Settle();
-    // Whether the timing sink (and the video sink when pictures are asked for)
-    // prerolled since the last flush.
-    bool PrerolledHere(bool pictures) const;
+    // Waits until the pipeline has prerolled; throws as StartWaitgLoop does.
+    void WaitPrerolled();
     // Whether a sample of that presentation time is the current frame's.
     bool IsCurrentSample(quint64 time) const;
     // The presentation time of the sample a sink holds; NoPosition without one.

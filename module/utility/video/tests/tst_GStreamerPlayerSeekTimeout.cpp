@@ -37,6 +37,31 @@ public:
         return _probe != 0;
     }
 
+    // On the next flush, the pipeline reports a completed preroll once more, as
+    // a report of an earlier seek's preroll does when the bus delivers it late.
+    bool ReportLateOnNextFlush()
+    {
+        GstElement* sink = gst_bin_get_by_name(GST_BIN(_pipeline), "TimingSubtitles");
+        if (sink == nullptr)
+            return false;
+        GstPad* pad = gst_element_get_static_pad(sink, "sink");
+        gst_object_unref(sink);
+        const gulong probe = gst_pad_add_probe(
+            pad, GST_PAD_PROBE_TYPE_EVENT_FLUSH,
+            [](GstPad*, GstPadProbeInfo* info, gpointer data)
+            {
+                if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) != GST_EVENT_FLUSH_STOP)
+                    return GST_PAD_PROBE_OK;
+                auto* pipeline = static_cast<GstElement*>(data);
+                gst_element_post_message(pipeline,
+                                         gst_message_new_async_done(GST_OBJECT(pipeline), GST_CLOCK_TIME_NONE));
+                return GST_PAD_PROBE_REMOVE;
+            },
+            _pipeline, nullptr);
+        gst_object_unref(pad);
+        return probe != 0;
+    }
+
     void Release()
     {
         if (_pad == nullptr)
@@ -147,6 +172,29 @@ private slots:
             QCOMPARE(FrameProblem(player.SeekVideoFrameByIndex(k), _file, k), QString());
         QCOMPARE(FrameProblem(player.SeekVideoFrameByTime(_file.Times.at(33)), _file, 33), QString());
         QCOMPARE(FrameProblem(player.StepOneFrameBackwards(), _file, 32), QString());
+    }
+
+    // A report of an earlier preroll that the bus delivers only after the next
+    // seek has begun does not answer that seek: while its picture cannot come,
+    // the seek ends with 4107, never with a frame that has no picture.
+    void lateReportDoesNotAnswerASeek()
+    {
+        HeldPlayer player;
+        player.OpenVideoFile(_file.Path);
+        QCOMPARE(FrameProblem(player.SeekVideoFrameByIndex(3), _file, 3), QString());
+        QVERIFY(player.Hold());
+        QVERIFY(player.ReportLateOnNextFlush());
+        player.SetWaitTimeout(200);
+        QString answered;
+        const auto failure = Fixture::Failure(
+            [&]() { answered = QStringLiteral("answered: ") + FrameProblem(player.SeekVideoFrameByIndex(30), _file, 30); });
+        QVERIFY2(answered.isEmpty(), qPrintable(answered));
+        QCOMPARE(failure.first, 4107);
+
+        player.SetWaitTimeout(GStreamer::DefaultWaitTimeout);
+        player.Release();
+        for (int k : {30, 7, Fixture::PlaybackSecondSegment, 6})
+            QCOMPARE(FrameProblem(player.SeekVideoFrameByIndex(k), _file, k), QString());
     }
 
     // A time-out on every wait: opening fails with 4004 and leaves nothing
