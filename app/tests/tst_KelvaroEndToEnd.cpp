@@ -477,9 +477,9 @@ void tst_KelvaroEndToEnd::motionRecordsAClipThatPlaysFrameByFrame()
             earlier = qMax(earlier, time);
     QVERIFY2(earlier == 0 || qint64(motionStart) - qint64(earlier) >= TimeSpacing,
              qPrintable(QStringLiteral("%1 us before the start").arg(qint64(motionStart) - qint64(earlier))));
-    // After the end: the recorder goes on for the spacing after the latest frame it has
-    // been handed when the end reaches it, and the first frame after that is no longer
-    // in the clip.
+    // After the end: the recorder goes on for the spacing after the frame the motion
+    // ended on, or after the latest frame it has been handed when that is later, and
+    // the first frame after that is no longer in the clip.
     int end = openedAt;
     while (end < last && qint64(walk[end + 1].Time) <= _watch->motionEnd)
         ++end;
@@ -505,9 +505,8 @@ void tst_KelvaroEndToEnd::motionRecordsAClipThatPlaysFrameByFrame()
                                      .arg(next)));
     // However late frames reach the recorder on a busy machine, the clip reaches the
     // spacing past the motion's end, judged by capture times: it holds every frame the
-    // program got up to then, but for one frame period by which the recorder's latest
-    // frame may trail the one shown at the end.
-    const quint64 reach = _watch->motionEndCaptured + quint64(TimeSpacing - FramePeriod);
+    // program got up to then.
+    const quint64 reach = _watch->motionEndCaptured + quint64(TimeSpacing);
     QVERIFY(_watch->motionEndCaptured != 0);
     QVERIFY2(next > reach,
              qPrintable(QStringLiteral("the clip ends at %1, the next frame at %2, the end shown at %3")

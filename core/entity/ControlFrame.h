@@ -17,6 +17,10 @@ namespace Hv::Entity
 class HVCORE_EXPORT ControlFrame
 {
 public:
+    // Data key of a command that a camera frame gave rise to: that frame's capture
+    // time, in microseconds on the frames' own scale.
+    static constexpr const char* CaptureTimeKey = "CaptureTime";
+
     // Time is the moment of making, in whole milliseconds, as microseconds.
     ControlFrame();
     ControlFrame(const ControlFrame& other);

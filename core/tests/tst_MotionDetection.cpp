@@ -579,7 +579,11 @@ void tst_MotionDetection::reportsAndCommandsCarryTheTime()
     const MotionDetector& detector = rig.section->GetMotionDetector();
     Learn(rig, WorkedPicture(detector, 0, 0));
     status = rig.Send(WorkedPicture(detector, 51, 100));
-    rig.Send(WorkedPicture(detector, 0, 0));
+    // The end names the frame it came on by that frame's capture time.
+    DeviceFrame quiet = WorkedPicture(detector, 0, 0).ToFrame();
+    const quint64 captured = quint64(before) - 1234567;
+    quiet.Timestamps = {captured, captured + 5};
+    rig.Send(quiet);
     const qint64 after = QDateTime::currentMSecsSinceEpoch() * 1000;
 
     QVERIFY(status.Time >= before && status.Time <= after);
@@ -591,9 +595,12 @@ void tst_MotionDetection::reportsAndCommandsCarryTheTime()
         const ControlFrame command = qvariant_cast<ControlFrame>(spy->first().at(0));
         QCOMPARE(command.Type, Hv::Entity::ControlFrameType::None);
         QVERIFY(command.Name.isEmpty());
-        QVERIFY(command.Data.IsEmpty());
         QVERIFY(command.Time >= before && command.Time <= after);
     }
+    QVERIFY(qvariant_cast<ControlFrame>(rig.starts->first().at(0)).Data.IsEmpty());
+    const ControlFrame end = qvariant_cast<ControlFrame>(rig.ends->first().at(0));
+    QCOMPARE(end.Data.GetCount(), 1);
+    QCOMPARE(end.Data.GetULongLong(QLatin1String(ControlFrame::CaptureTimeKey)), captured);
 
     // The operator's reset clears the last measurements.
     rig.Send(WorkedPicture(detector, 51, 100));

@@ -457,7 +457,14 @@ void CameraSection::ProcessMotionDetection(const DeviceFrame& frame)
     if (report.started)
         emit StartMotion(ControlFrame());
     if (report.ended)
-        emit EndMotion(ControlFrame());
+    {
+        // The recorder's window after the end counts from this frame: the frames
+        // it has been handed may trail it by several on a busy machine.
+        ControlFrame end;
+        if (!frame.Timestamps.isEmpty() && frame.Timestamps.first() != 0)
+            end.Data.Add(QLatin1String(ControlFrame::CaptureTimeKey), frame.Timestamps.first());
+        emit EndMotion(end);
+    }
 
     Hv::Entity::MotionStatusFrame status;
     status.Armed = report.armed;

@@ -189,13 +189,19 @@ void ClipCapture::ResumeLocked(const ControlFrame& command)
     SetStatus(ModuleStatus::Running);
 }
 
-void ClipCapture::Pause(ControlFrame)
+void ClipCapture::Pause(ControlFrame command)
 {
     QMutexLocker lock(&_lock);
-    _stopTime = _latestFrameTime + quint64(_timeSpacing);
+    _stopTime = StopTimeFor(command);
 }
 
-void ClipCapture::Stop(ControlFrame)
+quint64 ClipCapture::StopTimeFor(const ControlFrame& command) const
+{
+    const quint64 frame = command.Data.GetULongLong(QLatin1String(ControlFrame::CaptureTimeKey), 0);
+    return qMax(_latestFrameTime, frame) + quint64(_timeSpacing);
+}
+
+void ClipCapture::Stop(ControlFrame command)
 {
     QMutexLocker lock(&_lock);
     if (int(GetStatus()) <= int(ModuleStatus::Idle))
@@ -206,7 +212,7 @@ void ClipCapture::Stop(ControlFrame)
         FinishFile();
         return;
     }
-    _stopTime = _latestFrameTime + quint64(_timeSpacing);
+    _stopTime = StopTimeFor(command);
     // The window ends with the first frame captured after it, however late the
     // frames come. The clock only ends it for a camera fallen silent; the timer
     // runs on the module's thread, where the frames are served.

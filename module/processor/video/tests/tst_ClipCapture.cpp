@@ -118,6 +118,47 @@ private slots:
         QCOMPARE(file.Segments.size(), 3);
     }
 
+    void stopCountsFromTheEndFrame_data()
+    {
+        QTest::addColumn<quint64>("endFrame");
+        QTest::addColumn<quint64>("stop");
+        // The recorder has been handed frames up to T0 + 80 ms when the end reaches it.
+        QTest::newRow("end frame not handed yet") << T0 + 200000 << T0 + 200000 + 2000000;
+        QTest::newRow("end frame handed long ago") << T0 + 40000 << T0 + 80000 + 2000000;
+        QTest::newRow("no end frame") << quint64(0) << T0 + 80000 + 2000000;
+    }
+
+    // The window after a motion's end counts from the frame the motion ended on
+    // when the recorder's own frames trail it, as they do on a busy machine; never
+    // from earlier than the latest frame it has been handed.
+    void stopCountsFromTheEndFrame()
+    {
+        QFETCH(quint64, endFrame);
+        QFETCH(quint64, stop);
+        Rig rig;
+        rig.clip->Start(Command());
+        rig.clip->Resume(Command(qint64(T0)));
+        rig.Feed({T0 + 40000, T0 + 80000});
+        ControlFrame end = Command();
+        if (endFrame != 0)
+            end.Data.Add(QLatin1String(ControlFrame::CaptureTimeKey), endFrame);
+        rig.clip->Stop(end);
+        QList<quint64> window = {T0 + 120000, T0 + 200000, T0 + 1080000, T0 + 80000 + 2000000};
+        if (!window.contains(stop))
+            window << stop;
+        for (const quint64 time : window)
+        {
+            rig.Feed({time});
+            QCOMPARE(rig.clip->GetStatus(), ModuleStatus::Stopping);
+        }
+        rig.Feed({stop + 1});
+        QCOMPARE(rig.clip->GetStatus(), ModuleStatus::Idle);
+
+        const File file = ReadFile(rig.Files().value(0));
+        QVERIFY(file.Complete);
+        QCOMPARE(file.Times, QList<quint64>({T0 + 40000, T0 + 80000}) + window);
+    }
+
     // The camera falls silent right after the stop: the window ends by the
     // clock all the same, and the file is finished with the frames it has.
     void stopWhenFramesStopComing()
