@@ -31,7 +31,8 @@ public:
     static void NoMorePadsConnector(GstElement* demuxer, gpointer data);
     static int BusCallbackConnector(GstBus* bus, GstMessage* message, gpointer data);
 
-private:
+protected:
+    // Tests reach the pipeline between its making and its pausing.
     void MakeInspectionPipeline(const QString& path);
 };
 

@@ -152,6 +152,8 @@ void GStreamerReader::Initialize(const QString& path)
     _videoAsync = true;
     _pictureHere = false;
     _unsettled = false;
+    QMutexLocker locker(&_lock);
+    _tracksAnnounced = false;
 }
 
 void GStreamerReader::InitPipeline(const QString& name, const QString& path, PadConnector padAdded,
@@ -336,6 +338,9 @@ void GStreamerReader::NoMorePadsProcessor(GstElement*)
     if (!_tracks[MetadataTrack])
         RegisterWarning(MessageHandler(1, QStringLiteral("No metadata track")));
     ValidatePipeline();
+    QMutexLocker locker(&_lock);
+    _tracksAnnounced = true;
+    _queueChanged.wakeAll();
 }
 
 GstFlowReturn GStreamerReader::NewSampleProcessor(GstElement* sink, gpointer data)
@@ -577,7 +582,7 @@ bool GStreamerReader::ReadVideoData(Entity::DeviceFrame& frame)
 void GStreamerReader::ReadVideoFile()
 {
     PauseElement(_pipeline);
-    StartWaitgLoop(PipelineMessage::AsyncDone);
+    WaitTracksPrerolled();
     ThrowQueuedError();
     // A file that ends before its first frame prerolls at its end without a
     // sample, and the demuxer then answers no seek at all.
@@ -857,8 +862,13 @@ void GStreamerReader::WaitPrerolled()
     // The bus hands reports over on its own thread: the one just taken may be an
     // earlier preroll's, delivered after this wait began. Whether this preroll
     // has completed, the pipeline's state tells.
+    WaitCommitted(_pipeline, elapsed);
+}
+
+void GStreamerReader::WaitCommitted(GstElement* element, const QElapsedTimer& elapsed)
+{
     const qint64 left = qMax<qint64>(0, GetWaitTimeout() - elapsed.elapsed());
-    switch (gst_element_get_state(_pipeline, nullptr, nullptr, GstClockTime(left) * GST_MSECOND))
+    switch (gst_element_get_state(element, nullptr, nullptr, GstClockTime(left) * GST_MSECOND))
     {
     case GST_STATE_CHANGE_SUCCESS:
     case GST_STATE_CHANGE_NO_PREROLL:
@@ -871,6 +881,44 @@ void GStreamerReader::WaitPrerolled()
         break;
     }
     throw EngineError(4004, QStringLiteral("error during reading file"));
+}
+
+void GStreamerReader::WaitTracksPrerolled()
+{
+    // Not the pipeline's report that it has paused: the demuxer announces the
+    // tracks on its own thread, and a sink whose preroll starts between the
+    // pipeline's last change of a child's state and its own commit is left out
+    // of it (GstBin), so that then no report comes at all.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const int timeout = GetWaitTimeout();
+    {
+        QMutexLocker locker(&_lock);
+        while (!_tracksAnnounced)
+        {
+            if (!_errors.isEmpty())
+            {
+                const ErrorHandler error = _errors.first();
+                locker.unlock();
+                throw error;
+            }
+            const qint64 left = timeout - elapsed.elapsed();
+            if (left <= 0)
+            {
+                locker.unlock();
+                throw EngineError(4004, QStringLiteral("error during reading file"));
+            }
+            _queueChanged.wait(&_lock, static_cast<unsigned long>(left));
+        }
+    }
+    // Each sink made for an announced track: prerolled on its first sample, or
+    // on the end of a track without one.
+    for (GstElement* sink : _sinks)
+    {
+        if (sink != nullptr)
+            WaitCommitted(sink, elapsed);
+    }
+    WaitCommitted(_pipeline, elapsed);
 }
 
 void GStreamerReader::Settle()

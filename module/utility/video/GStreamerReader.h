@@ -117,6 +117,12 @@ private:
     void Settle();
     // Waits until the pipeline has prerolled; throws as StartWaitgLoop does.
     void WaitPrerolled();
+    // Waits, within the wait time-out counted by elapsed, until the element has
+    // completed its state change; throws as StartWaitgLoop does.
+    void WaitCommitted(GstElement* element, const QElapsedTimer& elapsed);
+    // After pausing a new pipeline: waits until the demuxer has announced its
+    // tracks and each of their sinks has prerolled.
+    void WaitTracksPrerolled();
     // Whether a sample of that presentation time is the current frame's.
     bool IsCurrentSample(quint64 time) const;
     // The presentation time of the sample a sink holds; NoPosition without one.
@@ -153,6 +159,8 @@ private:
     bool _pictureHere = false;
     // The last seek's wait ended without its preroll.
     bool _unsettled = false;
+    // The demuxer has announced all its tracks (under _lock).
+    bool _tracksAnnounced = false;
     // Marks this reader posted on its bus and its loop has seen (under _lock).
     int _marksSeen = 0;
 };

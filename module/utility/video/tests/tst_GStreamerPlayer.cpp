@@ -17,6 +17,8 @@
 #include <QtConcurrent>
 #include <QtTest>
 
+#include <atomic>
+
 using Hv::Entity::Bucket;
 using Hv::Entity::DeviceFrame;
 using Hv::Exception::ErrorHandler;
@@ -58,6 +60,40 @@ QList<SegmentParameters> Segments(VideoFileParameters& description)
             SegmentParameters(content.GetCategory(QStringLiteral("Item ") + QString::number(item))));
     return segments;
 }
+
+// An inspector whose pipeline never reports that its pausing has completed.
+// GstBin does not count a sink whose preroll starts between the last of its
+// children's state changes and its own commit: when the demuxer announces the
+// tracks just then, the pipeline is paused at once and reports nothing when the
+// tracks' sinks have prerolled. Rare by chance; made certain here.
+class UnreportedPauseInspector : public GStreamerInspector
+{
+public:
+    void Open(const QString& path)
+    {
+        MakeInspectionPipeline(path);
+        GstBus* bus = gst_element_get_bus(_pipeline);
+        gst_bus_set_sync_handler(bus, &UnreportedPauseInspector::DropFirstReport, this, nullptr);
+        gst_object_unref(bus);
+        ReadVideoFile();
+    }
+
+    bool Dropped() const { return _dropped.load(); }
+
+private:
+    static GstBusSyncReply DropFirstReport(GstBus*, GstMessage* message, gpointer data)
+    {
+        auto* self = static_cast<UnreportedPauseInspector*>(data);
+        if (GST_MESSAGE_TYPE(message) != GST_MESSAGE_ASYNC_DONE ||
+            GST_MESSAGE_SRC(message) != GST_OBJECT(self->_pipeline) || self->_dropped.exchange(true))
+            return GST_BUS_PASS;
+        // A handler that drops a message releases it.
+        gst_message_unref(message);
+        return GST_BUS_DROP;
+    }
+
+    std::atomic<bool> _dropped{false};
+};
 
 } // namespace
 
@@ -270,6 +306,22 @@ private slots:
     }
 
     // A player and an inspector, each on its own thread and file, seeking at once.
+    // Opening ends once the tracks' sinks have prerolled, whether or not the
+    // pipeline reports it; never at the wait's time-out.
+    void opensWithoutThePipelinesReport()
+    {
+        const Fixture::PlaybackFile& file = _files[25];
+        UnreportedPauseInspector inspector;
+        const auto failure = Fixture::Failure([&]() { inspector.Open(file.Path); });
+        QVERIFY(inspector.Dropped());
+        QCOMPARE(failure.second, QString());
+        VideoFileParameters description = inspector.GetVideoSettings();
+        QCOMPARE(int(description.Frames), Fixture::PlaybackFrames);
+        QCOMPARE(quint64(description.StartTime), file.Times.first());
+        QCOMPARE(quint64(description.EndTime), file.Times.last());
+        QCOMPARE(Segments(description).size(), 2);
+    }
+
     void playerAndInspectorAtOnce()
     {
         const Fixture::PlaybackFile& played = _files[24];
