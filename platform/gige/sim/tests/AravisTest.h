@@ -73,8 +73,11 @@ inline StreamPtr CreateStream(ArvDevice* device, int buffers)
         qWarning("arv_device_create_stream: %s", qPrintable(error.Text()));
         return stream;
     }
+    // A frame is given up a second after its latest packet, not the library's
+    // 100 ms: on a busy machine the camera's answer to a resend request, or the
+    // library's own thread, may be held up longer than that.
     g_object_set(stream.get(), "socket-buffer", ARV_GV_STREAM_SOCKET_BUFFER_AUTO, "packet-resend",
-                 ARV_GV_STREAM_PACKET_RESEND_ALWAYS, nullptr);
+                 ARV_GV_STREAM_PACKET_RESEND_ALWAYS, "frame-retention", guint(1000000), nullptr);
     const gint64 payload = arv_device_get_integer_feature_value(device, "PayloadSize", nullptr);
     for (int i = 0; i < buffers; ++i)
         arv_stream_push_buffer(stream.get(), arv_buffer_new_allocate(size_t(payload)));
