@@ -391,31 +391,37 @@ void GStreamer::RegisterWarning(const MessageHandler& warning)
 void GStreamer::StartWaitgLoop(PipelineMessage message)
 {
     ActivateMainLoop();
+    {
+        QMutexLocker locker(&_lock);
+        _seen = 0;
+        _awaited = 1;
+    }
+    WaitUntil(
+        [this, message]()
+        {
+            switch (message)
+            {
+            case PipelineMessage::AsyncDone:
+                return CheckForAsyncDone();
+            case PipelineMessage::SegmentDone:
+                return CheckForSegmentDone();
+            case PipelineMessage::EndOfStream:
+                return CheckForEOS();
+            case PipelineMessage::DurationChanged:
+                // Never ends a wait: only an error or the time-out does.
+                break;
+            }
+            return false;
+        });
+}
+
+void GStreamer::WaitUntil(const std::function<bool()>& arrived)
+{
     QElapsedTimer elapsed;
     elapsed.start();
     QMutexLocker locker(&_lock);
-    _seen = 0;
-    _awaited = 1;
-    for (;;)
+    while (!arrived())
     {
-        bool arrived = false;
-        switch (message)
-        {
-        case PipelineMessage::AsyncDone:
-            arrived = CheckForAsyncDone();
-            break;
-        case PipelineMessage::SegmentDone:
-            arrived = CheckForSegmentDone();
-            break;
-        case PipelineMessage::EndOfStream:
-            arrived = CheckForEOS();
-            break;
-        case PipelineMessage::DurationChanged:
-            // Never ends a wait: only an error or the time-out does.
-            break;
-        }
-        if (arrived)
-            return;
         if (!_errors.isEmpty())
         {
             // The error stays queued: every later wait on this pipeline throws it too.

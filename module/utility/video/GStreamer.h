@@ -101,6 +101,9 @@ protected:
     void RegisterWarning(const Exception::MessageHandler& warning);
 
     void StartWaitgLoop(PipelineMessage message);
+    // Waits until arrived (called with _lock held) is true; throws the first queued
+    // error, or 4004 once the wait time-out has passed.
+    void WaitUntil(const std::function<bool()>& arrived);
     // Consume queued messages; called by the wait with the lock held.
     bool CheckForAsyncDone();
     bool CheckForSegmentDone();

@@ -891,26 +891,7 @@ void GStreamerReader::WaitTracksPrerolled()
     // of it (GstBin), so that then no report comes at all.
     QElapsedTimer elapsed;
     elapsed.start();
-    const int timeout = GetWaitTimeout();
-    {
-        QMutexLocker locker(&_lock);
-        while (!_tracksAnnounced)
-        {
-            if (!_errors.isEmpty())
-            {
-                const ErrorHandler error = _errors.first();
-                locker.unlock();
-                throw error;
-            }
-            const qint64 left = timeout - elapsed.elapsed();
-            if (left <= 0)
-            {
-                locker.unlock();
-                throw EngineError(4004, QStringLiteral("error during reading file"));
-            }
-            _queueChanged.wait(&_lock, static_cast<unsigned long>(left));
-        }
-    }
+    WaitUntil([this]() { return _tracksAnnounced; });
     // Each sink made for an announced track: prerolled on its first sample, or
     // on the end of a track without one.
     for (GstElement* sink : _sinks)

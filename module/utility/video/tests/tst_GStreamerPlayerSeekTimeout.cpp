@@ -26,11 +26,9 @@ public:
 
     bool Hold()
     {
-        GstElement* sink = gst_bin_get_by_name(GST_BIN(_pipeline), "VideoFrame");
-        if (sink == nullptr)
+        _pad = SinkPad("VideoFrame");
+        if (_pad == nullptr)
             return false;
-        _pad = gst_element_get_static_pad(sink, "sink");
-        gst_object_unref(sink);
         _probe = gst_pad_add_probe(
             _pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BLOCK | GST_PAD_PROBE_TYPE_BUFFER),
             [](GstPad*, GstPadProbeInfo*, gpointer) { return GST_PAD_PROBE_OK; }, nullptr, nullptr);
@@ -41,11 +39,9 @@ public:
     // a report of an earlier seek's preroll does when the bus delivers it late.
     bool ReportLateOnNextFlush()
     {
-        GstElement* sink = gst_bin_get_by_name(GST_BIN(_pipeline), "TimingSubtitles");
-        if (sink == nullptr)
+        GstPad* pad = SinkPad("TimingSubtitles");
+        if (pad == nullptr)
             return false;
-        GstPad* pad = gst_element_get_static_pad(sink, "sink");
-        gst_object_unref(sink);
         const gulong probe = gst_pad_add_probe(
             pad, GST_PAD_PROBE_TYPE_EVENT_FLUSH,
             [](GstPad*, GstPadProbeInfo* info, gpointer data)
@@ -53,8 +49,8 @@ public:
                 if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) != GST_EVENT_FLUSH_STOP)
                     return GST_PAD_PROBE_OK;
                 auto* pipeline = static_cast<GstElement*>(data);
-                gst_element_post_message(pipeline,
-                                         gst_message_new_async_done(GST_OBJECT(pipeline), GST_CLOCK_TIME_NONE));
+                gst_element_post_message(
+                    pipeline, gst_message_new_async_done(GST_OBJECT(pipeline), GST_CLOCK_TIME_NONE));
                 return GST_PAD_PROBE_REMOVE;
             },
             _pipeline, nullptr);
@@ -72,6 +68,17 @@ public:
     }
 
 private:
+    // The named sink's input; nullptr without such a sink.
+    GstPad* SinkPad(const char* name) const
+    {
+        GstElement* sink = gst_bin_get_by_name(GST_BIN(_pipeline), name);
+        if (sink == nullptr)
+            return nullptr;
+        GstPad* pad = gst_element_get_static_pad(sink, "sink");
+        gst_object_unref(sink);
+        return pad;
+    }
+
     GstPad* _pad = nullptr;
     gulong _probe = 0;
 };
@@ -187,7 +194,10 @@ private slots:
         player.SetWaitTimeout(200);
         QString answered;
         const auto failure = Fixture::Failure(
-            [&]() { answered = QStringLiteral("answered: ") + FrameProblem(player.SeekVideoFrameByIndex(30), _file, 30); });
+            [&]() {
+                answered =
+                    QStringLiteral("answered: ") + FrameProblem(player.SeekVideoFrameByIndex(30), _file, 30);
+            });
         QVERIFY2(answered.isEmpty(), qPrintable(answered));
         QCOMPARE(failure.first, 4107);
 
