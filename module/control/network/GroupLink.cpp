@@ -28,10 +28,15 @@ QString KeyText(const char* begin, const char* end, bool escaped)
     return QJsonDocument::fromJson(quoted).array().at(0).toString();
 }
 
-// Whether some object of the text names a key twice. Qt 5.15's parser never frees the
-// values of such a key, so a document that repeats one must not reach it. Text that is
-// no JSON may answer either way: the parser refuses it in any case.
-bool RepeatsAKey(const QByteArray& text)
+// As deep as Qt's parser follows a document's arrays and objects; it refuses anything deeper.
+constexpr std::size_t DeepestNesting = 1024;
+
+// Whether the text must be kept from the parser: some object names a key twice, or the
+// nesting goes deeper than the parser follows. Qt 5.15's parser never frees the values
+// of a key named twice, so such a document must not reach it; a deeper one it refuses
+// in any case, and the scan stops there rather than follow it to its end. Text that is
+// no JSON may answer either way: the parser refuses it as well.
+bool IsRefused(const QByteArray& text)
 {
     struct Level
     {
@@ -72,7 +77,11 @@ bool RepeatsAKey(const QByteArray& text)
             ++at;
         }
         else if (c == '{' || c == '[')
+        {
+            if (levels.size() == DeepestNesting)
+                return true;
             levels.push_back({c == '{', c == '{', {}});
+        }
         else if (c == '}' || c == ']')
         {
             if (levels.empty())
@@ -162,7 +171,7 @@ ControlFrame GroupLink::ReadDatagram(QUdpSocket* socket)
         return frame;
     }
 
-    if (RepeatsAKey(datagram.data()))
+    if (IsRefused(datagram.data()))
     {
         frame.Type = ControlFrameType::None;
         return frame;

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include <time.h>
+
 using namespace NetTest;
 using Hv::Entity::ControlFrame;
 using Hv::Entity::ControlFrameType;
@@ -22,6 +24,18 @@ namespace
 {
 const QString Group = QStringLiteral("239.255.23.2");
 const QByteArray Marker = R"({"cameras":{"marker":{}}})";
+
+// Reading any one datagram costs the link's thread well under this much processor time,
+// sanitizers included: nothing in it is followed deeper than Qt's parser goes.
+constexpr qint64 ReadingLimitMicroseconds = 100000;
+
+// Processor time the calling thread has used, in microseconds.
+qint64 ThreadTime()
+{
+    timespec time;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return qint64(time.tv_sec) * 1000000 + time.tv_nsec / 1000;
+}
 } // namespace
 
 class GroupLinkTest : public QObject
@@ -106,6 +120,20 @@ void GroupLinkTest::readsDatagrams_data()
         << QByteArray(R"({"cameras":{"A07":{"fps":1}},"races":[{"fps":2},{"fps":3}],"x":{"fps":4}})") << "A07";
     QTest::newRow("keys only alike")
         << QByteArray(R"({"cameras":{"A07":{}},"a\"b":1,"a\\b":2,"ab":3,"note":"\"ab\":"})") << "A07";
+    // Qt's parser follows arrays and objects 1024 deep and refuses anything deeper there.
+    QTest::newRow("nested as deep as the parser goes")
+        << R"({"cameras":{"A07":{}},"deep":)" + QByteArray(1023, '[') + QByteArray(1023, ']') + "}"
+        << "A07";
+    QTest::newRow("nested deeper than the parser goes")
+        << R"({"cameras":{"A07":{}},"deep":)" + QByteArray(1024, '[') + QByteArray(1024, ']') + "}"
+        << "";
+    QTest::newRow("32,000 nested arrays") << QByteArray(32000, '[') + QByteArray(32000, ']') << "";
+    QTest::newRow("10,000 nested objects")
+        << "{" + QByteArray(R"("a":{)").repeated(9999) + QByteArray(10000, '}') << "";
+    QTest::newRow("objects past the parser's depth")
+        << QByteArray(1024, '[') + QByteArray(R"({"\n":)").repeated(8000) + "{}" + QByteArray(8000, '}') +
+               QByteArray(1024, ']')
+        << "";
 }
 
 void GroupLinkTest::readsDatagrams()
@@ -115,9 +143,14 @@ void GroupLinkTest::readsDatagrams()
     Running<GroupLink> link;
     link.Initialize(0);
     Sender sender;
+    qint64 before = 0;
+    link.RunOnModule([&before] { before = ThreadTime(); });
     QCOMPARE(sender.Send(datagram, Group, GroupPort()), qint64(datagram.size()));
     sender.Send(Marker, Group, GroupPort());
     QVERIFY(WaitFor([&] { return link.Names().contains("marker"); }));
+    qint64 after = 0;
+    link.RunOnModule([&after] { after = ThreadTime(); });
+    QVERIFY2(after - before < ReadingLimitMicroseconds, qPrintable(QString("%1 us").arg(after - before)));
     QCOMPARE(link.frames.size(), serial.isEmpty() ? 1 : 2);
     if (serial.isEmpty())
         return;
