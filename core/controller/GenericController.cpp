@@ -52,6 +52,8 @@ constexpr unsigned long ReconnectDelayMilliseconds = 1000;
 constexpr int DirectionForward = 1;
 constexpr int DirectionBackward = 2;
 constexpr int GammaTicked = 2;
+// As often as the window sums up the lost frames for the operator.
+constexpr int FrameLossPeriodMilliseconds = 10000;
 const QString ThrowChannel = QStringLiteral("throw");
 
 // An error as the operator's critical message: its own text, or, for one that has
@@ -108,6 +110,10 @@ GenericController::GenericController(QObject*) : QObject(nullptr)
     _communicator = new Hv::Module::Processor::Dummy::DummyProcessor();
     _broadcastControl = new Hv::Module::Control::Dummy::DummyControl();
     _multicastControl = new Hv::Module::Control::Dummy::DummyControl();
+    // Never early: two lines about lost frames are at least a period apart.
+    _frameLossTimer.setTimerType(Qt::PreciseTimer);
+    _frameLossTimer.setInterval(FrameLossPeriodMilliseconds);
+    connect(&_frameLossTimer, &QTimer::timeout, this, &GenericController::OnFrameLossTimeout);
 }
 
 GenericController::~GenericController()
@@ -1410,20 +1416,69 @@ void GenericController::OnModuleSelectionSolved(ModuleStatus status, QString mas
 
 void GenericController::OnCameraErrorOccurred(ErrorHandler error)
 {
-    TraceFailure(error.Sender, error);
     switch (error.Code)
     {
     case 5212:
+        TraceFailure(error.Sender, error);
         ReconnectCamera();
         break;
     case 4007:
     case 4008:
     case 5213:
+        // A poor link loses frames all day, one error each: a line apiece would grow
+        // the trace without end, so they are counted as the window counts them.
+        CountFrameLoss(error);
         InformCameraConnectionError(error);
         break;
     default:
+        TraceFailure(error.Sender, error);
         break;
     }
+}
+
+void GenericController::CountFrameLoss(const ErrorHandler& error)
+{
+    if (error.Code == 4007)
+        ++_frameLosses.corrupted;
+    else if (error.Code == 4008)
+        ++_frameLosses.empty;
+    else
+        ++_frameLosses.timedOut;
+    _frameLossSender = error.Sender;
+    if (!_frameLossTimer.isActive())
+    {
+        TraceFrameLosses(true);
+        _frameLossTimer.start();
+    }
+}
+
+void GenericController::OnFrameLossTimeout()
+{
+    // A period without losses ends the counting: the next loss is traced at once again.
+    if (_frameLosses.corrupted + _frameLosses.empty + _frameLosses.timedOut == 0)
+        _frameLossTimer.stop();
+    else
+        TraceFrameLosses(false);
+}
+
+void GenericController::TraceFrameLosses(bool first)
+{
+    const FrameLosses lost = _frameLosses;
+    const int total = lost.corrupted + lost.empty + lost.timedOut;
+    if (total == 0)
+        return;
+    const QString span =
+        first ? QString() : QStringLiteral(" in %1 s").arg(_frameLossClock.elapsed() / 1000.0, 0, 'f', 1);
+    Tool::Logger::Trace(ThrowChannel,
+                        QStringLiteral("%1: lost frames%2: %3 (corrupted 4007: %4, empty 4008: %5, "
+                                       "timed out 5213: %6)")
+                            .arg(_frameLossSender, span)
+                            .arg(total)
+                            .arg(lost.corrupted)
+                            .arg(lost.empty)
+                            .arg(lost.timedOut));
+    _frameLosses = FrameLosses();
+    _frameLossClock.start();
 }
 
 void GenericController::OnReconnectCamera()
@@ -1525,6 +1580,14 @@ void GenericController::StopApplication()
     // No camera setting goes out after close, and the timer must stop on this thread.
     if (_cameraSection)
         _cameraSection->StopTimers();
+    // The losses of the last, unfinished period are not left out of the trace.
+    if (QThread::currentThread() == thread())
+    {
+        TraceFrameLosses(false);
+        _frameLossTimer.stop();
+    }
+    else
+        QMetaObject::invokeMethod(&_frameLossTimer, &QTimer::stop, Qt::QueuedConnection);
     HvModule* const direct[] = {_camera, _buffer, _preview, _recorder, _inspector, _player, _communicator};
     for (HvModule* module : direct)
     {

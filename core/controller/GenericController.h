@@ -22,9 +22,11 @@
 #include "setting/VideoProcessorSettings.h"
 #include "setting/VideoSettings.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QObject>
 #include <QThread>
+#include <QTimer>
 
 #include <array>
 #include <atomic>
@@ -393,6 +395,11 @@ private:
     void RunDeferredReconnection();
     // Tells the window the scoreboard link's state when the operator's start or stop left it as before.
     void AnswerCommunicationRequest(Hv::Enum::ModuleStatus before);
+    // Lost frames go to the "throw" trace as counts: the first after a quiet period at once,
+    // those that follow it once a status period, the rest when the application stops.
+    void CountFrameLoss(const Hv::Exception::ErrorHandler& error);
+    void OnFrameLossTimeout();
+    void TraceFrameLosses(bool first);
 
     std::atomic<Hv::Enum::ApplicationMode> _mode{Hv::Enum::ApplicationMode::Initialization};
     std::atomic<Hv::Enum::ApplicationStatus> _status{Hv::Enum::ApplicationStatus::Fault};
@@ -411,6 +418,17 @@ private:
     bool _reconnectionPending = false;
     bool _closed = false;
     bool _closing = false;
+    // Frames lost since the last trace line about them (controller thread only).
+    struct FrameLosses
+    {
+        int corrupted = 0;
+        int empty = 0;
+        int timedOut = 0;
+    };
+    FrameLosses _frameLosses;
+    QString _frameLossSender;
+    QElapsedTimer _frameLossClock;
+    QTimer _frameLossTimer{this};
 };
 
 } // namespace Hv::Controller

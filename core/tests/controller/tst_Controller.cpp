@@ -6,7 +6,9 @@
 #include "seriallink/SerialLink.h"
 #include "tool/Initializer.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -145,6 +147,7 @@ private slots:
     void statusAfterReconnectionIsWhatHappenedDuringIt_data();
     void statusAfterReconnectionIsWhatHappenedDuringIt();
     void errorsPutToTheOperatorAreTraced();
+    void lostFramesAreTracedAsACountOncePerPeriod();
     void closingWhileAskedEndsTheStartup_data();
     void closingWhileAskedEndsTheStartup();
     void closingClosesEveryModuleAndWritesSettingsOnce();
@@ -481,6 +484,83 @@ void ControllerTest::errorsPutToTheOperatorAreTraced()
     QVERIFY2(text.contains(QStringLiteral("5202")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("5000")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("5213")), qPrintable(text));
+}
+
+namespace
+{
+// The messages of "throw.txt" in the working directory that name one of the lost-frame codes.
+QStringList LostFrameLines()
+{
+    QFile file(QStringLiteral("throw.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+    {
+        // The message, after the line's number and time.
+        const QString message = line.section(QStringLiteral("\t|\t"), 2);
+        if (message.contains(QStringLiteral("4007")) || message.contains(QStringLiteral("4008")) ||
+            message.contains(QStringLiteral("5213")))
+            lines << message;
+    }
+    return lines;
+}
+
+bool TraceContains(const QString& text)
+{
+    QFile file(QStringLiteral("throw.txt"));
+    return file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()).contains(text);
+}
+
+// A poor link: each round a corrupted, an empty and a timed-out frame; then a scoreboard
+// port failure that the operator is told of, named by the given text.
+void LoseFrames(TestController* c, int rounds, const QString& failure)
+{
+    for (int i = 0; i < rounds; ++i)
+    {
+        c->camera->EmitError(4007);
+        c->camera->EmitError(4008);
+        c->camera->EmitError(5213);
+    }
+    emit c->Communicator()->ErrorOccurred(ErrorHandler(c->Communicator(), 5000, failure, true));
+}
+} // namespace
+
+void ControllerTest::lostFramesAreTracedAsACountOncePerPeriod()
+{
+    Run run;
+    run.Start();
+    QVERIFY(run.WaitForStatus(ApplicationStatus::Ready));
+    QElapsedTimer clock;
+    clock.start();
+    run.Post([](TestController* c) { LoseFrames(c, 200, QStringLiteral("/dev/pts/77: Input/output error")); });
+
+    // What the operator is told of is traced as it happens; of the lost frames only the first, yet.
+    QVERIFY(WaitFor([] { return TraceContains(QStringLiteral("/dev/pts/77")); }));
+    QStringList lines = LostFrameLines();
+    QCOMPARE(lines.size(), 1);
+    const QString first = QStringLiteral(": lost frames: 1 (corrupted 4007: 1, empty 4008: 0, timed out 5213: 0)");
+    QVERIFY2(lines.at(0).endsWith(first), qPrintable(lines.at(0)));
+    // The window still counts every one of them.
+    QVERIFY(WaitFor([&run] { return run.window.cameraErrors.size() == 600; }));
+
+    // The others follow as one count, a status period after the first.
+    QVERIFY(WaitFor([] { return LostFrameLines().size() == 2; }, 30000));
+    QVERIFY2(clock.elapsed() >= 10000, qPrintable(QString::number(clock.elapsed())));
+    lines = LostFrameLines();
+    const QRegularExpression period(QStringLiteral(": lost frames in 1\\d\\.\\d s: 599 "
+                                                   "\\(corrupted 4007: 199, empty 4008: 200, timed out 5213: 200\\)$"));
+    QVERIFY2(period.match(lines.at(1)).hasMatch(), qPrintable(lines.at(1)));
+
+    // Losses within the next period wait for its end, or for the application's close.
+    run.Post([](TestController* c) { LoseFrames(c, 50, QStringLiteral("/dev/pts/78: Input/output error")); });
+    QVERIFY(WaitFor([] { return TraceContains(QStringLiteral("/dev/pts/78")); }));
+    QCOMPARE(LostFrameLines().size(), 2);
+    run.Finish();
+    lines = LostFrameLines();
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines.at(2).contains(QStringLiteral(": 150 (corrupted 4007: 50, empty 4008: 50, timed out 5213: 50)")),
+             qPrintable(lines.at(2)));
 }
 
 void ControllerTest::closingWhileAskedEndsTheStartup_data()
