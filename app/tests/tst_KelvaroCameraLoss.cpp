@@ -1,19 +1,58 @@
 // The whole program on a simulated camera that goes silent mid-run: the operator
 // is asked, the application goes offline, and once the camera answers again the
 // status strip's mode button brings it back online with live frames, the status
-// strip saying "Ready" again.
+// strip saying "Ready" again. And one that spoils frames: the trace keeps count.
 
 #include "AppSimulatedProgram.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 using Hv::Enum::ApplicationMode;
 using Hv::Enum::ApplicationStatus;
+using Hv::Exception::ErrorHandler;
 using Hv::Gige::Sim::CameraSetup;
 
 Q_DECLARE_METATYPE(CameraSetup)
+
+namespace
+{
+// The messages of "throw.txt" in the working directory that name one of the lost-frame codes.
+QStringList LostFrameLines()
+{
+    QFile file(QStringLiteral("throw.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+    {
+        const QString message = line.section(QStringLiteral("\t|\t"), 2);
+        if (message.contains(QStringLiteral("4007")) || message.contains(QStringLiteral("4008")) ||
+            message.contains(QStringLiteral("5213")))
+            lines << message;
+    }
+    return lines;
+}
+
+// The lost frames those lines count together; -1 when one of them counts none.
+int TracedLostFrames(const QStringList& lines)
+{
+    static const QRegularExpression count(QStringLiteral(": lost frames(?: in [0-9.]+ s)?: ([0-9]+) \\("));
+    int total = 0;
+    for (const QString& line : lines)
+    {
+        const QRegularExpressionMatch match = count.match(line);
+        if (!match.hasMatch())
+            return -1;
+        total += match.captured(1).toInt();
+    }
+    return total;
+}
+} // namespace
 
 class tst_KelvaroCameraLoss : public QObject
 {
@@ -24,6 +63,7 @@ private slots:
     void offlineAfterTheQuestionsOnlineByTheModeButton_data();
     void offlineAfterTheQuestionsOnlineByTheModeButton();
     void questionInTheChosenLanguage();
+    void spoiledFramesAreTracedAsACount();
 };
 
 void tst_KelvaroCameraLoss::initTestCase()
@@ -116,6 +156,41 @@ void tst_KelvaroCameraLoss::questionInTheChosenLanguage()
     buttons.sort();
     expected = QStringList{QString::fromUtf8("OK"), QString::fromUtf8("Отмена")};
     QCOMPARE(buttons, expected);
+}
+
+void tst_KelvaroCameraLoss::spoiledFramesAreTracedAsACount()
+{
+    CameraSetup setup = CameraSetup::Basler(QStringLiteral("21830005"));
+    setup.Width = 320;
+    setup.Height = 240;
+    Test::SimulatedProgram running(setup);
+    Test::OperatorStandIn operatorStandIn;
+    QVERIFY(running.StartAndWaitForLive());
+    // What the window is told of lost frames, as it counts them.
+    int lost = 0;
+    QObject::connect(running.Controller(), &Hv::Controller::GenericController::CameraErrorOccurred, running.Window(),
+                     [&lost](const ErrorHandler&) { ++lost; });
+    QFile::remove(QStringLiteral("throw.txt"));
+
+    // Five frames in a row come out incomplete, the packet lost for good.
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 5; ++i)
+    {
+        const quint16 before = running.camera->GetDroppedBlockId();
+        running.camera->DropNextPacket();
+        QTRY_VERIFY(running.camera->GetDroppedBlockId() != before);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(lost >= 5, 30000);
+
+    // The trace counts them all: the first at once, the others a status period later, not a line each.
+    QTRY_COMPARE_WITH_TIMEOUT(TracedLostFrames(LostFrameLines()), lost, 30000);
+    const QStringList lines = LostFrameLines();
+    QVERIFY2(lines.size() <= 1 + clock.elapsed() / 10000, qPrintable(lines.join(QLatin1Char('\n'))));
+    const QString first = QStringLiteral(": lost frames: 1 (corrupted 4007: 1, empty 4008: 0, timed out 5213: 0)");
+    QVERIFY2(lines.first().endsWith(first), qPrintable(lines.first()));
+    QVERIFY(running.WaitForLive(30000));
+    QVERIFY(operatorStandIn.questions.isEmpty());
 }
 
 QTEST_MAIN(tst_KelvaroCameraLoss)
