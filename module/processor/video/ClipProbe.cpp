@@ -704,10 +704,15 @@ void ClipProbe::UpdateRecordParameters(VideoFileParameters& entry)
         Bucket content = entry.GetContent();
         content.ClearCategories();
         content.Add(description.GetContent());
-        // A file cut short is described up to the damage, and marked so.
+        // A file cut short (a crash, a full disk) is described up to its last whole frame,
+        // and those frames play; its error stays as the mark of the frames lost.
         const bool whole = bool(description.Healty);
-        entry.Healty = whole;
+        entry.Healty = true;
         entry.Error = whole ? -1 : 4003;
+        if (!whole)
+            Logger::Trace(QStringLiteral("ClipProbe"),
+                          QString(entry.Path) +
+                              QStringLiteral(": cut short, frames 0 to %1 play").arg(int(entry.Frames) - 1));
         QMutexLocker lock(&_lock);
         _latestEnd = qMax(_latestEnd, quint64(entry.EndTime));
         _earliestStart =

@@ -141,6 +141,7 @@ void GStreamerReader::Initialize(const QString& path)
     _demuxer = nullptr;
     _timingFactor = 1;
     _timingDigits = 20;
+    _cutShort = false;
     _frameDuration = 0;
     _streamDuration = 0;
     _padWidth = 0;
@@ -738,6 +739,7 @@ void GStreamerReader::ReadVideoSettings()
     _streamDuration = frames * d;
     _description.Frames = int(frames);
     _description.Healty = !cut;
+    _cutShort = cut;
 
     // The last frame whose time and segment descriptor can be read ends the
     // description; a damaged sample spoils a frame or two, not the file.

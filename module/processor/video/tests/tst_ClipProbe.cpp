@@ -363,7 +363,6 @@ private slots:
         QTest::newRow("the header only") << "header" << 4003;
         QTest::newRow("cut after the header") << "cluster" << 4003;
         QTest::newRow("the header and 500 bytes") << "500" << 4003;
-        QTest::newRow("cut mid-cluster") << "cut" << 4003;
         QTest::newRow("frame rate 0") << "rate" << 4109;
     }
 
@@ -390,12 +389,6 @@ private slots:
             odd.CapsRate = 0;
             QVERIFY(odd.Write(bad));
         }
-        else if (kind == QLatin1String("cut"))
-        {
-            const Clip whole =
-                WriteClip(rig.folder.path() + QStringLiteral("/whole.mkv"), T0 + 5000000, 25, 40, -1, 64, 48);
-            QVERIFY(Fixture::WriteCutCopy(whole.Path, bad, 0.6));
-        }
         else
         {
             const Clip whole =
@@ -418,15 +411,7 @@ private slots:
         QVERIFY(!bool(z.Healty));
         QCOMPARE(int(z.Error), code);
         // A file that is no whole recording is reported with the reader's error.
-        if (kind != QLatin1String("cut"))
-            QCOMPARE(Test::TraceMessages(QStringLiteral("ClipProbe")).filter(bad).size(), 1);
-        if (kind == QLatin1String("cut"))
-        {
-            // Described up to the damage.
-            QVERIFY(int(z.Frames) > 0 && int(z.Frames) < 40);
-            QCOMPARE(quint64(z.StartTime), T0 + 5000000);
-            QCOMPARE(z.GetContent().GetCategoriesCount(), 1);
-        }
+        QCOMPARE(Test::TraceMessages(QStringLiteral("ClipProbe")).filter(bad).size(), 1);
         rig.ForgetAnswer();
         QCOMPARE(PathOf(rig.ByTime(good.Times.at(5))), good.Path);
         QCOMPARE(ReadReport().value(QStringLiteral("Video files :")), 2);
@@ -436,10 +421,49 @@ private slots:
         const VideoFileParameters again = rig.ByName(bad);
         QVERIFY(!bool(again.Healty));
         QCOMPARE(int(again.Error), code);
-        if (kind != QLatin1String("cut"))
-            QCOMPARE(Test::TraceMessages(QStringLiteral("ClipProbe")).filter(bad).size(), 1);
+        QCOMPARE(Test::TraceMessages(QStringLiteral("ClipProbe")).filter(bad).size(), 1);
         rig.ForgetAnswer();
         QVERIFY(!bool(rig.ByTime(T0 + 5000000).Healty));
+        QDir::setCurrent(_rig->folder.path());
+    }
+
+    // A recording cut short after some frames: listed as playable up to its last whole
+    // frame, found by time there, and marked with the reader's error for a cut file.
+    void cutFile()
+    {
+        Rig rig(false);
+        const Clip good =
+            WriteClip(rig.Day(QStringLiteral("2025.06.20"), QStringLiteral("A.mkv")), T0, 25, 10);
+        const QString cut = rig.Day(QStringLiteral("2025.06.20"), QStringLiteral("Z.mkv"));
+        const Clip whole =
+            WriteClip(rig.folder.path() + QStringLiteral("/whole.mkv"), T0 + 5000000, 25, 40, -1, 64, 48);
+        QVERIFY(Fixture::WriteCutCopy(whole.Path, cut, 0.6));
+        QVERIFY(MakeOld(cut));
+        rig.Initialize();
+        const VideoFileParameters z = rig.ByName(cut);
+        QVERIFY(bool(z.Inspected));
+        QVERIFY(bool(z.Healty));
+        QCOMPARE(int(z.Error), 4003);
+        // Described up to the damage.
+        const int frames = int(z.Frames);
+        QVERIFY2(frames > 0 && frames < 40, qPrintable(QString::number(frames)));
+        QCOMPARE(quint64(z.StartTime), whole.Times.first());
+        QCOMPARE(quint64(z.EndTime), whole.Times.at(frames - 1));
+        QCOMPARE(z.GetContent().GetCategoriesCount(), 1);
+        rig.ForgetAnswer();
+        QCOMPARE(PathOf(rig.ByTime(good.Times.at(5))), good.Path);
+        QCOMPARE(ReadReport().value(QStringLiteral("Video files :")), 2);
+        QCOMPARE(ReadReport().value(QStringLiteral("Frames :")), 10 + frames);
+
+        // A further pass keeps it as it is; time lookups take it up to its last whole frame.
+        QVERIFY(rig.Pass());
+        const VideoFileParameters again = rig.ByName(cut);
+        QVERIFY(bool(again.Healty));
+        QCOMPARE(int(again.Error), 4003);
+        rig.ForgetAnswer();
+        QCOMPARE(PathOf(rig.ByTime(whole.Times.at(frames - 1))), PathOf(z));
+        rig.ForgetAnswer();
+        QVERIFY(!bool(rig.ByTime(whole.Times.at(frames)).Healty));
         QDir::setCurrent(_rig->folder.path());
     }
 
