@@ -736,6 +736,10 @@ void GStreamerReader::ReadVideoSettings()
     const quint64 frames = CountWholeFrames(qMin(stated, quint64(INT_MAX)), cut);
     if (frames == 0)
         throw EngineError(4003, QStringLiteral("Empty content track"));
+    // A file never finished may end right after a whole frame, and its demuxer then states
+    // just the frames there are: its unfinished container tells that it was cut short.
+    if (!cut && !RecordingFormat::IsFinished(QString(_description.Path)))
+        cut = true;
     _streamDuration = frames * d;
     _description.Frames = int(frames);
     _description.Healty = !cut;

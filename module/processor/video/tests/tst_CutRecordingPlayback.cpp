@@ -6,7 +6,8 @@
 //
 // Each row cuts a real two-segment recording after its frame k, either right
 // after that frame or inside the next one, and leaves the copy an hour old in
-// the recordings folder, alone.
+// the recordings folder, alone. The recording is a finished file, or one that
+// was still being written, as a crash leaves it (its container never finished).
 
 #include "ClipViewer.h"
 #include "GStreamerPlayer.h"
@@ -60,13 +61,26 @@ private slots:
     {
         PrepareTests();
         QVERIFY(_whole.isValid());
-        _file = Fixture::WritePlaybackFile(_whole.filePath(QStringLiteral("whole.mkv")), Rate);
-        QFile file(_file.Path);
+        const Fixture::PlaybackFile finished =
+            Fixture::WritePlaybackFile(_whole.filePath(QStringLiteral("whole.mkv")), Rate);
+        QFile file(finished.Path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        _bytes = file.readAll();
-        _clusters = Fixture::ReadLayout(_bytes).Clusters;
+        _bytes[0] = file.readAll();
+        _clusters[0] = Fixture::ReadLayout(_bytes[0]).Clusters;
         // One frame to a cluster.
-        QCOMPARE(_clusters.size(), Fixture::PlaybackFrames);
+        QCOMPARE(_clusters[0].size(), Fixture::PlaybackFrames);
+        const Fixture::UnfinishedRecording unfinished = Fixture::CopyWhileRecording(
+            _whole.filePath(QStringLiteral("unfinished.mkv")), Rate, _bytes[0].size());
+        _bytes[1] = unfinished.Bytes;
+        _clusters[1] = Fixture::ReadLayout(_bytes[1]).Clusters;
+        // The last cluster of a file still being written may not be whole.
+        while (!_clusters[1].isEmpty() && _clusters[1].last().second > _bytes[1].size())
+            _clusters[1].removeLast();
+        QVERIFY(_clusters[1].size() > Fixture::PlaybackFrames);
+        // The same frames in both: frame k, captured at its time, shows picture k.
+        QCOMPARE(finished.Times, unfinished.Times.mid(0, Fixture::PlaybackFrames));
+        _times = unfinished.Times;
+        _times.append(Fixture::DriftingTime(_times.size(), Rate));
 
         _rig = std::make_unique<Rig>(false);
         _rig->Initialize();
@@ -90,14 +104,29 @@ private slots:
 
     void cuts_data()
     {
+        QTest::addColumn<bool>("unfinished");
         QTest::addColumn<int>("k");
-        QTest::addColumn<bool>("inNext");
+        QTest::addColumn<qint64>("cut");
         const int second = Fixture::PlaybackSecondSegment;
-        for (int k : {0, 1, 13, second - 1, second, Fixture::PlaybackFrames - 2})
+        for (bool unfinished : {false, true})
         {
-            QTest::newRow(qPrintable(QStringLiteral("after frame %1").arg(k))) << k << false;
-            QTest::newRow(qPrintable(QStringLiteral("inside frame %1").arg(k + 1))) << k << true;
+            const QList<QPair<qint64, qint64>>& clusters = _clusters[int(unfinished)];
+            const QString source = unfinished ? QStringLiteral("unfinished") : QStringLiteral("finished");
+            const QList<int> ks = unfinished
+                                      ? QList<int>{0, 13, second}
+                                      : QList<int>{0, 1, 13, second - 1, second, Fixture::PlaybackFrames - 2};
+            for (int k : ks)
+            {
+                const QPair<qint64, qint64> next = clusters.at(k + 1);
+                QTest::newRow(qPrintable(QStringLiteral("%1, after frame %2").arg(source).arg(k)))
+                    << unfinished << k << clusters.at(k).second;
+                QTest::newRow(qPrintable(QStringLiteral("%1, inside frame %2").arg(source).arg(k + 1)))
+                    << unfinished << k << (next.first + next.second) / 2;
+            }
         }
+        // All that a crash left.
+        QTest::newRow("unfinished, as left")
+            << true << int(_clusters[1].size()) - 1 << qint64(_bytes[1].size());
     }
 
     // Listed as playable, with the whole frames described and the cut marked; found by
@@ -105,9 +134,10 @@ private slots:
     void index_data() { cuts_data(); }
     void index()
     {
+        QFETCH(bool, unfinished);
         QFETCH(int, k);
-        QFETCH(bool, inNext);
-        const QString path = LeaveCut(k, inNext);
+        QFETCH(qint64, cut);
+        const QString path = LeaveCut(unfinished, cut);
         QVERIFY(!path.isEmpty());
         const VideoFileParameters listed = _rig->ByName(path);
         QCOMPARE(PathOf(listed), path);
@@ -124,11 +154,11 @@ private slots:
         for (int j : {0, k / 2, k})
         {
             _rig->ForgetAnswer();
-            QCOMPARE(PathOf(_rig->ByTime(_file.Times.at(j))), path);
+            QCOMPARE(PathOf(_rig->ByTime(_times.at(j))), path);
         }
         _rig->ForgetAnswer();
-        QVERIFY(!bool(_rig->ByTime(_file.Times.at(k) + 1).Healty));
-        QVERIFY(!bool(_rig->ByTime(_file.Times.at(k + 1)).Healty));
+        QVERIFY(!bool(_rig->ByTime(_times.at(k) + 1).Healty));
+        QVERIFY(!bool(_rig->ByTime(_times.at(k + 1)).Healty));
     }
 
     // The file dialog, given the index's answer as the inspection section passes it on:
@@ -137,9 +167,10 @@ private slots:
     void fileDialog_data() { cuts_data(); }
     void fileDialog()
     {
+        QFETCH(bool, unfinished);
         QFETCH(int, k);
-        QFETCH(bool, inNext);
-        const QString path = LeaveCut(k, inNext);
+        QFETCH(qint64, cut);
+        const QString path = LeaveCut(unfinished, cut);
         QVERIFY(!path.isEmpty());
         Hv::Widget::VideoFileDialog dialog(_rig->base, QStringLiteral("Video"), QStringLiteral("mkv"));
         QVERIFY(QMetaObject::invokeMethod(&dialog, "OnCurrentChanged", Q_ARG(QString, path)));
@@ -149,7 +180,7 @@ private slots:
         for (int column = 0; column < table->columnCount(); ++column)
             cells << (table->item(1, column) ? table->item(1, column)->text() : QString());
         const int sections = k < Fixture::PlaybackSecondSegment ? 1 : 2;
-        QCOMPARE(cells, QStringList({LocalTime(_file.Times.first()), LocalTime(_file.Times.at(k)),
+        QCOMPARE(cells, QStringList({LocalTime(_times.first()), LocalTime(_times.at(k)),
                                      QString::number(Rate), QString::number(sections)}));
         const QString length =
             QTime::fromMSecsSinceStartOfDay((k + 1) * 1000 / Rate).toString(QStringLiteral("HH:mm:ss.zzz"));
@@ -163,9 +194,10 @@ private slots:
     void section_data() { cuts_data(); }
     void section()
     {
+        QFETCH(bool, unfinished);
         QFETCH(int, k);
-        QFETCH(bool, inNext);
-        const QString path = LeaveCut(k, inNext);
+        QFETCH(qint64, cut);
+        const QString path = LeaveCut(unfinished, cut);
         QVERIFY(!path.isEmpty());
         QSignalSpy frames(_section.get(), &ClipViewerSection::NewFrame);
         QSignalSpy errors(_section.get(), &ClipViewerSection::ErrorOccurred);
@@ -189,7 +221,7 @@ private slots:
         QCOMPARE(_section->GetCurrentPath(), path);
         for (int j : {k, k / 2})
         {
-            _section->SeekPlaybackFrameByTime(_file.Times.at(j));
+            _section->SeekPlaybackFrameByTime(_times.at(j));
             QCOMPARE(shown(j), QString());
         }
         _section->SeekPlaybackFrameByIndex(quint64(k));
@@ -218,16 +250,17 @@ private slots:
     void player_data() { cuts_data(); }
     void player()
     {
+        QFETCH(bool, unfinished);
         QFETCH(int, k);
-        QFETCH(bool, inNext);
-        const QString path = LeaveCut(k, inNext);
+        QFETCH(qint64, cut);
+        const QString path = LeaveCut(unfinished, cut);
         QVERIFY(!path.isEmpty());
         GStreamerPlayer player;
         player.OpenVideoFile(_rig->ByName(path));
         for (int j = 0; j <= k; ++j)
         {
             QCOMPARE(FrameProblem(player.SeekVideoFrameByIndex(j), j), QString());
-            QCOMPARE(FrameProblem(player.SeekVideoFrameByTime(_file.Times.at(j)), j), QString());
+            QCOMPARE(FrameProblem(player.SeekVideoFrameByTime(_times.at(j)), j), QString());
         }
         const QPair<int, QString> refusal = Fixture::Failure([&] { player.SeekVideoFrameByIndex(k + 1); });
         QCOMPARE(refusal.first, 4108);
@@ -235,20 +268,21 @@ private slots:
             refusal.second,
             QStringLiteral("frame %1 is not in the file: it was cut short after frame %2").arg(k + 1).arg(k));
         // A time past the cut finds no frame.
-        const DeviceFrame after = player.SeekVideoFrameByTime(_file.Times.at(k + 1));
+        const DeviceFrame after = player.SeekVideoFrameByTime(_times.at(k + 1));
         QCOMPARE(after.Size, 0);
         QCOMPARE(after.Timestamps, QList<quint64>{0});
     }
 
 private:
-    // The copy cut after frame k (inNext: inside frame k + 1), left by a crash an hour
-    // ago, alone in the recordings folder and looked at by the index. Empty on failure.
-    QString LeaveCut(int k, bool inNext)
+    // The first `cut` bytes of the finished or the unfinished recording, left by a crash an
+    // hour ago, alone in the recordings folder and looked at by the index. Empty on failure.
+    QString LeaveCut(bool unfinished, qint64 cut)
     {
         const QString day = _rig->Day(QStringLiteral("2020.09.13"), QString());
         QDir().mkpath(day);
-        const QString name =
-            QStringLiteral("cut-%1%2.mkv").arg(k).arg(inNext ? QStringLiteral("-in-next") : QString());
+        const QString name = QStringLiteral("%1-%2.mkv")
+                                 .arg(unfinished ? QStringLiteral("unfinished") : QStringLiteral("finished"))
+                                 .arg(cut);
         const QString path = QDir::cleanPath(day + name);
         for (const QString& other : QDir(day).entryList({QStringLiteral("*.mkv")}, QDir::Files))
         {
@@ -257,13 +291,18 @@ private:
         }
         if (!QFileInfo::exists(path))
         {
-            const QPair<qint64, qint64> next = _clusters.at(k + 1);
-            const qint64 cut = inNext ? (next.first + next.second) / 2 : _clusters.at(k).second;
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(_bytes.left(int(cut))) != cut)
-                return QString();
-            if (!file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
-                                  QFileDevice::FileModificationTime))
+            // Made beside the folder and moved in whole: the index's watcher never sees it half made.
+            const QString made = _whole.filePath(name);
+            {
+                QFile file(made);
+                if (!file.open(QIODevice::WriteOnly) ||
+                    file.write(_bytes[int(unfinished)].left(int(cut))) != cut)
+                    return QString();
+                if (!file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                      QFileDevice::FileModificationTime))
+                    return QString();
+            }
+            if (!QFile::rename(made, path))
                 return QString();
         }
         if (!_rig->Pass())
@@ -276,8 +315,7 @@ private:
     {
         if (int(description.Frames) != k + 1)
             return QStringLiteral("%1 frames instead of %2").arg(int(description.Frames)).arg(k + 1);
-        if (quint64(description.StartTime) != _file.Times.first() ||
-            quint64(description.EndTime) != _file.Times.at(k))
+        if (quint64(description.StartTime) != _times.first() || quint64(description.EndTime) != _times.at(k))
             return QStringLiteral("wrong start or end time");
         const int segments = k < Fixture::PlaybackSecondSegment ? 1 : 2;
         if (description.GetContent().GetCategoriesCount() != segments)
@@ -289,7 +327,7 @@ private:
     {
         if (frame.Id != j)
             return QStringLiteral("id %1 instead of %2").arg(frame.Id).arg(j);
-        if (frame.Timestamps != QList<quint64>{_file.Times.at(j)})
+        if (frame.Timestamps != QList<quint64>{_times.at(j)})
             return QStringLiteral("frame %1: wrong capture time").arg(j);
         const QByteArray pixels(reinterpret_cast<const char*>(frame.GetPixels()), frame.Size);
         if (!Fixture::IsFrame(pixels, Fixture::PlaybackWidth, Fixture::PlaybackHeight, j))
@@ -306,9 +344,11 @@ private:
     }
 
     QTemporaryDir _whole;
-    Fixture::PlaybackFile _file;
-    QByteArray _bytes;
-    QList<QPair<qint64, qint64>> _clusters;
+    // The finished recording [0] and the unfinished one [1]: their bytes and clusters.
+    QByteArray _bytes[2];
+    QList<QPair<qint64, qint64>> _clusters[2];
+    // Frame k's capture time, in both; one more after the last.
+    QList<quint64> _times;
     std::unique_ptr<Rig> _rig;
     Test::SectionController _controller;
     QThread _viewerThread;
