@@ -657,6 +657,16 @@ Timeout: %5</source>
         <source>Sections</source>
         <translation>Сегменты</translation>
     </message>
+    <message>
+        <location filename="../widget/VideoFileDialog.cpp" line="109"/>
+        <source>cut short: %1 frames, %2</source>
+        <translation>запіс абарваны, кадраў: %1, %2</translation>
+    </message>
+    <message>
+        <location filename="../widget/VideoFileDialog.cpp" line="110"/>
+        <source>cut short: %1 frames</source>
+        <translation>запіс абарваны, кадраў: %1</translation>
+    </message>
 </context>
 <context>
     <name>Hv::Widget::VideoFrameWidget</name>

@@ -657,6 +657,16 @@ Timeout: %5</translation>
         <source>Sections</source>
         <translation>Sections</translation>
     </message>
+    <message>
+        <location filename="../widget/VideoFileDialog.cpp" line="109"/>
+        <source>cut short: %1 frames, %2</source>
+        <translation>cut short: %1 frames, %2</translation>
+    </message>
+    <message>
+        <location filename="../widget/VideoFileDialog.cpp" line="110"/>
+        <source>cut short: %1 frames</source>
+        <translation>cut short: %1 frames</translation>
+    </message>
 </context>
 <context>
     <name>Hv::Widget::VideoFrameWidget</name>

@@ -657,6 +657,16 @@ Tiempo agotado: %5</translation>
         <source>Sections</source>
         <translation>Segmentos</translation>
     </message>
+    <message>
+        <location filename="../widget/VideoFileDialog.cpp" line="109"/>
+        <source>cut short: %1 frames, %2</source>
+        <translation>interrumpido: %1 fotogramas, %2</translation>
+    </message>
+    <message>
+        <location filename="../widget/VideoFileDialog.cpp" line="110"/>
+        <source>cut short: %1 frames</source>
+        <translation>interrumpido: %1 fotogramas</translation>
+    </message>
 </context>
 <context>
     <name>Hv::Widget::VideoFrameWidget</name>

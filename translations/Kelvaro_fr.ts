@@ -657,6 +657,16 @@ Hors délai : %5</translation>
         <source>Sections</source>
         <translation>Segments</translation>
     </message>
+    <message>
+        <location filename="../widget/VideoFileDialog.cpp" line="109"/>
+        <source>cut short: %1 frames, %2</source>
+        <translation>interrompu : %1 images, %2</translation>
+    </message>
+    <message>
+        <location filename="../widget/VideoFileDialog.cpp" line="110"/>
+        <source>cut short: %1 frames</source>
+        <translation>interrompu : %1 images</translation>
+    </message>
 </context>
 <context>
     <name>Hv::Widget::VideoFrameWidget</name>

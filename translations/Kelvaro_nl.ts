@@ -657,6 +657,16 @@ Time-out: %5</translation>
         <source>Sections</source>
         <translation>Segmenten</translation>
     </message>
+    <message>
+        <location filename="../widget/VideoFileDialog.cpp" line="109"/>
+        <source>cut short: %1 frames, %2</source>
+        <translation>afgebroken: %1 beelden, %2</translation>
+    </message>
+    <message>
+        <location filename="../widget/VideoFileDialog.cpp" line="110"/>
+        <source>cut short: %1 frames</source>
+        <translation>afgebroken: %1 beelden</translation>
+    </message>
 </context>
 <context>
     <name>Hv::Widget::VideoFrameWidget</name>

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTableWidgetItem>
+#include <QTime>
 
 namespace Hv::Widget
 {
@@ -17,6 +18,16 @@ QString LocalTime(quint64 microseconds)
 {
     return QDateTime::fromMSecsSinceEpoch(qint64(microseconds / 1000), Qt::LocalTime)
         .toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+// The length of so many frames, as the playback tab shows a file's.
+QString Length(qint64 frames, qint64 framerate)
+{
+    constexpr qint64 Day = 86400000;
+    const qint64 milliseconds = frames * 1000 / framerate;
+    const QString time =
+        QTime::fromMSecsSinceStartOfDay(int(milliseconds % Day)).toString(QStringLiteral("HH:mm:ss.zzz"));
+    return milliseconds >= Day ? QString::number(milliseconds / Day) + QLatin1Char(' ') + time : time;
 }
 } // namespace
 
@@ -86,6 +97,20 @@ void VideoFileDialog::OnVideoInfoReceived(Hv::Setting::VideoFileParameters param
     const quint64 start = parameters.GetULongLong(QStringLiteral("StartTime"), 0);
     const quint64 end = parameters.GetULongLong(QStringLiteral("EndTime"), 0);
     const int framerate = parameters.GetInt(QStringLiteral("Framerate"), 0);
+    // A recording cut short (a crash, a full disk) plays up to its last whole frame; its
+    // error marks it. Said under its name, with what is left of it.
+    if (!_highlighted.isEmpty())
+    {
+        QString name = _highlighted;
+        if (parameters.GetInt(QStringLiteral("Error"), -1) == 4003)
+        {
+            const int frames = parameters.GetInt(QStringLiteral("Frames"), 0);
+            name += QLatin1Char('\n') +
+                    (framerate > 0 ? tr("cut short: %1 frames, %2").arg(frames).arg(Length(frames, framerate))
+                                   : tr("cut short: %1 frames").arg(frames));
+        }
+        _ui->VideoFileName->setText(name);
+    }
     const int sections = parameters.IsCategoryExist(QStringLiteral("Content"))
                              ? parameters.GetCategory(QStringLiteral("Content")).GetCategoriesCount()
                              : 0;

@@ -216,6 +216,8 @@ void tst_VideoFileDialog::Answers_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<int>("sections");
     QTest::addColumn<QStringList>("cells");
+    // What the label shows under the file's name once the answer is in.
+    QTest::addColumn<QString>("note");
 
     const QStringList processing = Four(QStringLiteral("processing"));
     QTest::newRow("healthy") << QStringLiteral("Healty=true;Inspected=true;StartTime=1577880000000000;"
@@ -223,19 +225,40 @@ void tst_VideoFileDialog::Answers_data()
                              << 3
                              << QStringList({QStringLiteral("01/01/2020 12:00:00"),
                                              QStringLiteral("01/01/2020 13:02:03"), QStringLiteral("25"),
-                                             QStringLiteral("3")});
+                                             QStringLiteral("3")})
+                             << QString();
     QTest::newRow("damaged") << QStringLiteral("Healty=false;Inspected=true;StartTime=1577880000000000") << 1
-                             << Four(QStringLiteral("wrong format"));
-    QTest::newRow("not read yet") << QStringLiteral("Healty=false;Inspected=false") << 0 << processing;
-    QTest::newRow("no health at all") << QString() << -1 << processing;
+                             << Four(QStringLiteral("wrong format")) << QString();
+    // Cut before its first whole frame: nothing in it plays.
+    QTest::newRow("no whole frame") << QStringLiteral("Healty=false;Inspected=true;Error=4003;Frames=0") << 0
+                                    << Four(QStringLiteral("wrong format")) << QString();
+    QTest::newRow("not read yet") << QStringLiteral("Healty=false;Inspected=false") << 0 << processing
+                                  << QString();
+    QTest::newRow("no health at all") << QString() << -1 << processing << QString();
     QTest::newRow("healthy, nothing else")
         << QStringLiteral("Healty=true") << -1
         << QStringList({QStringLiteral("01/01/1970 00:00:00"), QStringLiteral("01/01/1970 00:00:00"),
-                        QStringLiteral("0"), QStringLiteral("0")});
+                        QStringLiteral("0"), QStringLiteral("0")})
+        << QString();
     QTest::newRow("healthy, no numbers")
         << QStringLiteral("Healty=true;StartTime=soon;EndTime=;Framerate=fast") << 0
         << QStringList({QStringLiteral("01/01/1970 00:00:00"), QStringLiteral("01/01/1970 00:00:00"),
-                        QStringLiteral("0"), QStringLiteral("0")});
+                        QStringLiteral("0"), QStringLiteral("0")})
+        << QString();
+    // A recording cut short: shown as playable, with its frames and their length.
+    QTest::newRow("cut short") << QStringLiteral(
+                                      "Healty=true;Inspected=true;Error=4003;StartTime=1577880000000000;"
+                                      "EndTime=1577880003360000;Framerate=25;Frames=85")
+                               << 1
+                               << QStringList({QStringLiteral("01/01/2020 12:00:00"),
+                                               QStringLiteral("01/01/2020 12:00:03"), QStringLiteral("25"),
+                                               QStringLiteral("1")})
+                               << QStringLiteral("\ncut short: 85 frames, 00:00:03.400");
+    QTest::newRow("cut short, no frame rate")
+        << QStringLiteral("Healty=true;Inspected=true;Error=4003;Frames=3") << 1
+        << QStringList({QStringLiteral("01/01/1970 00:00:00"), QStringLiteral("01/01/1970 00:00:00"),
+                        QStringLiteral("0"), QStringLiteral("1")})
+        << QStringLiteral("\ncut short: 3 frames");
 }
 
 void tst_VideoFileDialog::Answers()
@@ -257,6 +280,8 @@ void tst_VideoFileDialog::Answers()
     dialog.OnVideoInfoReceived(Record(keys, sections));
     QCOMPARE(Row(table, 1), cells);
     QCOMPARE(Row(table, 0).at(0), QStringLiteral("Start time"));
+    QFETCH(QString, note);
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("VideoFileName"))->text(), path + note);
 }
 
 void tst_VideoFileDialog::LateAnswerForAnotherFileDropped()

@@ -1,6 +1,7 @@
 #include "ClipProbe.h"
 
 #include "GStreamerInspector.h"
+#include "GStreamerRecorder.h"
 #include "enum/ControlFrameType.h"
 #include "tool/Logger.h"
 
@@ -13,6 +14,7 @@
 #include <QPair>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 #include <QVector>
 
 #include <algorithm>
@@ -28,6 +30,7 @@ using Hv::Entity::DeviceFrame;
 using Hv::Enum::ModuleStatus;
 using Hv::Exception::ErrorHandler;
 using Hv::Module::Utility::Video::GStreamerInspector;
+using Hv::Module::Utility::Video::GStreamerRecorder;
 using Hv::Setting::VideoFileParameters;
 using Hv::Setting::VideoProcessorSettings;
 using Hv::Tool::Logger;
@@ -39,6 +42,9 @@ namespace
 constexpr int MaxDepth = 32;
 // Steps of a time-range search over a gap between files, in µs.
 constexpr quint64 GapStep = 1000;
+// How long after its last change a file without a whole frame may still be a recording
+// that has just begun elsewhere (ms). Older, it is what a crash or a power cut left.
+constexpr qint64 JustBegunMs = 5000;
 
 QString Clean(const QString& path)
 {
@@ -113,10 +119,10 @@ Head ReadHead(const QByteArray& data, int& pos, quint32& id, qint64& size)
     return Head::Whole;
 }
 
-// A recording the recorder has begun but that holds no whole frame yet: nothing written,
-// or the container's head with no finished cluster after it. Such a file is read once it
-// has grown; opening it now would only fail. Anything else, damaged files included, is
-// for the reader to judge.
+// A file that holds no whole frame: nothing written, or the container's head with no
+// finished cluster after it. A recording just begun looks like this until its first frame
+// is on disk; so does one that a crash or a power cut stopped there. Anything else,
+// damaged files included, is for the reader to judge.
 bool HoldsNoFrameYet(const QString& path)
 {
     QFile file(path);
@@ -488,6 +494,7 @@ void ClipProbe::InspectVideoFiles(const QString& baseDirectory, const QString& e
     }
     ++_passes;
     _busy = false;
+    ArmRecheck();
     PassFinished();
     SetStatus(ModuleStatus::Ready);
     // A request came during the pass: one more, with the folders as they are now.
@@ -498,6 +505,27 @@ void ClipProbe::InspectVideoFiles(const QString& baseDirectory, const QString& e
         _further = true;
         QMetaObject::invokeMethod(this, &ClipProbe::RunFurtherPass, Qt::QueuedConnection);
     }
+}
+
+void ClipProbe::ArmRecheck()
+{
+    if (_recheckAt < 0 || _stop.load())
+    {
+        if (_recheckTimer != nullptr)
+            _recheckTimer->stop();
+        return;
+    }
+    if (_recheckTimer == nullptr)
+    {
+        // Made here, on the module's thread, where it runs and is stopped when that thread ends.
+        _recheckTimer = new QTimer(this);
+        _recheckTimer->setSingleShot(true);
+        connect(_recheckTimer, &QTimer::timeout, this, [this] { RequestPass(true); });
+        connect(QThread::currentThread(), &QThread::finished, _recheckTimer, &QTimer::stop);
+    }
+    // A little after the moment, so that the file is then clearly older than the limit.
+    const qint64 delay = _recheckAt - QDateTime::currentMSecsSinceEpoch() + 100;
+    _recheckTimer->start(int(qBound<qint64>(0, delay, 2 * JustBegunMs)));
 }
 
 void ClipProbe::RunFurtherPass()
@@ -603,6 +631,7 @@ VideoFileParameters ClipProbe::FileRecord(const QFileInfo& file)
 
 void ClipProbe::UpdateRecordsParameters(const Records& cache)
 {
+    _recheckAt = -1;
     for (int i = 0; i < cache.size(); ++i)
     {
         if (_stop.load())
@@ -612,6 +641,14 @@ void ClipProbe::UpdateRecordsParameters(const Records& cache)
             continue;
         VideoFileParameters inspected = Copy(entry);
         UpdateRecordParameters(inspected);
+        // Left for now as just begun: looked at again once that can no longer be, even
+        // when nothing else asks for a pass (the writer may have died with it). A file
+        // in the recorder's hands gets its pass when the recording ends.
+        if (!bool(inspected.Inspected) && !GStreamerRecorder::IsWriting(inspected.Path))
+        {
+            const qint64 at = qint64(quint64(inspected.ModificationTime)) + JustBegunMs;
+            _recheckAt = _recheckAt < 0 ? at : qMin(_recheckAt, at);
+        }
         // Swapped in whole: lookups may hold the record that was there. The cache is the
         // list given here, in the same order, unless it was replaced meanwhile.
         const QString path = inspected.Path;
@@ -632,11 +669,18 @@ void ClipProbe::UpdateRecordsParameters(const Records& cache)
     }
 }
 
+bool ClipProbe::IsJustBegun(const VideoFileParameters& entry)
+{
+    const qint64 age = QDateTime::currentMSecsSinceEpoch() - qint64(quint64(entry.ModificationTime));
+    return age > -JustBegunMs && age < JustBegunMs && HoldsNoFrameYet(entry.Path);
+}
+
 void ClipProbe::UpdateRecordParameters(VideoFileParameters& entry)
 {
-    // A recording just begun is no failure: it stays listed, not playable and not yet
-    // inspected (so every pass looks again) until it holds a frame.
-    if (HoldsNoFrameYet(entry.Path))
+    // A recording still in the recorder's hands, or one just begun elsewhere, is no
+    // failure: it stays listed, not playable and not yet inspected (so a later pass looks
+    // again); the recorder answers for the file it writes.
+    if (GStreamerRecorder::IsWriting(entry.Path) || IsJustBegun(entry))
     {
         entry.Inspected = false;
         entry.Healty = false;
@@ -660,10 +704,15 @@ void ClipProbe::UpdateRecordParameters(VideoFileParameters& entry)
         Bucket content = entry.GetContent();
         content.ClearCategories();
         content.Add(description.GetContent());
-        // A file cut short is described up to the damage, and marked so.
+        // A file cut short (a crash, a full disk) is described up to its last whole frame,
+        // and those frames play; its error stays as the mark of the frames lost.
         const bool whole = bool(description.Healty);
-        entry.Healty = whole;
+        entry.Healty = true;
         entry.Error = whole ? -1 : 4003;
+        if (!whole)
+            Logger::Trace(QStringLiteral("ClipProbe"),
+                          QString(entry.Path) +
+                              QStringLiteral(": cut short, frames 0 to %1 play").arg(int(entry.Frames) - 1));
         QMutexLocker lock(&_lock);
         _latestEnd = qMax(_latestEnd, quint64(entry.EndTime));
         _earliestStart =

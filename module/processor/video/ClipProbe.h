@@ -21,6 +21,7 @@
 #include <memory>
 
 class QFileSystemWatcher;
+class QTimer;
 
 namespace Hv::Module::Utility::Video
 {
@@ -48,6 +49,10 @@ namespace Hv::Module::Processor::Video
 // The folder watcher follows the base directory and its direct subfolders (the
 // nearest existing parent while the base directory is missing): a file added,
 // removed or renamed there, or a new day folder, asks for a pass.
+//
+// A file that a recorder of this process has in hand, or one without a whole frame
+// that changed within the last few seconds, is listed but not read: the recorder
+// answers for its file, and a pass of its own looks at the other once it is older.
 class CLIPPROBE_EXPORT ClipProbe : public Hv::Interface::ProcessorInterface
 {
     Q_OBJECT
@@ -119,6 +124,11 @@ private:
     static Records NewestFirst(const Records& records);
     void UpdateRecordsParameters(const Records& cache);
     void UpdateRecordParameters(Hv::Setting::VideoFileParameters& entry);
+    // A file without a whole frame that changed within the last few seconds: most likely
+    // a recording that has just begun.
+    static bool IsJustBegun(const Hv::Setting::VideoFileParameters& entry);
+    // After a pass that left files as just begun: one more pass once they no longer can be.
+    void ArmRecheck();
     void RecordStatistics(const FileList& files, const Records& cache, qint64 elapsed) const;
     Hv::Setting::VideoFileParameters SeakFrameByTime(quint64 time) const;
     Hv::Setting::VideoFileParameters SeakFrameByName(const QString& path);
@@ -142,6 +152,10 @@ private:
     Hv::Setting::VideoProcessorSettings _settings;
     std::unique_ptr<Hv::Module::Utility::Video::GStreamerInspector> _inspector;
     QFileSystemWatcher* _watcher = nullptr;
+    // Runs the pass that looks again at files left as just begun (module's thread only).
+    QTimer* _recheckTimer = nullptr;
+    // When the earliest of them can no longer be just begun (ms since the epoch); -1: none.
+    qint64 _recheckAt = -1;
     QStringList _watchedFolders;
     // Per watched folder, what the last pass saw there (watcher noise is ignored).
     QMap<QString, QStringList> _signatures;

@@ -1,6 +1,7 @@
 #include "GStreamerPlayer.h"
 
 #include "GStreamerInspector.h"
+#include "GStreamerRecorder.h"
 #include "entity/Bucket.h"
 #include "setting/SegmentParameters.h"
 
@@ -71,7 +72,15 @@ Setting::VideoFileParameters GStreamerPlayer::GetVideoSettings()
 
 Entity::DeviceFrame GStreamerPlayer::SeekVideoFrameByIndex(int index)
 {
-    if (index < 0 || index >= int(_description.Frames))
+    const int frames = int(_description.Frames);
+    // In a file cut short the frames after the last whole one are lost, not merely absent;
+    // in one still being written they are yet to come.
+    if (_cutShort && frames > 0 && index >= frames &&
+        !GStreamerRecorder::IsWriting(QString(_description.Path)))
+        throw EngineError(4108, QStringLiteral("frame %1 is not in the file: it was cut short after frame %2")
+                                    .arg(index)
+                                    .arg(frames - 1));
+    if (index < 0 || index >= frames)
         throw EngineError(4108, QStringLiteral("outside of file frames range"));
     SeekFrame(quint64(index) * _frameDuration);
     return GetDeviceFrame();

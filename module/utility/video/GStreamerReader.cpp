@@ -141,6 +141,7 @@ void GStreamerReader::Initialize(const QString& path)
     _demuxer = nullptr;
     _timingFactor = 1;
     _timingDigits = 20;
+    _cutShort = false;
     _frameDuration = 0;
     _streamDuration = 0;
     _padWidth = 0;
@@ -735,9 +736,14 @@ void GStreamerReader::ReadVideoSettings()
     const quint64 frames = CountWholeFrames(qMin(stated, quint64(INT_MAX)), cut);
     if (frames == 0)
         throw EngineError(4003, QStringLiteral("Empty content track"));
+    // A file never finished may end right after a whole frame, and its demuxer then states
+    // just the frames there are: its unfinished container tells that it was cut short.
+    if (!cut && !RecordingFormat::IsFinished(QString(_description.Path)))
+        cut = true;
     _streamDuration = frames * d;
     _description.Frames = int(frames);
     _description.Healty = !cut;
+    _cutShort = cut;
 
     // The last frame whose time and segment descriptor can be read ends the
     // description; a damaged sample spoils a frame or two, not the file.

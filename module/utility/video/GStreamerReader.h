@@ -98,6 +98,10 @@ protected:
     std::atomic<bool> _tracks[TrackCount] = {};
     std::atomic<bool> _samples[TrackCount] = {};
     char _timingArea[20] = {};
+    // The file read last was cut short (a crash, a full disk): it ends before its
+    // last frame is whole, or was never finished. Its description stops at the last
+    // whole frame.
+    bool _cutShort = false;
 
 private:
     static GstFlowReturn NewSampleProcessor(GstElement* sink, gpointer data);

@@ -4,6 +4,9 @@
 #include "tool/Logger.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QMutexLocker>
 
 #include <exception>
@@ -12,6 +15,27 @@ namespace Hv::Module::Utility::Video
 {
 
 using Exception::ErrorHandler;
+
+namespace
+{
+// The files the recorders of this process have in hand, by cleaned absolute path.
+QMutex& HeldLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QHash<QString, int>& HeldFiles()
+{
+    static QHash<QString, int> files;
+    return files;
+}
+
+QString HeldKey(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+} // namespace
 
 GStreamerRecorder::GStreamerRecorder()
 {
@@ -49,6 +73,7 @@ void GStreamerRecorder::StartVideoFile(const QString& path, int width, int heigh
     _segments.clear();
     _framesAttached = 0;
     _lastFrameTime = 0;
+    Hold(path);
     try
     {
         MakeRecordingPipeline(path);
@@ -66,12 +91,14 @@ void GStreamerRecorder::StartVideoFile(const QString& path, int width, int heigh
         }
         ReleasePipeline();
         RemoveReservedFile();
+        Release();
         throw failure;
     }
     catch (...)
     {
         ReleasePipeline();
         RemoveReservedFile();
+        Release();
         throw;
     }
 }
@@ -179,6 +206,12 @@ void GStreamerRecorder::StopVideoFile()
 
 void GStreamerRecorder::FinishFile()
 {
+    // Let go of the file once it is complete (or removed), however finishing ends.
+    struct Releaser
+    {
+        GStreamerRecorder* recorder;
+        ~Releaser() { recorder->Release(); }
+    } releaser{this};
     if (_pipeline == nullptr)
         return;
     try
@@ -240,6 +273,32 @@ Setting::VideoFileParameters GStreamerRecorder::GetVideoSettings()
         content.AddCategory(QStringLiteral("Item ") + QString::number(item), segment);
     }
     return settings;
+}
+
+void GStreamerRecorder::Hold(const QString& path)
+{
+    Release();
+    _heldPath = HeldKey(path);
+    QMutexLocker locker(&HeldLock());
+    ++HeldFiles()[_heldPath];
+}
+
+void GStreamerRecorder::Release()
+{
+    if (_heldPath.isEmpty())
+        return;
+    QMutexLocker locker(&HeldLock());
+    auto found = HeldFiles().find(_heldPath);
+    if (found != HeldFiles().end() && --found.value() <= 0)
+        HeldFiles().erase(found);
+    _heldPath.clear();
+}
+
+bool GStreamerRecorder::IsWriting(const QString& path)
+{
+    const QString key = HeldKey(path);
+    QMutexLocker locker(&HeldLock());
+    return HeldFiles().contains(key);
 }
 
 quint64 GStreamerRecorder::GetFirstFrameTime()

@@ -57,6 +57,10 @@ public:
     Setting::VideoFileParameters GetVideoSettings();
     quint64 GetFirstFrameTime();
     quint64 GetLastFrameTime();
+    // Whether a recorder of this process has the file at path in hand: from
+    // StartVideoFile until the file is finished. The recordings index leaves
+    // such a file to the recorder.
+    static bool IsWriting(const QString& path);
 
 private:
     void ResetContent();
@@ -66,6 +70,9 @@ private:
     void FinishFile();
     // After a failed start: the file, when it is still the empty name reserved for it.
     void RemoveReservedFile();
+    // The file in hand, for IsWriting.
+    void Hold(const QString& path);
+    void Release();
 
     QList<Setting::SegmentParameters> _segments;
     int _segmentIndex = 1;
@@ -78,6 +85,8 @@ private:
     quint64 _lastFrameTime = 0;
     // Milliseconds since the epoch when the current file was started.
     quint64 _creationTime = 0;
+    // The path given to IsWriting's list while this recorder has it; empty otherwise.
+    QString _heldPath;
     QMutex _frameLock;
 };
 

@@ -61,6 +61,31 @@ bool ReadDecimalField(const QByteArray& text, int& position, quint64& value)
     return true;
 }
 
+// An EBML number at pos (an element ID keeps its length marker, a size does not); moves
+// past it. allOnes: every value bit is set, which for a size means "not known".
+bool ReadEbmlNumber(const QByteArray& data, int& pos, bool keepMarker, quint64& value, bool& allOnes)
+{
+    if (pos >= data.size())
+        return false;
+    const uchar first = uchar(data.at(pos));
+    int length = 1;
+    while (length <= 8 && (first & (0x80 >> (length - 1))) == 0)
+        ++length;
+    if (length > 8 || pos + length > data.size())
+        return false;
+    const uchar bits = uchar(0xFF >> length);
+    value = keepMarker ? first : first & bits;
+    allOnes = (first & bits) == bits;
+    for (int k = 1; k < length; ++k)
+    {
+        const uchar byte = uchar(data.at(pos + k));
+        value = (value << 8) | byte;
+        allOnes = allOnes && byte == 0xFF;
+    }
+    pos += length;
+    return true;
+}
+
 // Always C-locale digits: a system locale with its own digits must not change a file name.
 QString CText(const QDateTime& moment, const QString& format)
 {
@@ -218,6 +243,29 @@ QString RecordingFormat::MakeRecordingPath(const QString& baseDir, const QString
             return fail(path, file.errorString());
     }
     return fail(stem + suffix, qt_error_string(EEXIST));
+}
+
+bool RecordingFormat::IsFinished(const QString& path)
+{
+    constexpr quint64 EbmlId = 0x1A45DFA3;
+    constexpr quint64 SegmentId = 0x18538067;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    // The EBML header and the segment's head come first, a few dozen bytes.
+    const QByteArray head = file.read(1024);
+    int pos = 0;
+    quint64 id = 0;
+    quint64 size = 0;
+    bool unknown = false;
+    if (!ReadEbmlNumber(head, pos, true, id, unknown) || id != EbmlId ||
+        !ReadEbmlNumber(head, pos, false, size, unknown) || unknown || size > quint64(head.size()))
+        return true;
+    pos += int(size);
+    if (!ReadEbmlNumber(head, pos, true, id, unknown) || id != SegmentId ||
+        !ReadEbmlNumber(head, pos, false, size, unknown))
+        return true;
+    return !unknown;
 }
 
 QByteArray RecordingFormat::TextFromMarkup(const QByteArray& markup)

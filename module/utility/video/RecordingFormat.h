@@ -57,6 +57,12 @@ public:
                                      const QDateTime& dayMoment, const QDateTime& startMoment,
                                      PathFailure* failure = nullptr);
 
+    // Whether the file's Matroska segment states its size. The muxer writes it when it
+    // finishes the file: a file that a crash, a power cut or a full disk stopped, or one
+    // still being written, has none. A file that is no Matroska file counts as finished
+    // (the reader judges it).
+    static bool IsFinished(const QString& path);
+
     // The demuxer hands the text tracks out as Pango markup (escaped the way
     // g_markup_escape_text does), while the file holds the plain bytes: this gives
     // them back.

@@ -41,6 +41,14 @@ QString PathOf(const Bucket& bucket)
 {
     return bucket.GetString(QStringLiteral("Path"));
 }
+
+// As a crash or a power cut a year ago left it.
+bool MakeOld(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) &&
+           file.setFileTime(QDateTime::currentDateTime().addYears(-1), QFileDevice::FileModificationTime);
+}
 } // namespace
 
 class ClipProbeTest : public QObject
@@ -350,11 +358,16 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("code");
+        QTest::newRow("zero bytes") << "empty" << 4004;
         QTest::newRow("not a recording") << "text" << 4004;
-        QTest::newRow("cut mid-cluster") << "cut" << 4003;
+        QTest::newRow("the header only") << "header" << 4003;
+        QTest::newRow("cut after the header") << "cluster" << 4003;
+        QTest::newRow("the header and 500 bytes") << "500" << 4003;
         QTest::newRow("frame rate 0") << "rate" << 4109;
     }
 
+    // Files that a crash, a power cut or a stray copy left a year ago: inspected and
+    // reported with the reader's error, not taken for recordings just begun.
     void damagedFiles()
     {
         QFETCH(QString, kind);
@@ -363,24 +376,34 @@ private slots:
         const Clip good =
             WriteClip(rig.Day(QStringLiteral("2025.06.20"), QStringLiteral("A.mkv")), T0, 25, 10);
         const QString bad = rig.Day(QStringLiteral("2025.06.20"), QStringLiteral("Z.mkv"));
-        if (kind == QLatin1String("text"))
+        if (kind == QLatin1String("empty") || kind == QLatin1String("text"))
         {
             QFile file(bad);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray("this is no recording at all\n").repeated(40));
+            if (kind == QLatin1String("text"))
+                file.write(QByteArray("this is no recording at all\n").repeated(40));
         }
-        else if (kind == QLatin1String("cut"))
-        {
-            const Clip whole =
-                WriteClip(rig.folder.path() + QStringLiteral("/whole.mkv"), T0 + 5000000, 25, 40, -1, 64, 48);
-            QVERIFY(Fixture::WriteCutCopy(whole.Path, bad, 0.6));
-        }
-        else
+        else if (kind == QLatin1String("rate"))
         {
             Fixture::OddRecording odd;
             odd.CapsRate = 0;
             QVERIFY(odd.Write(bad));
         }
+        else
+        {
+            const Clip whole =
+                WriteClip(rig.folder.path() + QStringLiteral("/whole.mkv"), T0 + 5000000, 25, 40, -1, 64, 48);
+            const qint64 into = kind == QLatin1String("header")    ? 0
+                                : kind == QLatin1String("cluster") ? 2
+                                                                   : 500;
+            QVERIFY(Fixture::WriteCutCopy(whole.Path, bad, 0.0, into));
+            // Still no whole frame in it.
+            QFile file(whole.Path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const Fixture::Layout layout = Fixture::ReadLayout(file.readAll());
+            QVERIFY(layout.Clusters.first().second - layout.Clusters.first().first > into);
+        }
+        QVERIFY(MakeOld(bad));
         rig.Initialize();
         // Cached, not healthy, with the reader's code; the pass went on to the good file.
         const VideoFileParameters z = rig.ByName(bad);
@@ -388,15 +411,7 @@ private slots:
         QVERIFY(!bool(z.Healty));
         QCOMPARE(int(z.Error), code);
         // A file that is no whole recording is reported with the reader's error.
-        if (kind != QLatin1String("cut"))
-            QVERIFY(Test::TraceMessages(QStringLiteral("ClipProbe")).filter(bad).size() == 1);
-        if (kind == QLatin1String("cut"))
-        {
-            // Described up to the damage.
-            QVERIFY(int(z.Frames) > 0 && int(z.Frames) < 40);
-            QCOMPARE(quint64(z.StartTime), T0 + 5000000);
-            QCOMPARE(z.GetContent().GetCategoriesCount(), 1);
-        }
+        QCOMPARE(Test::TraceMessages(QStringLiteral("ClipProbe")).filter(bad).size(), 1);
         rig.ForgetAnswer();
         QCOMPARE(PathOf(rig.ByTime(good.Times.at(5))), good.Path);
         QCOMPARE(ReadReport().value(QStringLiteral("Video files :")), 2);
@@ -406,8 +421,49 @@ private slots:
         const VideoFileParameters again = rig.ByName(bad);
         QVERIFY(!bool(again.Healty));
         QCOMPARE(int(again.Error), code);
+        QCOMPARE(Test::TraceMessages(QStringLiteral("ClipProbe")).filter(bad).size(), 1);
         rig.ForgetAnswer();
         QVERIFY(!bool(rig.ByTime(T0 + 5000000).Healty));
+        QDir::setCurrent(_rig->folder.path());
+    }
+
+    // A recording cut short after some frames: listed as playable up to its last whole
+    // frame, found by time there, and marked with the reader's error for a cut file.
+    void cutFile()
+    {
+        Rig rig(false);
+        const Clip good =
+            WriteClip(rig.Day(QStringLiteral("2025.06.20"), QStringLiteral("A.mkv")), T0, 25, 10);
+        const QString cut = rig.Day(QStringLiteral("2025.06.20"), QStringLiteral("Z.mkv"));
+        const Clip whole =
+            WriteClip(rig.folder.path() + QStringLiteral("/whole.mkv"), T0 + 5000000, 25, 40, -1, 64, 48);
+        QVERIFY(Fixture::WriteCutCopy(whole.Path, cut, 0.6));
+        QVERIFY(MakeOld(cut));
+        rig.Initialize();
+        const VideoFileParameters z = rig.ByName(cut);
+        QVERIFY(bool(z.Inspected));
+        QVERIFY(bool(z.Healty));
+        QCOMPARE(int(z.Error), 4003);
+        // Described up to the damage.
+        const int frames = int(z.Frames);
+        QVERIFY2(frames > 0 && frames < 40, qPrintable(QString::number(frames)));
+        QCOMPARE(quint64(z.StartTime), whole.Times.first());
+        QCOMPARE(quint64(z.EndTime), whole.Times.at(frames - 1));
+        QCOMPARE(z.GetContent().GetCategoriesCount(), 1);
+        rig.ForgetAnswer();
+        QCOMPARE(PathOf(rig.ByTime(good.Times.at(5))), good.Path);
+        QCOMPARE(ReadReport().value(QStringLiteral("Video files :")), 2);
+        QCOMPARE(ReadReport().value(QStringLiteral("Frames :")), 10 + frames);
+
+        // A further pass keeps it as it is; time lookups take it up to its last whole frame.
+        QVERIFY(rig.Pass());
+        const VideoFileParameters again = rig.ByName(cut);
+        QVERIFY(bool(again.Healty));
+        QCOMPARE(int(again.Error), 4003);
+        rig.ForgetAnswer();
+        QCOMPARE(PathOf(rig.ByTime(whole.Times.at(frames - 1))), PathOf(z));
+        rig.ForgetAnswer();
+        QVERIFY(!bool(rig.ByTime(whole.Times.at(frames)).Healty));
         QDir::setCurrent(_rig->folder.path());
     }
 
@@ -430,8 +486,10 @@ private slots:
         Fixture::Recorder recorder;
         if (kind == QLatin1String("recorder"))
         {
-            // Nothing reaches the file before the first frame.
+            // Nothing reaches the file before the first frame. However long the recorder
+            // has held it, it is the recorder's.
             recorder.StartVideoFile(path, Width, Height, 25);
+            QVERIFY(MakeOld(path));
         }
         else if (kind == QLatin1String("empty"))
         {
@@ -490,6 +548,27 @@ private slots:
         QVERIFY(bool(grown.Healty));
         QCOMPARE(int(grown.Frames), 5);
         QVERIFY(Test::TraceMessages(QStringLiteral("ClipProbe")).filter(QStringLiteral("R.mkv")).isEmpty());
+        QDir::setCurrent(_rig->folder.path());
+    }
+
+    // A file without a whole frame that nobody writes any more: once it can no longer be
+    // a recording just begun, the index looks at it again by itself and reports it.
+    void frameLessFileLookedAtAgain()
+    {
+        Rig rig;
+        const QString path = rig.Day(QStringLiteral("2025.06.24"), QStringLiteral("E.mkv"));
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(rig.Pass());
+        const int passes = rig.probe->GetPassCount();
+        QTRY_VERIFY_WITH_TIMEOUT(bool(rig.ByName(path).Inspected), 60000);
+        QVERIFY(rig.probe->GetPassCount() > passes);
+        const VideoFileParameters reported = rig.ByName(path);
+        QVERIFY(!bool(reported.Healty));
+        QCOMPARE(int(reported.Error), 4004);
         QDir::setCurrent(_rig->folder.path());
     }
 

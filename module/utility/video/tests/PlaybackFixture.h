@@ -13,8 +13,10 @@
 #include <QString>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
+#include <QTest>
 
 namespace Fixture
 {
@@ -86,6 +88,40 @@ inline PlaybackFile WritePlaybackFile(const QString& path, int rate, int frames 
     file.Written = recorder.GetVideoSettings();
     recorder.StopVideoFile();
     return file;
+}
+
+// A recording as a crash leaves it: what a file still being written held when more
+// than `atLeast` bytes had reached the disk, and every frame's capture time. Four
+// times the frames of a playback file, the second segment where it begins there.
+// Bytes empty when the file did not grow that far.
+struct UnfinishedRecording
+{
+    QByteArray Bytes;
+    QList<quint64> Times;
+};
+
+inline UnfinishedRecording CopyWhileRecording(const QString& path, int rate, qint64 atLeast)
+{
+    UnfinishedRecording copy;
+    Recorder recorder;
+    recorder.AttachMetadata(PlaybackMetadata());
+    recorder.StartVideoFile(path, PlaybackWidth, PlaybackHeight, rate);
+    for (int k = 0; k < 4 * PlaybackFrames; ++k)
+    {
+        if (k == PlaybackSecondSegment)
+            recorder.StartNewSegment();
+        copy.Times.append(DriftingTime(k, rate));
+        recorder.AttachFrameImage(MakeFrame(PlaybackWidth, PlaybackHeight, k), copy.Times.last());
+    }
+    // What the writer has passed to the disk so far, a few dozen frames at least.
+    if (QTest::qWaitFor([&] { return QFileInfo(path).size() > atLeast; }, 30000))
+    {
+        QFile unfinished(path);
+        if (unfinished.open(QIODevice::ReadOnly))
+            copy.Bytes = unfinished.readAll();
+    }
+    recorder.StopVideoFile();
+    return copy;
 }
 
 // Where the top-level Matroska elements of a file lie: the end of what comes

@@ -45,11 +45,7 @@ private:
     QList<QPair<qint64, qint64>> _clusters;
     qint64 _headerEnd = 0;
     // A copy taken while a recording was still being written, as a crash leaves it.
-    struct
-    {
-        QByteArray Bytes;
-        QList<quint64> Times;
-    } _unfinished;
+    Fixture::UnfinishedRecording _unfinished;
 
     // The whole frames of a copy cut at offset: one frame to a cluster.
     int WholeFrames(qint64 cut) const
@@ -119,24 +115,9 @@ private slots:
         _headerEnd = layout.HeaderEnd;
         QCOMPARE(_clusters.size(), Fixture::PlaybackFrames);
 
-        const QString path = _folder.filePath(QStringLiteral("unfinished.kel"));
-        Fixture::Recorder recorder;
-        recorder.AttachMetadata(Fixture::PlaybackMetadata());
-        recorder.StartVideoFile(path, Fixture::PlaybackWidth, Fixture::PlaybackHeight, Rate);
-        for (int k = 0; k < 4 * Fixture::PlaybackFrames; ++k)
-        {
-            if (k == Fixture::PlaybackSecondSegment)
-                recorder.StartNewSegment();
-            _unfinished.Times.append(Fixture::DriftingTime(k, Rate));
-            recorder.AttachFrameImage(Fixture::MakeFrame(Fixture::PlaybackWidth, Fixture::PlaybackHeight, k),
-                                      _unfinished.Times.last());
-        }
-        // What the writer has passed to the disk so far, a few dozen frames at least.
-        QTRY_VERIFY(QFileInfo(path).size() > _bytes.size());
-        QFile unfinished(path);
-        QVERIFY(unfinished.open(QIODevice::ReadOnly));
-        _unfinished.Bytes = unfinished.readAll();
-        recorder.StopVideoFile();
+        _unfinished = Fixture::CopyWhileRecording(_folder.filePath(QStringLiteral("unfinished.kel")), Rate,
+                                                  _bytes.size());
+        QVERIFY(!_unfinished.Bytes.isEmpty());
     }
 
     void cuts_data()
@@ -296,6 +277,8 @@ private slots:
         inspector.OpenVideoFile(path);
         const VideoFileParameters described = inspector.GetVideoSettings();
         QCOMPARE(int(described.Frames), whole);
+        // Frames missing, or a container never finished: cut short either way.
+        QCOMPARE(bool(described.Healty), !unfinished && whole == times.size());
         GStreamerPlayer player;
         player.SetWaitTimeout(int(CallLimitMs));
         player.OpenVideoFile(described);
