@@ -197,8 +197,9 @@ void ClipCapture::Pause(ControlFrame command)
 
 quint64 ClipCapture::StopTimeFor(const ControlFrame& command) const
 {
-    const quint64 frame = command.Data.GetULongLong(QLatin1String(ControlFrame::CaptureTimeKey), 0);
-    return qMax(_latestFrameTime, frame) + quint64(_timeSpacing);
+    // The typed field only: a command's data may be a peer's message, whose
+    // keys anyone on the timing network can set.
+    return qMax(_latestFrameTime, command.CaptureTime) + quint64(_timeSpacing);
 }
 
 void ClipCapture::Stop(ControlFrame command)

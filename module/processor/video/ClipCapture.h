@@ -124,8 +124,9 @@ private:
     // One buffered frame in the trigger path: written, or the end of the window.
     void TakeFrame(const Hv::Entity::DeviceFrame& frame);
     // Where the window after a pause or a stop ends: the spacing after the latest
-    // frame handed over, or after the frame the command was made on when that one
-    // is later (the handed frames trail the camera's on a busy machine).
+    // frame handed over, or after the frame the command was made on (its
+    // CaptureTime) when that one is later (the handed frames trail the camera's
+    // on a busy machine).
     quint64 StopTimeFor(const Hv::Entity::ControlFrame& command) const;
     // How long without a frame signal (ms) means the camera has stopped.
     int SilenceLimit() const;
