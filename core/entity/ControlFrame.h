@@ -17,10 +17,6 @@ namespace Hv::Entity
 class HVCORE_EXPORT ControlFrame
 {
 public:
-    // Data key of a command that a camera frame gave rise to: that frame's capture
-    // time, in microseconds on the frames' own scale.
-    static constexpr const char* CaptureTimeKey = "CaptureTime";
-
     // Time is the moment of making, in whole milliseconds, as microseconds.
     ControlFrame();
     ControlFrame(const ControlFrame& other);
@@ -35,6 +31,10 @@ public:
     qint64 Time = 0;
     int Index = 0;
     Bucket Data;
+    // On a command that a camera frame gave rise to: that frame's capture time, in
+    // microseconds on the frames' own scale; 0 on all others. Only the program's
+    // own code sets it, never a message's content, so no peer can choose it.
+    quint64 CaptureTime = 0;
 };
 
 } // namespace Hv::Entity

@@ -50,6 +50,7 @@ void tst_ControlFrame::DefaultControlFrame()
     QCOMPARE(frame.Name, QString());
     QCOMPARE(frame.Index, 0);
     QVERIFY(frame.Data.IsEmpty());
+    QCOMPARE(frame.CaptureTime, quint64(0));
     QVERIFY(frame.Time >= before && frame.Time <= after);
     QCOMPARE(frame.Time % 1000, qint64(0));
 
@@ -67,6 +68,7 @@ void tst_ControlFrame::ControlFrameCopiesShareOnlyData()
     source.Name = QStringLiteral("/video/a.mkv");
     source.Time = 1700000000123456;
     source.Index = 17;
+    source.CaptureTime = 1700000000083456;
 
     ControlFrame copy(source);
     ControlFrame assigned;
@@ -81,6 +83,7 @@ void tst_ControlFrame::ControlFrameCopiesShareOnlyData()
         QCOMPARE(frame->Name, QStringLiteral("/video/a.mkv"));
         QCOMPARE(frame->Time, qint64(1700000000123456));
         QCOMPARE(frame->Index, 17);
+        QCOMPARE(frame->CaptureTime, quint64(1700000000083456));
     }
 
     // A receiver's key reaches the sender and every other receiver.
@@ -94,11 +97,13 @@ void tst_ControlFrame::ControlFrameCopiesShareOnlyData()
     copy.Time = 1;
     copy.Index = 2;
     copy.Marker = 0;
+    copy.CaptureTime = 3;
     QCOMPARE(source.Type, ControlFrameType::SeekByTime);
     QCOMPARE(source.Name, QStringLiteral("/video/a.mkv"));
     QCOMPARE(source.Time, qint64(1700000000123456));
     QCOMPARE(source.Index, 17);
     QCOMPARE(source.Marker, 1);
+    QCOMPARE(source.CaptureTime, quint64(1700000000083456));
 
     // Assignment replaces the target's own data with the source's.
     ControlFrame target;

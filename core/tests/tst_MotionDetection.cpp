@@ -595,12 +595,11 @@ void tst_MotionDetection::reportsAndCommandsCarryTheTime()
         const ControlFrame command = qvariant_cast<ControlFrame>(spy->first().at(0));
         QCOMPARE(command.Type, Hv::Entity::ControlFrameType::None);
         QVERIFY(command.Name.isEmpty());
+        QVERIFY(command.Data.IsEmpty());
         QVERIFY(command.Time >= before && command.Time <= after);
     }
-    QVERIFY(qvariant_cast<ControlFrame>(rig.starts->first().at(0)).Data.IsEmpty());
-    const ControlFrame end = qvariant_cast<ControlFrame>(rig.ends->first().at(0));
-    QCOMPARE(end.Data.GetCount(), 1);
-    QCOMPARE(end.Data.GetULongLong(QLatin1String(ControlFrame::CaptureTimeKey)), captured);
+    QCOMPARE(qvariant_cast<ControlFrame>(rig.starts->first().at(0)).CaptureTime, quint64(0));
+    QCOMPARE(qvariant_cast<ControlFrame>(rig.ends->first().at(0)).CaptureTime, captured);
 
     // The operator's reset clears the last measurements.
     rig.Send(WorkedPicture(detector, 51, 100));

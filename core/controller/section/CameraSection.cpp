@@ -462,7 +462,7 @@ void CameraSection::ProcessMotionDetection(const DeviceFrame& frame)
         // it has been handed may trail it by several on a busy machine.
         ControlFrame end;
         if (!frame.Timestamps.isEmpty() && frame.Timestamps.first() != 0)
-            end.Data.Add(QLatin1String(ControlFrame::CaptureTimeKey), frame.Timestamps.first());
+            end.CaptureTime = frame.Timestamps.first();
         emit EndMotion(end);
     }
 

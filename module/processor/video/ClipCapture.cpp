@@ -117,6 +117,11 @@ int ClipCapture::SilenceLimit() const
     return qMax(_timeSpacing / 1000, MinimumSilence) + period;
 }
 
+int ClipCapture::StopWindowLimit() const
+{
+    return _timeSpacing / 1000 + StopWindowMargin;
+}
+
 // ---- commands ------------------------------------------------------------
 
 void ClipCapture::Start(ControlFrame command)
@@ -197,8 +202,9 @@ void ClipCapture::Pause(ControlFrame command)
 
 quint64 ClipCapture::StopTimeFor(const ControlFrame& command) const
 {
-    const quint64 frame = command.Data.GetULongLong(QLatin1String(ControlFrame::CaptureTimeKey), 0);
-    return qMax(_latestFrameTime, frame) + quint64(_timeSpacing);
+    // The typed field only: a command's data may be a peer's message, whose
+    // keys anyone on the timing network can set.
+    return qMax(_latestFrameTime, command.CaptureTime) + quint64(_timeSpacing);
 }
 
 void ClipCapture::Stop(ControlFrame command)
@@ -213,12 +219,14 @@ void ClipCapture::Stop(ControlFrame command)
         return;
     }
     _stopTime = StopTimeFor(command);
-    // The window ends with the first frame captured after it, however late the
-    // frames come. The clock only ends it for a camera fallen silent; the timer
-    // runs on the module's thread, where the frames are served.
+    // The window ends with the first picture captured after it, however late the
+    // frames come. The clock ends it for a camera fallen silent, and in any case
+    // StopWindowLimit after the stop; the timer runs on the module's thread,
+    // where the frames are served.
     const quint64 stop = ++_stops;
     _sinceFrame.start();
-    const int delay = SilenceLimit();
+    _sinceStop.start();
+    const int delay = qMin(SilenceLimit(), StopWindowLimit());
     QMetaObject::invokeMethod(
         this,
         [this, stop, delay] { QTimer::singleShot(delay, this, [this, stop] { OnStopWindowEnded(stop); }); },
@@ -233,22 +241,20 @@ void ClipCapture::OnStopWindowEnded(quint64 stop)
                 // A later stop, a resume or a finished file has made this one moot.
                 if (stop != _stops || !_recording || GetStatus() != ModuleStatus::Stopping)
                     return;
-                const qint64 left = qint64(SilenceLimit()) - _sinceFrame.elapsed();
+                const qint64 left = qMin(qint64(SilenceLimit()) - _sinceFrame.elapsed(),
+                                         qint64(StopWindowLimit()) - _sinceStop.elapsed());
                 if (left > 0)
                 {
                     QTimer::singleShot(int(left), this, [this, stop] { OnStopWindowEnded(stop); });
                     return;
                 }
-                // The camera has stopped. What it captured within the window and the
-                // buffer still holds (their signals may still be queued here) goes in first.
+                // The camera has stopped, or its frames never get past the window.
+                // What it captured within the window and the buffer still holds
+                // (their signals may still be queued here) goes in first.
                 Hv::Interface::BufferInterface* buffer = GetBuffer();
                 const int held = buffer != nullptr ? buffer->GetFramesCount() : 0;
                 for (int taken = 0; taken < held && _recording && buffer->GetFramesCount() != 0; ++taken)
-                {
-                    const DeviceFrame frame = buffer->GetFirstFrame();
-                    if (IsRecordable(frame))
-                        TakeFrame(frame);
-                }
+                    ServeFrame(buffer->GetFirstFrame());
                 if (_recording)
                     StopRecording();
             });
@@ -426,10 +432,18 @@ void ClipCapture::OnNewFrame(DeviceFrame frame)
                 Hv::Interface::BufferInterface* buffer = GetBuffer();
                 if (!_recording || buffer == nullptr || buffer->GetFramesCount() == 0)
                     return;
-                const DeviceFrame first = buffer->GetFirstFrame();
-                if (IsRecordable(first))
-                    TakeFrame(first);
+                ServeFrame(buffer->GetFirstFrame());
             });
+}
+
+void ClipCapture::ServeFrame(const DeviceFrame& frame)
+{
+    if (IsRecordable(frame))
+        TakeFrame(frame);
+    // A picture this file cannot take (of another size, say) still shows that the
+    // camera is past the window.
+    else if (_stopTime != 0 && frame.Kind == 1 && CaptureTime(frame) > _stopTime)
+        StopRecording();
 }
 
 void ClipCapture::TakeFrame(const DeviceFrame& frame)

@@ -37,9 +37,13 @@ namespace Hv::Module::Processor::Video
 //
 // Statuses: Idle (8, no file), Ready (9, file open, nothing recorded), Running
 // (10), NewFile (11, an instant: the recording goes on in a new file), Stopping
-// (12, the window after a stop: it ends with the first frame captured after it;
-// only a camera fallen silent lets the clock end it, and then every frame of the
-// window still buffered is written first). Errors met in the slots (a full disk,
+// (12, the window after a stop: it ends with the first picture captured after it,
+// whether the file could take that picture or not; the clock ends it when the
+// camera falls silent, and in any case StopWindowMargin after the window's span,
+// each time with every frame of the window still buffered written first). The
+// window is counted from the module's own frames or from the camera frame that a
+// command carries in its CaptureTime, never from a command's data, which a peer
+// on the timing network can fill. Errors met in the slots (a full disk,
 // a folder removed under the file, a refused frame, a failed new file) are traced
 // on "throw" and emitted once as ErrorOccurred; that file is finished and the
 // status goes to Idle. A write failure's text names the file (or folder) and the
@@ -56,6 +60,10 @@ public:
     static constexpr int DefaultTimeSpacing = 2000000;
     // A "TimeOffset" beyond a day either way is not believed.
     static constexpr qint64 MaxTimeOffset = Q_INT64_C(86400000000);
+    // However frames come, the window after a stop ends by the clock this long (ms)
+    // after its span: well above the lag of a loaded machine, so that the frames
+    // of the window are in by then.
+    static constexpr int StopWindowMargin = 5000;
 
     ClipCapture();
     ~ClipCapture() override;
@@ -121,16 +129,22 @@ private:
     // The camera geometry as reported, not through the settings' clamped views.
     int RawValue(const QString& key, int fallback) const;
     int SegmentGap() const;
-    // One buffered frame in the trigger path: written, or the end of the window.
+    // One buffered frame: a recordable one is taken, and any picture captured
+    // after a pending stop time ends the recording.
+    void ServeFrame(const Hv::Entity::DeviceFrame& frame);
+    // One recordable frame in the trigger path: written, or the end of the window.
     void TakeFrame(const Hv::Entity::DeviceFrame& frame);
     // Where the window after a pause or a stop ends: the spacing after the latest
-    // frame handed over, or after the frame the command was made on when that one
-    // is later (the handed frames trail the camera's on a busy machine).
+    // frame handed over, or after the frame the command was made on (its
+    // CaptureTime) when that one is later (the handed frames trail the camera's
+    // on a busy machine).
     quint64 StopTimeFor(const Hv::Entity::ControlFrame& command) const;
     // How long without a frame signal (ms) means the camera has stopped.
     int SilenceLimit() const;
-    // The clock's look at the window after stop number `stop`: it ends it only
-    // when the camera has been silent for SilenceLimit.
+    // How long after a stop (ms) its window ends at the latest.
+    int StopWindowLimit() const;
+    // The clock's look at the window after stop number `stop`: it ends it when
+    // the camera has been silent for SilenceLimit, or StopWindowLimit after the stop.
     void OnStopWindowEnded(quint64 stop);
     // Runs a slot's work under the lock; an error is traced, ends the file and
     // is emitted once as ErrorOccurred.
@@ -156,6 +170,8 @@ private:
     quint64 _stops = 0;
     // Since the latest frame signal (or the latest stop, if later).
     QElapsedTimer _sinceFrame;
+    // Since the latest stop while recording.
+    QElapsedTimer _sinceStop;
     quint64 _resumeTime = 0;
     qint64 _bytes = 0;
     qint64 _byteLimit = ByteLimit;

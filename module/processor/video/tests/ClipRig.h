@@ -259,6 +259,11 @@ public:
     }
 
     void Start() { _timer.start(int(Step / 1000)); }
+    void Stop() { _timer.stop(); }
+
+    // From the next frame on, capture times step on by `step` µs while frames still
+    // come every 40 ms: a camera whose clock has stalled.
+    void SetCaptureStep(quint64 step) { _captureStep = step; }
 
     // Before the frame captured at `time` is sent, the buffer's thread stalls for
     // the given time, as on a busy machine: that frame and the following ones
@@ -286,13 +291,14 @@ private:
         }
         _rig.Send(_next, sent.size());
         sent.append(_next);
-        _next += Step;
+        _next += _captureStep;
         if (onSent)
             onSent(sent.last());
     }
 
     Rig& _rig;
     quint64 _next;
+    quint64 _captureStep = Step;
     quint64 _holdAt = 0;
     int _hold = 0;
     QTimer _timer;

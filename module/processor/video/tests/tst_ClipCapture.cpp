@@ -121,27 +121,36 @@ private slots:
     void stopCountsFromTheEndFrame_data()
     {
         QTest::addColumn<quint64>("endFrame");
+        QTest::addColumn<QString>("inData");
         QTest::addColumn<quint64>("stop");
         // The recorder has been handed frames up to T0 + 80 ms when the end reaches it.
-        QTest::newRow("end frame not handed yet") << T0 + 200000 << T0 + 200000 + 2000000;
-        QTest::newRow("end frame handed long ago") << T0 + 40000 << T0 + 80000 + 2000000;
-        QTest::newRow("no end frame") << quint64(0) << T0 + 80000 + 2000000;
+        QTest::newRow("end frame not handed yet") << T0 + 200000 << QString() << T0 + 200000 + 2000000;
+        QTest::newRow("end frame handed long ago") << T0 + 40000 << QString() << T0 + 80000 + 2000000;
+        QTest::newRow("no end frame") << quint64(0) << QString() << T0 + 80000 + 2000000;
+        // A command's data may come from anyone on the timing network.
+        QTest::newRow("a capture time in the data only")
+            << quint64(0) << QString::number(T0 + 200000) << T0 + 80000 + 2000000;
+        QTest::newRow("end frame, and another capture time in the data")
+            << T0 + 200000 << QString::number(T0 + 3600000000) << T0 + 200000 + 2000000;
     }
 
     // The window after a motion's end counts from the frame the motion ended on
     // when the recorder's own frames trail it, as they do on a busy machine; never
-    // from earlier than the latest frame it has been handed.
+    // from earlier than the latest frame it has been handed, and never from a
+    // time in the command's data.
     void stopCountsFromTheEndFrame()
     {
         QFETCH(quint64, endFrame);
+        QFETCH(QString, inData);
         QFETCH(quint64, stop);
         Rig rig;
         rig.clip->Start(Command());
         rig.clip->Resume(Command(qint64(T0)));
         rig.Feed({T0 + 40000, T0 + 80000});
         ControlFrame end = Command();
-        if (endFrame != 0)
-            end.Data.Add(QLatin1String(ControlFrame::CaptureTimeKey), endFrame);
+        end.CaptureTime = endFrame;
+        if (!inData.isNull())
+            end.Data.Add(QStringLiteral("CaptureTime"), inData);
         rig.clip->Stop(end);
         QList<quint64> window = {T0 + 120000, T0 + 200000, T0 + 1080000, T0 + 80000 + 2000000};
         if (!window.contains(stop))
@@ -157,6 +166,29 @@ private slots:
         const File file = ReadFile(rig.Files().value(0));
         QVERIFY(file.Complete);
         QCOMPARE(file.Times, QList<quint64>({T0 + 40000, T0 + 80000}) + window);
+    }
+
+    // A pause's window is counted as a stop's: a time in the command's data,
+    // where a timing master's message puts its keys, does not move it.
+    void pauseIgnoresATimeInTheData()
+    {
+        Rig rig;
+        rig.clip->Start(Command());
+        rig.clip->Resume(Command(qint64(T0)));
+        rig.Feed({T0 + 40000, T0 + 80000});
+        ControlFrame pause = Command();
+        pause.Data.Add(QStringLiteral("CaptureTime"), QString::number(T0 + 3600000000));
+        rig.clip->Pause(pause);
+        const quint64 stop = T0 + 80000 + 2000000;
+        rig.Feed({T0 + 1080000, stop, stop + 1, stop + 40000});
+        QCOMPARE(rig.clip->GetStatus(), ModuleStatus::Running);
+        // Paused by then: a stop finishes the file at once.
+        rig.clip->Stop(Command());
+        QCOMPARE(rig.clip->GetStatus(), ModuleStatus::Idle);
+
+        const File file = ReadFile(rig.Files().value(0));
+        QVERIFY(file.Complete);
+        QCOMPARE(file.Times, (QList<quint64>{T0 + 40000, T0 + 80000, T0 + 1080000, stop}));
     }
 
     // The camera falls silent right after the stop: the window ends by the

@@ -4,10 +4,15 @@
 
 #include "ClipRig.h"
 
+#include "enum/ControlFrameType.h"
 #include "exception/ErrorHandler.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,7 +22,9 @@
 #include <unistd.h>
 
 using namespace Clip;
+using Hv::Entity::ControlFrameType;
 using Hv::Exception::ErrorHandler;
+using Hv::Module::Processor::Video::ClipCapture;
 
 namespace
 {
@@ -86,6 +93,127 @@ private:
         return syscall(SYS_capset, &header, data) == 0;
     }
     const bool _dropped;
+};
+
+// A master's message as the multicast module delivers it: the JSON document,
+// read through the data's mirror.
+ControlFrame MasterDocument(quint64 captureTime)
+{
+    ControlFrame frame;
+    frame.Marker = 1;
+    frame.Type = ControlFrameType::MulticastMessage;
+    frame.Name = QStringLiteral("M1");
+    QJsonObject race;
+    race.insert(QStringLiteral("status"), 3);
+    QJsonObject document;
+    document.insert(QStringLiteral("cameras"), QJsonObject{{QStringLiteral("M1"), QJsonObject()}});
+    document.insert(QStringLiteral("races"), QJsonArray{race});
+    document.insert(QStringLiteral("CaptureTime"), QString::number(captureTime));
+    frame.Data.SetJson(QJsonDocument(document));
+    frame.Data.Add(QStringLiteral("SenderIP"), QStringLiteral("127.0.0.1"));
+    return frame;
+}
+
+// The same as the broadcast module delivers it: the datagram's lines as keys.
+ControlFrame MasterLines(quint64 captureTime)
+{
+    ControlFrame frame;
+    frame.Marker = 1;
+    frame.Type = ControlFrameType::BroadcastMessage;
+    frame.Name = QStringLiteral("M1");
+    frame.Data.Deserialize(QStringLiteral("Serial\tM1\nwindtype\t2\nStatus\t512\nCaptureTime\t%1\n").arg(captureTime),
+                           QLatin1Char('\n'), QLatin1Char('\t'));
+    frame.Data.Add(QStringLiteral("SenderIP"), QStringLiteral("127.0.0.1"));
+    return frame;
+}
+
+// A recording in real time, 25 frames a second, with a window of 1 s after its
+// stop, which comes right after the tenth frame has been handed to the recorder.
+// Notes when the test thread learns that the window has ended.
+class StopInRealTime
+{
+public:
+    static constexpr quint64 Spacing = 1000000;
+    static constexpr int StopAfter = 10;
+    static constexpr quint64 StopFrame = T0 + StopAfter * PacedCamera::Step;
+    // The latest end by the clock after the stop (ms).
+    static constexpr int Bound = int(Spacing / 1000) + ClipCapture::StopWindowMargin;
+    // How long the camera goes on after the stop while the window is open (ms).
+    static constexpr int Patience = Bound + 4000;
+
+    // `afterStop` runs right after the stop, before the next frame.
+    void Run(const ControlFrame& command, std::function<void()> afterStop = {})
+    {
+        rig.clip->Start(Command());
+        rig.clip->Resume(Command(qint64(T0)));
+        path = rig.clip->GetParameters().GetString(QStringLiteral("Path"));
+        QObject::connect(rig.clip, &Hv::Interface::HvModule::StatusChanged, &_context,
+                         [this](ModuleStatus status)
+                         {
+                             if (status == ModuleStatus::Idle && stopped && endedAfter < 0)
+                             {
+                                 endedAfter = sinceStop.elapsed();
+                                 sentAtEnd = camera.sent.size();
+                             }
+                         });
+        camera.onSent = [this, command, afterStop](quint64)
+        {
+            if (camera.sent.size() != StopAfter)
+                return;
+            rig.Flush();
+            sinceStop.start();
+            stopped = true;
+            rig.clip->Stop(command);
+            if (afterStop)
+                afterStop();
+        };
+        camera.Start();
+    }
+
+    // Frames come until the window has ended or the patience is out; ten more
+    // follow, then the camera stops and the file is finished either way.
+    bool Finish()
+    {
+        const bool over = QTest::qWaitFor(
+            [this] { return endedAfter >= 0 || (stopped && sinceStop.elapsed() > Patience); }, 60000);
+        waited = sinceStop.elapsed();
+        const int more = camera.sent.size() + 10;
+        const bool sent = QTest::qWaitFor([this, more] { return camera.sent.size() >= more; }, 30000);
+        camera.Stop();
+        const bool idle = QTest::qWaitFor([this] { return rig.clip->GetStatus() == ModuleStatus::Idle; }, 30000);
+        return over && sent && idle;
+    }
+
+    QString Summary(const File& file) const
+    {
+        const QString frames = QStringLiteral("%1 frames written, %2 of them after the stop frame")
+                                   .arg(file.Times.size())
+                                   .arg(std::count_if(file.Times.cbegin(), file.Times.cend(),
+                                                      [](quint64 time) { return time > StopFrame; }));
+        if (endedAfter < 0)
+            return QStringLiteral("still stopping %1 s after the stop, %2 frames sent; ")
+                       .arg(double(waited) / 1000.0, 0, 'f', 1)
+                       .arg(camera.sent.size()) +
+                   frames;
+        return QStringLiteral("ended %1 s after the stop, %2 frames sent; ")
+                   .arg(double(endedAfter) / 1000.0, 0, 'f', 1)
+                   .arg(sentAtEnd) +
+               frames;
+    }
+
+    Rig rig{100, 25, QString::number(Spacing)};
+    PacedCamera camera{rig, T0 + PacedCamera::Step};
+    QString path;
+    QElapsedTimer sinceStop;
+    bool stopped = false;
+    // Milliseconds from the stop to the end of its window, as the test thread learns it.
+    qint64 endedAfter = -1;
+    int sentAtEnd = 0;
+    qint64 waited = 0;
+
+private:
+    // Last: goes first, and with it the connection that reads the members above.
+    QObject _context;
 };
 } // namespace
 
@@ -564,6 +692,70 @@ private slots:
             rig.clip->Start(Command());
             rig.clip->Resume(Command(qint64(resume)));
         }
+    }
+
+    void stopWindowInRealTime_data()
+    {
+        QTest::addColumn<ControlFrame>("command");
+        QTest::addColumn<bool>("otherSize");
+        const quint64 hourAhead = StopInRealTime::StopFrame + Q_UINT64_C(3600000000);
+        QTest::newRow("a plain stop") << Command() << false;
+        QTest::newRow("a master's document with a capture time an hour ahead") << MasterDocument(hourAhead)
+                                                                                << false;
+        QTest::newRow("a master's lines with a capture time an hour ahead") << MasterLines(hourAhead) << false;
+        QTest::newRow("pictures of another size after the stop") << Command() << true;
+    }
+
+    // Frames in real time and a window of 1 s after the stop: the window ends with
+    // the first picture captured after it, long before the clock would end it,
+    // and the file holds every frame up to its end. Nothing in the stop command
+    // moves the window, and a picture the file cannot take ends it all the same.
+    void stopWindowInRealTime()
+    {
+        QFETCH(ControlFrame, command);
+        QFETCH(bool, otherSize);
+        StopInRealTime run;
+        run.Run(command,
+                [&run, otherSize]
+                {
+                    if (!otherSize)
+                        return;
+                    run.rig.pictureWidth = Width + 8;
+                    run.rig.pictureHeight = Height + 8;
+                });
+        QVERIFY(run.Finish());
+
+        const File file = ReadFile(run.path);
+        QVERIFY2(file.Complete, qPrintable(run.path));
+        QVERIFY2(run.endedAfter >= 0 && run.endedAfter < run.Bound, qPrintable(run.Summary(file)));
+        // The frames before the stop and the whole window after it; none of another size.
+        const quint64 last = otherSize ? run.StopFrame : run.StopFrame + run.Spacing;
+        QList<quint64> expected;
+        for (const quint64 time : run.camera.sent)
+            if (time <= last)
+                expected.append(time);
+        QVERIFY2(file.Times == expected,
+                 qPrintable(run.Summary(file) + QStringLiteral("; %1 expected").arg(expected.size())));
+        QCOMPARE(run.rig.Files().size(), 1);
+    }
+
+    // The camera's clock stalls right after the stop: its frames keep coming, but
+    // their capture times creep on by a millisecond a frame and never get past
+    // the window. The clock ends the window then, not sooner than its span and
+    // a margin; every frame that came until then is written, none after.
+    void stopWindowEndsByTheClock()
+    {
+        StopInRealTime run;
+        run.Run(Command(), [&run] { run.camera.SetCaptureStep(1000); });
+        QVERIFY(run.Finish());
+
+        const File file = ReadFile(run.path);
+        QVERIFY2(file.Complete, qPrintable(run.path));
+        QVERIFY2(run.endedAfter >= run.Bound, qPrintable(run.Summary(file)));
+        const int written = file.Times.size();
+        QVERIFY2(written > run.StopAfter && written < run.camera.sent.size(), qPrintable(run.Summary(file)));
+        QCOMPARE(file.Times, run.camera.sent.mid(0, written));
+        QCOMPARE(run.rig.Files().size(), 1);
     }
 };
 
