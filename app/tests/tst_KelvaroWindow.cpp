@@ -218,6 +218,14 @@ Hv::Entity::DeviceFrame GreyPicture(int width, int height)
     return frame;
 }
 
+// Lays the window out to the top: each layout asks its parent's to follow by a posted
+// request, handed on level by level until none is left.
+void Settle()
+{
+    for (int level = 0; level < 16; ++level)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 // How many pixels of the image are exactly the colour.
 int PixelsOf(const QImage& image, QRgb colour)
 {
@@ -266,6 +274,9 @@ private slots:
     void sendingButtonsFollowALostPort();
     void everyControlOnASmallScreen_data();
     void everyControlOnASmallScreen();
+    void meterPicturesLeaveTheSmallestWindow();
+    void noLanguageWidensTheWindow_data();
+    void noLanguageWidensTheWindow();
     void startUpStatusesInTheSavedLanguage();
 
 private:
@@ -949,6 +960,72 @@ void tst_KelvaroWindow::everyControlOnASmallScreen()
         QVERIFY2(unreachable.isEmpty(), qPrintable(tabs->tabText(page) + QStringLiteral(": ") +
                                                    unreachable.join(QStringLiteral("; "))));
     }
+}
+
+void tst_KelvaroWindow::meterPicturesLeaveTheSmallestWindow()
+{
+    const auto smallest = [this]
+    {
+        Settle();
+        return _window->minimumSizeHint().width();
+    };
+    const int before = smallest();
+
+    // The motion meters drawn on a window as wide as a large screen, then on a small one.
+    _window->showNormal();
+    for (const int width : {1900, 800})
+    {
+        _window->resize(width, 800);
+        QTRY_COMPARE(_window->width(), qMax(width, _window->minimumWidth()));
+        Settle();
+        _window->OnNewMotionStatus(Motion(false, 30, 50.0));
+        QCOMPARE(smallest(), before);
+    }
+    // The meters fill the width they are given.
+    const auto* meter = Find<QLabel>("MotionSensitivityGraphLabel");
+    QCOMPARE(meter->pixmap(Qt::ReturnByValue).width(), meter->width());
+}
+
+void tst_KelvaroWindow::noLanguageWidensTheWindow_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const char* language : {"be", "es", "fr", "nl", "ru"})
+        QTest::newRow(language) << QString::fromLatin1(language);
+}
+
+void tst_KelvaroWindow::noLanguageWidensTheWindow()
+{
+    QFETCH(QString, language);
+    // Motion reports keep coming: the meters are drawn again in each language.
+    const auto smallest = [this]
+    {
+        Settle();
+        _window->OnNewMotionStatus(Motion(false, 30, 50.0));
+        Settle();
+        return _window->minimumSizeHint().width();
+    };
+    _window->FillLanguages();
+    auto* tabs = Find<QTabWidget>("DistanceMeasurementTabs");
+    const auto choose = [&](const QString& code)
+    {
+        for (QAction* action : Find<QMenu>("menuLanguage")->actions())
+            if (action->data().toString() == code)
+                action->trigger();
+        // The form hears of the new language through a posted event.
+        QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(0), QCoreApplication::translate("GeneralViewClass", "Calibration"),
+                                  Patience);
+    };
+    choose(QStringLiteral("en"));
+    const int english = smallest();
+    choose(language);
+    QVERIFY2(tabs->tabText(0) != QStringLiteral("Calibration"), "the translation is built beside the test program");
+    const int other = smallest();
+    choose(QStringLiteral("en"));
+    QVERIFY2(smallest() == english, qPrintable(QStringLiteral("%1 px in English, %2 px in %3, then %4 px in English")
+                                                   .arg(english)
+                                                   .arg(other)
+                                                   .arg(language)
+                                                   .arg(smallest())));
 }
 
 void tst_KelvaroWindow::startUpStatusesInTheSavedLanguage()
