@@ -208,6 +208,12 @@ void GeneralView::ShowHint(const QString& text)
     _ui->CalibrationDataLabel->setToolTip(text);
 }
 
+void GeneralView::ShowPath(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->setToolTip(text);
+}
+
 // ---------------------------------------------------------------- hooks
 
 void GeneralView::OnNewMotionStatus(Hv::Entity::MotionStatusFrame) {}

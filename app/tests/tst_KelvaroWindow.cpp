@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -216,6 +217,18 @@ Hv::Entity::DeviceFrame GreyPicture(int width, int height)
         qFatal("no memory for a test picture");
     memset(frame.GetPixels(), 0x80, size_t(frame.Size));
     return frame;
+}
+
+// A name of that many characters, in words as an operator writes them.
+QString LongName(int length)
+{
+    QString name;
+    while (name.size() < length)
+        name += QStringLiteral("Long jump women final ");
+    name.truncate(length);
+    if (name.endsWith(QLatin1Char(' ')))
+        name[length - 1] = QLatin1Char('s');
+    return name;
 }
 
 // Lays the window out to the top: each layout asks its parent's to follow by a posted
@@ -916,15 +929,33 @@ void tst_KelvaroWindow::everyControlOnASmallScreen()
     QFETCH(QString, language);
     DropFixtureWindow();
 
+    // A start after a recording in a folder of 200 characters, under a name of 200
+    // characters: the settings name both.
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const QString folder = temporary.path() + QLatin1Char('/') + LongName(200);
+    const QString file = folder + QStringLiteral("/2026.12.18/") + LongName(196) + QStringLiteral(".kel");
+    QVERIFY(QDir().mkpath(folder));
+
     StartedWindow started(new Test::ScriptedAppController());
     Hv::Entity::Bucket settings;
     settings.AddCategory(QStringLiteral("Application")).Add(QStringLiteral("Language"), language);
+    for (const char* name : {"Recording", "Playback"})
+    {
+        Hv::Entity::Bucket category = settings.AddCategory(QString::fromLatin1(name));
+        category.Add(QStringLiteral("BaseDir"), folder);
+        category.Add(QStringLiteral("Path"), file);
+    }
     QVERIFY(Test::WriteUserSettings(settings));
     QVERIFY(started.Start());
     ExposedKelvaro* window = started.window.get();
     // Online: the clock shows the date and time, the longest it gets.
     auto* clock = started.Find<QLabel>("Time");
     QTRY_VERIFY_WITH_TIMEOUT(clock->text() != QStringLiteral("00/00/0000 00:00"), Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(started.Find<QLabel>("RecordingFileNameLabel")->text(), file, Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(started.Find<QLabel>("PlaybackFileNameLabel")->text(), file, Patience);
+    window->FillDirectory();
+    QCOMPARE(started.Find<QComboBox>("FileStorageDirComboBox")->currentText(), folder);
     const QSize before = window->minimumSizeHint().expandedTo(window->minimumSize());
 
     // Calibrated: the information bar shows its longest hint.
