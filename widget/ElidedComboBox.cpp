@@ -51,7 +51,8 @@ QStyleOptionComboBox ElidedComboBox::DrawnOption() const
     if (isEditable())
         return option;
     // The label goes into the edit field, after the icon, a pixel in from either side.
-    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     int room = field.width() - 2;
     if (!option.currentIcon.isNull())
         room -= option.iconSize.width() + 4;

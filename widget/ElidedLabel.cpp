@@ -9,9 +9,7 @@
 namespace Hv::Widget
 {
 
-ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent)
-{
-}
+ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {}
 
 ElidedLabel::~ElidedLabel() = default;
 
@@ -23,8 +21,8 @@ QSize ElidedLabel::minimumSizeHint() const
     // Room for the ellipsis, with a text or without: whatever more the text would take,
     // the layout gives or not.
     const QMargins frame = contentsMargins();
-    hint.setWidth(fontMetrics().horizontalAdvance(QChar(0x2026)) + frame.left() + frame.right() + 2 * margin() +
-                  qMax(indent(), 0));
+    hint.setWidth(fontMetrics().horizontalAdvance(QChar(0x2026)) + frame.left() + frame.right() +
+                  2 * margin() + qMax(indent(), 0));
     return hint;
 }
 
@@ -50,8 +48,8 @@ void ElidedLabel::paintEvent(QPaintEvent* event)
     QPalette colours = palette();
     if (colour.isValid())
         colours.setColor(foregroundRole(), colour);
-    style()->drawItemText(&painter, area, int(QStyle::visualAlignment(layoutDirection(), alignment())), colours,
-                          isEnabled(), shown, foregroundRole());
+    style()->drawItemText(&painter, area, int(QStyle::visualAlignment(layoutDirection(), alignment())),
+                          colours, isEnabled(), shown, foregroundRole());
 }
 
 QRect ElidedLabel::TextArea() const
@@ -73,7 +71,8 @@ QRect ElidedLabel::TextArea() const
 
 QString ElidedLabel::ReadableText(QColor* colour) const
 {
-    const bool rich = textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()));
+    const bool rich =
+        textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()));
     if (!rich)
         return text();
     QTextDocument document;

@@ -1043,20 +1043,22 @@ void tst_KelvaroWindow::noLanguageWidensTheWindow()
             if (action->data().toString() == code)
                 action->trigger();
         // The form hears of the new language through a posted event.
-        QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(0), QCoreApplication::translate("GeneralViewClass", "Calibration"),
-                                  Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(0),
+                                  QCoreApplication::translate("GeneralViewClass", "Calibration"), Patience);
     };
     choose(QStringLiteral("en"));
     const int english = smallest();
     choose(language);
-    QVERIFY2(tabs->tabText(0) != QStringLiteral("Calibration"), "the translation is built beside the test program");
+    QVERIFY2(tabs->tabText(0) != QStringLiteral("Calibration"),
+             "the translation is built beside the test program");
     const int other = smallest();
     choose(QStringLiteral("en"));
-    QVERIFY2(smallest() == english, qPrintable(QStringLiteral("%1 px in English, %2 px in %3, then %4 px in English")
-                                                   .arg(english)
-                                                   .arg(other)
-                                                   .arg(language)
-                                                   .arg(smallest())));
+    QVERIFY2(smallest() == english,
+             qPrintable(QStringLiteral("%1 px in English, %2 px in %3, then %4 px in English")
+                            .arg(english)
+                            .arg(other)
+                            .arg(language)
+                            .arg(smallest())));
 }
 
 void tst_KelvaroWindow::startUpStatusesInTheSavedLanguage()

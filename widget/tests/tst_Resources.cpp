@@ -206,12 +206,15 @@ void tst_Resources::SpainsBandsAreOneTwoOne()
         double top = 0.0, middle = 0.0, bottom = 0.0;
         for (int y = 1; y < flag.height() - 1; ++y)
         {
-            const double share = qBound(0.0, double(flag.pixelColor(x, y).green() - red) / (yellow - red), 1.0);
+            const double share =
+                qBound(0.0, double(flag.pixelColor(x, y).green() - red) / (yellow - red), 1.0);
             middle += share;
             (y < flag.height() / 2 ? top : bottom) += 1.0 - share;
         }
-        QVERIFY2(qAbs(middle - 2.0 * top) < 0.25 && qAbs(middle - 2.0 * bottom) < 0.25,
-                 qPrintable(QStringLiteral("column %1: rows %2, %3 and %4").arg(x).arg(top).arg(middle).arg(bottom)));
+        QVERIFY2(
+            qAbs(middle - 2.0 * top) < 0.25 && qAbs(middle - 2.0 * bottom) < 0.25,
+            qPrintable(
+                QStringLiteral("column %1: rows %2, %3 and %4").arg(x).arg(top).arg(middle).arg(bottom)));
     }
 }
 

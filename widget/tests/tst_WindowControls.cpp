@@ -609,10 +609,14 @@ void tst_WindowControls::LongPathsShortenedInTheMiddle_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("tab");
 
-    QTest::newRow("recorded file") << "recording" << "RecordingFileNameLabel" << 0;
-    QTest::newRow("played file") << "playback" << "PlaybackFileNameLabel" << 1;
-    QTest::newRow("played file's error") << "error" << "PlaybackFileNameLabel" << 1;
-    QTest::newRow("recordings folder") << "folder" << "FileStorageDirComboBox" << 2;
+    QTest::newRow("recorded file") << "recording"
+                                   << "RecordingFileNameLabel" << 0;
+    QTest::newRow("played file") << "playback"
+                                 << "PlaybackFileNameLabel" << 1;
+    QTest::newRow("played file's error") << "error"
+                                         << "PlaybackFileNameLabel" << 1;
+    QTest::newRow("recordings folder") << "folder"
+                                       << "FileStorageDirComboBox" << 2;
 }
 
 void tst_WindowControls::LongPathsShortenedInTheMiddle()
