@@ -24,6 +24,13 @@ GeneralView::GeneralView(QWidget* parent) : QMainWindow(parent)
     _ui->setupUi(this);
     _ui->DistanceMeasurementTabs->setCurrentIndex(0);
     ShowHint(_ui->CalibrationDataLabel->text());
+    // The motion meters are pictures drawn to their labels' size: they take the width
+    // their column has (set by the texts and sliders above them) and must not hold the
+    // column, and so the window, at the width they were last drawn at.
+    const QList<QLabel*> meters = {_ui->MotionDetectionStatusLabel, _ui->MotionSensitivityGraphLabel,
+                                   _ui->MotionThresholdGraphLabel, _ui->MotionAmountGraphLabel};
+    for (QLabel* meter : meters)
+        meter->setSizePolicy(QSizePolicy::Ignored, meter->sizePolicy().verticalPolicy());
 
     _statusTicks = 0;
     _framesShown = 0;
@@ -199,6 +206,12 @@ void GeneralView::ShowHint(const QString& text)
     // The bar's hint wraps on a narrow window rather than widen it; the tool tip holds it whole.
     _ui->CalibrationDataLabel->setText(text);
     _ui->CalibrationDataLabel->setToolTip(text);
+}
+
+void GeneralView::ShowPath(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->setToolTip(text);
 }
 
 // ---------------------------------------------------------------- hooks

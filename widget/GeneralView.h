@@ -38,6 +38,7 @@
 
 class QAction;
 class QHBoxLayout;
+class QLabel;
 
 namespace Ui
 {
@@ -345,6 +346,9 @@ private:
     void EnterOfflineMode();
     QString ApplicationStatusText(Hv::Enum::ApplicationStatus status);
     void ShowHint(const QString& text);
+    // A file-name label's text (a path, or the error in its place): the label shortens
+    // it to its width, the tool tip holds it whole.
+    static void ShowPath(QLabel* label, const QString& text);
     static QString ExistingFolderOf(const QString& path);
     void UpdatePlaybackControls();
     // A seek by index relative to the slider's value.

@@ -123,13 +123,13 @@ void GeneralView::OnPlaybackErrorOccurred(Hv::Exception::ErrorHandler error)
 {
     if (error.Code == -1)
     {
-        _ui->PlaybackFileNameLabel->setText(QString());
+        ShowPath(_ui->PlaybackFileNameLabel, QString());
         _ui->PlaybackFileDurationLabel->setText(QString());
         return;
     }
     // The text is the module's own (a path, a library's message): shown as text, not markup.
-    _ui->PlaybackFileNameLabel->setText(QStringLiteral("<font color = 'red'>") + error.Text.toHtmlEscaped() +
-                                        QStringLiteral("< / font>"));
+    ShowPath(_ui->PlaybackFileNameLabel, QStringLiteral("<font color = 'red'>") + error.Text.toHtmlEscaped() +
+                                             QStringLiteral("< / font>"));
     _ui->PlaybackFileDurationLabel->setText(QString());
 }
 

@@ -65,7 +65,7 @@ void GeneralView::OnPlaybackParametersChanged(Hv::Setting::VideoProcessorSetting
         DurationToTime(frames, settings.GetLongLong(QStringLiteral("Framerate"), 0)));
     ui->PlaybackBrightnessSpinBox->setValue(settings.GetInt(QStringLiteral("Brightness"), 0));
     ui->PlaybackContrastSpinBox->setValue(settings.GetInt(QStringLiteral("Contrast"), 100));
-    ui->PlaybackFileNameLabel->setText(settings.GetString(QStringLiteral("Path"), QString()));
+    ShowPath(ui->PlaybackFileNameLabel, settings.GetString(QStringLiteral("Path"), QString()));
     ui->PlaybackSlider->setMaximum(int(qBound<qint64>(0, frames - 1, INT_MAX)));
     UpdatePlaybackControls();
 

@@ -93,7 +93,7 @@ void GeneralView::OnRecordingParametersChanged(Hv::Setting::VideoProcessorSettin
 {
     // The gauge looks at the volume of the whole recordings folder, not a drive letter.
     _recordingDrive = settings.BaseDir;
-    _ui->RecordingFileNameLabel->setText(settings.GetString(QStringLiteral("Path"), QString()));
+    ShowPath(_ui->RecordingFileNameLabel, settings.GetString(QStringLiteral("Path"), QString()));
     _ui->RecordingFileDurationLabel->setText(
         DurationToTime(settings.GetLongLong(QStringLiteral("Frames"), 0),
                        settings.GetLongLong(QStringLiteral("Framerate"), 0)));

@@ -76,6 +76,8 @@ void VideoFileDialog::OnCurrentChanged(QString path)
 {
     _highlighted = path;
     _ui->VideoFileName->setText(path);
+    // The label shortens a long path to its width; the tool tip holds it whole.
+    _ui->VideoFileName->setToolTip(path);
     ShowValues(QStringLiteral("processing"));
     emit VideoInfoRequested(path);
 }

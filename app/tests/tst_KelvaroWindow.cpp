@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,6 +219,26 @@ Hv::Entity::DeviceFrame GreyPicture(int width, int height)
     return frame;
 }
 
+// A name of that many characters, in words as an operator writes them.
+QString LongName(int length)
+{
+    QString name;
+    while (name.size() < length)
+        name += QStringLiteral("Long jump women final ");
+    name.truncate(length);
+    if (name.endsWith(QLatin1Char(' ')))
+        name[length - 1] = QLatin1Char('s');
+    return name;
+}
+
+// Lays the window out to the top: each layout asks its parent's to follow by a posted
+// request, handed on level by level until none is left.
+void Settle()
+{
+    for (int level = 0; level < 16; ++level)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 // How many pixels of the image are exactly the colour.
 int PixelsOf(const QImage& image, QRgb colour)
 {
@@ -266,6 +287,9 @@ private slots:
     void sendingButtonsFollowALostPort();
     void everyControlOnASmallScreen_data();
     void everyControlOnASmallScreen();
+    void meterPicturesLeaveTheSmallestWindow();
+    void noLanguageWidensTheWindow_data();
+    void noLanguageWidensTheWindow();
     void startUpStatusesInTheSavedLanguage();
 
 private:
@@ -905,15 +929,33 @@ void tst_KelvaroWindow::everyControlOnASmallScreen()
     QFETCH(QString, language);
     DropFixtureWindow();
 
+    // A start after a recording in a folder of 200 characters, under a name of 200
+    // characters: the settings name both.
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const QString folder = temporary.path() + QLatin1Char('/') + LongName(200);
+    const QString file = folder + QStringLiteral("/2026.12.18/") + LongName(196) + QStringLiteral(".kel");
+    QVERIFY(QDir().mkpath(folder));
+
     StartedWindow started(new Test::ScriptedAppController());
     Hv::Entity::Bucket settings;
     settings.AddCategory(QStringLiteral("Application")).Add(QStringLiteral("Language"), language);
+    for (const char* name : {"Recording", "Playback"})
+    {
+        Hv::Entity::Bucket category = settings.AddCategory(QString::fromLatin1(name));
+        category.Add(QStringLiteral("BaseDir"), folder);
+        category.Add(QStringLiteral("Path"), file);
+    }
     QVERIFY(Test::WriteUserSettings(settings));
     QVERIFY(started.Start());
     ExposedKelvaro* window = started.window.get();
     // Online: the clock shows the date and time, the longest it gets.
     auto* clock = started.Find<QLabel>("Time");
     QTRY_VERIFY_WITH_TIMEOUT(clock->text() != QStringLiteral("00/00/0000 00:00"), Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(started.Find<QLabel>("RecordingFileNameLabel")->text(), file, Patience);
+    QTRY_COMPARE_WITH_TIMEOUT(started.Find<QLabel>("PlaybackFileNameLabel")->text(), file, Patience);
+    window->FillDirectory();
+    QCOMPARE(started.Find<QComboBox>("FileStorageDirComboBox")->currentText(), folder);
     const QSize before = window->minimumSizeHint().expandedTo(window->minimumSize());
 
     // Calibrated: the information bar shows its longest hint.
@@ -949,6 +991,74 @@ void tst_KelvaroWindow::everyControlOnASmallScreen()
         QVERIFY2(unreachable.isEmpty(), qPrintable(tabs->tabText(page) + QStringLiteral(": ") +
                                                    unreachable.join(QStringLiteral("; "))));
     }
+}
+
+void tst_KelvaroWindow::meterPicturesLeaveTheSmallestWindow()
+{
+    const auto smallest = [this]
+    {
+        Settle();
+        return _window->minimumSizeHint().width();
+    };
+    const int before = smallest();
+
+    // The motion meters drawn on a window as wide as a large screen, then on a small one.
+    _window->showNormal();
+    for (const int width : {1900, 800})
+    {
+        _window->resize(width, 800);
+        QTRY_COMPARE(_window->width(), qMax(width, _window->minimumWidth()));
+        Settle();
+        _window->OnNewMotionStatus(Motion(false, 30, 50.0));
+        QCOMPARE(smallest(), before);
+    }
+    // The meters fill the width they are given.
+    const auto* meter = Find<QLabel>("MotionSensitivityGraphLabel");
+    QCOMPARE(meter->pixmap(Qt::ReturnByValue).width(), meter->width());
+}
+
+void tst_KelvaroWindow::noLanguageWidensTheWindow_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const char* language : {"be", "es", "fr", "nl", "ru"})
+        QTest::newRow(language) << QString::fromLatin1(language);
+}
+
+void tst_KelvaroWindow::noLanguageWidensTheWindow()
+{
+    QFETCH(QString, language);
+    // Motion reports keep coming: the meters are drawn again in each language.
+    const auto smallest = [this]
+    {
+        Settle();
+        _window->OnNewMotionStatus(Motion(false, 30, 50.0));
+        Settle();
+        return _window->minimumSizeHint().width();
+    };
+    _window->FillLanguages();
+    auto* tabs = Find<QTabWidget>("DistanceMeasurementTabs");
+    const auto choose = [&](const QString& code)
+    {
+        for (QAction* action : Find<QMenu>("menuLanguage")->actions())
+            if (action->data().toString() == code)
+                action->trigger();
+        // The form hears of the new language through a posted event.
+        QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(0),
+                                  QCoreApplication::translate("GeneralViewClass", "Calibration"), Patience);
+    };
+    choose(QStringLiteral("en"));
+    const int english = smallest();
+    choose(language);
+    QVERIFY2(tabs->tabText(0) != QStringLiteral("Calibration"),
+             "the translation is built beside the test program");
+    const int other = smallest();
+    choose(QStringLiteral("en"));
+    QVERIFY2(smallest() == english,
+             qPrintable(QStringLiteral("%1 px in English, %2 px in %3, then %4 px in English")
+                            .arg(english)
+                            .arg(other)
+                            .arg(language)
+                            .arg(smallest())));
 }
 
 void tst_KelvaroWindow::startUpStatusesInTheSavedLanguage()

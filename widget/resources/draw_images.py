@@ -109,13 +109,28 @@ def union_jack():
     save(image, "flags/en")
 
 
+def spain():
+    # Red, yellow and red, the yellow band twice as tall as each red one (1:2:1). The
+    # fourteen rows inside the border do not split so in whole rows: drawn at ten times
+    # the size and averaged down, each row where two bands meet is half of either.
+    width, height, scale = 24, 16, 10
+    red, yellow = (170, 21, 27), (241, 191, 0)
+    big = Image.new("RGB", (width * scale, height * scale), red)
+    inside = (height - 2) * scale
+    top = scale + inside // 4
+    ImageDraw.Draw(big).rectangle((0, top, width * scale - 1, top + inside // 2 - 1), fill=yellow)
+    image = big.resize((width, height), Image.BOX).convert("RGBA")
+    ImageDraw.Draw(image).rectangle((0, 0, width - 1, height - 1), outline=(90, 90, 90, 255))
+    save(image, "flags/es")
+
+
 def flags():
-    # Three bands each, horizontal or vertical, in the countries' colours; Belarus and
-    # the Union Flag have drawings of their own.
+    # Three bands each, horizontal or vertical, in the countries' colours; Belarus, Spain
+    # and the Union Flag have drawings of their own.
     belarus()
     union_jack()
+    spain()
     bands = {
-        "es": ("h", [(170, 21, 27), (241, 191, 0), (170, 21, 27)]),
         "fr": ("v", [(0, 35, 149), (255, 255, 255), (237, 41, 57)]),
         "nl": ("h", [(174, 28, 40), (255, 255, 255), (33, 70, 139)]),
         "ru": ("h", [(255, 255, 255), (0, 57, 166), (213, 43, 30)]),

@@ -275,7 +275,7 @@ void tst_GeneralView::Controls_data()
     row("MotionAmountSlider", "QSlider", "maximumHeight", 20);
     row("RecordingFileNameButton", "QPushButton", "toolTip", QStringLiteral("File name"));
     row("RecordingFileDurationIcon", "QLabel", "toolTip", QStringLiteral("File duration"));
-    row("RecordingFileNameLabel", "QLabel", "text", QString());
+    row("RecordingFileNameLabel", "Hv::Widget::ElidedLabel", "text", QString());
     row("RecordingFileDurationLabel", "QLabel", "text", QString());
 
     row("PreviewWidthLabel", "QLabel", "toolTip", QStringLiteral("Width, px"));
@@ -350,7 +350,7 @@ void tst_GeneralView::Controls_data()
     row("PlaybackOpenFileButton", "QPushButton", "toolTip", QStringLiteral("Open file"));
     row("PlaybackFileNameButton", "QPushButton", "toolTip", QStringLiteral("Open current file"));
     row("PlaybackFileDurationIcon", "QLabel", "toolTip", QStringLiteral("File duration"));
-    row("PlaybackFileNameLabel", "QLabel", "text", QString());
+    row("PlaybackFileNameLabel", "Hv::Widget::ElidedLabel", "text", QString());
     row("PlaybackFileDurationLabel", "QLabel", "text", QString());
     for (const char* box : {"PlaybackWidthSpinBox", "PlaybackHeightSpinBox", "PlaybackFramerateSpinBox"})
     {
@@ -406,7 +406,7 @@ void tst_GeneralView::Controls_data()
     row("HvUrlLabel", "QLabel", "openExternalLinks", true);
     row("ApplicationDescriptionEdit", "QTextEdit", "readOnly", true);
     row("FileStorageDirLabel", "QLabel", "text", QStringLiteral("Directory"));
-    row("FileStorageDirComboBox", "QComboBox", "editable", false);
+    row("FileStorageDirComboBox", "Hv::Widget::ElidedComboBox", "editable", false);
     row("FileStorageDirButton", "QPushButton", "text", QStringLiteral("..."));
     row("FileStorageDirButton", "QPushButton", "maximumWidth", 30);
     row("LibraryVersionsLabel", "QLabel", "text", QStringLiteral("Library versions"));

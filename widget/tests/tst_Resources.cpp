@@ -25,6 +25,7 @@ private slots:
     void AnimationsHaveSeveralFrames();
     void FlagsShowTheirCountriesColours_data();
     void FlagsShowTheirCountriesColours();
+    void SpainsBandsAreOneTwoOne();
     void UnheldPathsGiveEmptyPictures();
 };
 
@@ -189,6 +190,31 @@ void tst_Resources::FlagsShowTheirCountriesColours()
                                                .arg(sample.Point.x())
                                                .arg(sample.Point.y())
                                                .arg(found.name(), sample.Colour.name())));
+    }
+}
+
+void tst_Resources::SpainsBandsAreOneTwoOne()
+{
+    // As the language menu shows it. Inside the border, in every column: red, yellow,
+    // red, the yellow twice as tall as each red. A row where two bands meet counts by
+    // its share of yellow, read from the green, which sets the two colours furthest apart.
+    const QImage flag = QIcon(QStringLiteral(":/flags/es")).pixmap(QSize(24, 16)).toImage();
+    QCOMPARE(flag.size(), QSize(24, 16));
+    const int red = 21, yellow = 191;
+    for (int x = 1; x < flag.width() - 1; ++x)
+    {
+        double top = 0.0, middle = 0.0, bottom = 0.0;
+        for (int y = 1; y < flag.height() - 1; ++y)
+        {
+            const double share =
+                qBound(0.0, double(flag.pixelColor(x, y).green() - red) / (yellow - red), 1.0);
+            middle += share;
+            (y < flag.height() / 2 ? top : bottom) += 1.0 - share;
+        }
+        QVERIFY2(
+            qAbs(middle - 2.0 * top) < 0.25 && qAbs(middle - 2.0 * bottom) < 0.25,
+            qPrintable(
+                QStringLiteral("column %1: rows %2, %3 and %4").arg(x).arg(top).arg(middle).arg(bottom)));
     }
 }
 

@@ -2,8 +2,9 @@
 // details table as answers arrive (healthy, damaged, not yet read, late for
 // another file, incomplete), and OpenVideoFile run modally in a folder of two
 // recordings, driven by a timer as an operator would: highlight, read the
-// details, open, or press Escape.
+// details, open, or press Escape; and a long path that leaves the dialog narrow.
 
+#include "ElidedLabel.h"
 #include "VideoFileDialog.h"
 #include "ViewTestSupport.h"
 
@@ -11,6 +12,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -69,6 +71,26 @@ void Highlight(VideoFileDialog* dialog, const QString& path)
 {
     QVERIFY(QMetaObject::invokeMethod(dialog, "OnCurrentChanged", Q_ARG(QString, path)));
 }
+
+// A name of that many characters, in words as an operator writes them.
+QString LongName(int length)
+{
+    QString name;
+    while (name.size() < length)
+        name += QStringLiteral("Long jump women final ");
+    name.truncate(length);
+    if (name.endsWith(QLatin1Char(' ')))
+        name[length - 1] = QLatin1Char('s');
+    return name;
+}
+
+// Lays the dialog out to the top: each layout asks its parent's to follow by a posted
+// request, handed on level by level until none is left.
+void Settle()
+{
+    for (int level = 0; level < 16; ++level)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
 } // namespace
 
 // What OpenVideoFile expects of its parent: a look-up slot and an answer signal.
@@ -113,6 +135,7 @@ private slots:
     void OpenVideoFileReturnsChosenPath();
     void OpenVideoFileEscapeReturnsEmpty_data();
     void OpenVideoFileEscapeReturnsEmpty();
+    void LongPathLeavesTheDialogNarrow();
 
 private:
     // Runs step on a 10 ms timer until it returns true (or 20 s pass).
@@ -392,6 +415,37 @@ void tst_VideoFileDialog::OpenVideoFileEscapeReturnsEmpty()
         VideoFileDialog::OpenVideoFile(&parent, folder, QStringLiteral("Video"), QStringLiteral("kel"));
     QVERIFY(escaped);
     QCOMPARE(path, QString());
+}
+
+void tst_VideoFileDialog::LongPathLeavesTheDialogNarrow()
+{
+    // A recording in a folder of 200 characters, under a name of 200 characters.
+    const QString folder = _folder.filePath(LongName(200));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QLatin1Char('/') + LongName(196) + QStringLiteral(".kel");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    VideoFileDialog dialog(folder, QStringLiteral("Video"), QStringLiteral("kel"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    Settle();
+    // Less than a 1366 x 768 screen's width, the folder shown or not.
+    const int smallest = dialog.minimumSizeHint().width();
+    QVERIFY2(smallest < 1366, qPrintable(QString::number(smallest)));
+
+    Highlight(&dialog, path);
+    Settle();
+    QCOMPARE(dialog.minimumSizeHint().width(), smallest);
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("VideoFileName"));
+    QCOMPARE(label->text(), path);
+    QCOMPARE(label->toolTip(), path);
+    // The end of the file's name stays in sight.
+    auto* elided = qobject_cast<Hv::Widget::ElidedLabel*>(label);
+    QVERIFY(elided);
+    const QString shown = elided->ShownText();
+    QVERIFY2(shown.contains(QChar(0x2026)) && shown.endsWith(path.right(8)), qPrintable(shown));
 }
 
 QTEST_MAIN(tst_VideoFileDialog)

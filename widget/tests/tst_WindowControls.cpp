@@ -1,14 +1,18 @@
 // The form's camera, recording and playback controls on real widgets
 // (offscreen): reports shown without echo, operator edits converted, the
 // recording and playback buttons kept in step with the states the controller
-// reports, seeks from buttons, slider, keys, wheel and the time field.
+// reports, seeks from buttons, slider, keys, wheel and the time field, and long
+// paths shortened to the room the window gives them.
 
 #include "ViewTestSupport.h"
 
+#include "ElidedComboBox.h"
+#include "ElidedLabel.h"
 #include "tool/Initializer.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +21,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -54,6 +59,8 @@ private slots:
     void StreamAndControlledButtons();
     void RecordingParametersShown();
     void RecordingFileNameOpensPlayback();
+    void LongPathsShortenedInTheMiddle_data();
+    void LongPathsShortenedInTheMiddle();
 
     void TransportByFrameCount_data();
     void TransportByFrameCount();
@@ -552,6 +559,154 @@ void tst_WindowControls::RecordingFileNameOpensPlayback()
     QCOMPARE(tabs->currentIndex(), 1);
     QCOMPARE(all.Calls(QStringLiteral("StartPlayback")).value(0).value(0),
              QVariant(QStringLiteral("/v/b.kel")));
+}
+
+namespace
+{
+// A name of that many characters, in words as an operator writes them.
+QString LongName(int length)
+{
+    QString name;
+    while (name.size() < length)
+        name += QStringLiteral("Long jump women final ");
+    name.truncate(length);
+    if (name.endsWith(QLatin1Char(' ')))
+        name[length - 1] = QLatin1Char('s');
+    return name;
+}
+
+// The text a control draws; empty for one that draws its text whole.
+QString Shown(QWidget* control)
+{
+    if (auto* label = qobject_cast<Hv::Widget::ElidedLabel*>(control))
+        return label->ShownText();
+    if (auto* box = qobject_cast<Hv::Widget::ElidedComboBox*>(control))
+        return box->ShownText();
+    return QString();
+}
+
+QString Text(QWidget* control)
+{
+    if (auto* box = qobject_cast<QComboBox*>(control))
+        return box->currentText();
+    return qobject_cast<QLabel*>(control)->text();
+}
+
+const QChar Ellipsis(0x2026);
+
+// Lays the window out to the top: each layout asks its parent's to follow by a posted
+// request, handed on level by level until none is left.
+void Settle()
+{
+    for (int level = 0; level < 16; ++level)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+} // namespace
+
+void tst_WindowControls::LongPathsShortenedInTheMiddle_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("tab");
+
+    QTest::newRow("recorded file") << "recording"
+                                   << "RecordingFileNameLabel" << 0;
+    QTest::newRow("played file") << "playback"
+                                 << "PlaybackFileNameLabel" << 1;
+    QTest::newRow("played file's error") << "error"
+                                         << "PlaybackFileNameLabel" << 1;
+    QTest::newRow("recordings folder") << "folder"
+                                       << "FileStorageDirComboBox" << 2;
+}
+
+void tst_WindowControls::LongPathsShortenedInTheMiddle()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, control);
+    QFETCH(int, tab);
+
+    // A folder and a file name of 200 characters each.
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const QString folder = temporary.path() + QLatin1Char('/') + LongName(200);
+    const QString file = folder + QStringLiteral("/2026.12.18/") + LongName(196) + QStringLiteral(".kel");
+
+    _view->SetActiveTab(tab);
+    _view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(_view));
+    const auto lay = [this](int width)
+    {
+        _view->resize(width, 700);
+        Settle();
+        return _view->width() == width;
+    };
+    QVERIFY(lay(1366));
+    const int smallest = _view->minimumSizeHint().width();
+
+    // The control's whole text, and that text as it reads.
+    QString whole = file;
+    QString reads = file;
+    Hv::Entity::Bucket settings;
+    settings.Add(QStringLiteral("Path"), file);
+    if (shown == QLatin1String("recording"))
+        _view->OnRecordingParametersChanged(VideoProcessorSettings(settings));
+    else if (shown == QLatin1String("playback"))
+        _view->OnPlaybackParametersChanged(VideoProcessorSettings(settings));
+    else if (shown == QLatin1String("error"))
+    {
+        // The error in red in place of the name; the module's text names the file.
+        reads = QStringLiteral("Cannot open ") + file;
+        _view->OnPlaybackErrorOccurred(Hv::Exception::ErrorHandler(nullptr, 4013, reads, false));
+        whole = QStringLiteral("<font color = 'red'>") + reads.toHtmlEscaped() + QStringLiteral("< / font>");
+    }
+    else
+    {
+        // As the operator picks it from the list.
+        auto* box = Find<QComboBox>("FileStorageDirComboBox");
+        box->addItem(folder);
+        box->setCurrentIndex(box->count() - 1);
+        whole = reads = folder;
+    }
+    Settle();
+
+    // It leaves the smallest window as it was.
+    QCOMPARE(_view->minimumSizeHint().width(), smallest);
+    QVERIFY(lay(1366));
+    // The text stays whole where it is read back, and in the tool tip.
+    QWidget* widget = Find<QWidget>(qPrintable(control));
+    QCOMPARE(Text(widget), whole);
+    QCOMPARE(widget->toolTip(), whole);
+
+    // Drawn shortened in the middle, within the control: the start of the text and the
+    // end of its last name.
+    const QString drawn = Shown(widget);
+    QVERIFY2(drawn.count(Ellipsis) == 1, qPrintable(drawn));
+    const QString start = drawn.section(Ellipsis, 0, 0);
+    const QString end = drawn.section(Ellipsis, 1);
+    QVERIFY2(reads.startsWith(start) && reads.endsWith(end) && !start.isEmpty() && end.size() >= 10,
+             qPrintable(drawn));
+    QVERIFY2(widget->fontMetrics().horizontalAdvance(drawn) <= widget->width(),
+             qPrintable(QStringLiteral("%1 px drawn in %2 px")
+                            .arg(widget->fontMetrics().horizontalAdvance(drawn))
+                            .arg(widget->width())));
+
+    // An error stays in red.
+    if (shown == QLatin1String("error"))
+    {
+        const QImage image = widget->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+            {
+                const QColor pixel = image.pixelColor(x, y);
+                red += pixel.red() > 150 && pixel.green() < 90 && pixel.blue() < 90;
+            }
+        QVERIFY(red > 0);
+    }
+
+    // A wider window shows more of it.
+    QVERIFY(lay(1900));
+    QVERIFY2(Shown(widget).size() > drawn.size(), qPrintable(Shown(widget)));
 }
 
 // ---------------------------------------------------------------- playback
