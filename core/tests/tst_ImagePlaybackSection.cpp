@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <limits>
@@ -547,29 +548,33 @@ void ImagePlaybackSectionTest::rebuildsWhileTheRecordingGrows()
 
     Fixture fixture;
     fixture.recorder.SetStatus(recorderStatus);
+    // What the section's thread did, in order: L the recorder answered a look, S a strip
+    // came back through the section, . the pace timer ticked once or more.
+    QString happened;
+    bool looksOnTheSectionsThread = true;
     int looks = 0;
     fixture.recorder.SetAnswer(
         [&](const ControlFrame& request)
         {
+            happened += QLatin1Char('L');
+            looksOnTheSectionsThread =
+                looksOnTheSectionsThread && QThread::currentThread() == fixture.section.thread();
             VideoFileParameters file = Describe({QStringLiteral("R"), 18000, 20100 + growth * looks++});
             if (quint64(request.Time) > quint64(file.EndTime))
                 file.Healty = false;
             return Bucket(file);
         });
+    connect(&fixture.section, &ImagePlaybackSection::NewFrame, this, [&] { happened += QLatin1Char('S'); });
 
-    // A timer of the section's thread keeps its pace throughout: nothing waits on that thread.
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
+    // A timer of the section's thread, due long before any rebuild: it ticks between a
+    // strip and the next look unless the section held its thread until the recording grew.
     QTimer pace;
     connect(&pace, &QTimer::timeout,
             [&]
             {
-                const qint64 now = clock.elapsed();
-                longest = qMax(longest, now - last);
-                last = now;
+                if (!happened.endsWith(QLatin1Char('.')))
+                    happened += QLatin1Char('.');
             });
-    clock.start();
     pace.start(20);
 
     fixture.section.SeekPlaybackFrameByTime(At(20000));
@@ -588,8 +593,13 @@ void ImagePlaybackSectionTest::rebuildsWhileTheRecordingGrows()
     QCOMPARE(shown, strips);
     QCOMPARE(fixture.Player()->Count(QStringLiteral("Resume")), 1);
     QCOMPARE(fixture.errors.count(), 0);
-    QVERIFY2(longest < 450,
-             qPrintable(QStringLiteral("the section's thread stood still for %1 ms").arg(longest)));
+
+    QVERIFY(looksOnTheSectionsThread);
+    // One look per strip, each strip back before the next look.
+    QCOMPARE(QString(happened).remove(QLatin1Char('.')), QStringLiteral("LS").repeated(strips.size()));
+    QVERIFY2(!happened.contains(QStringLiteral("SL")),
+             qPrintable(QStringLiteral("the section looked again without returning to its event loop: %1")
+                            .arg(happened)));
 }
 
 void ImagePlaybackSectionTest::waitsForARecordingJustBehind_data()
