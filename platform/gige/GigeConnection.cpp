@@ -19,11 +19,13 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <mutex>
 #include <optional>
 
+#include <dirent.h>
 #include <poll.h>
 
 namespace Hv::Gige
@@ -181,6 +183,49 @@ extern "C" void OnAravisControlLost(ArvDevice*, gpointer data)
 extern "C" void ReleaseLostState(gpointer data, GClosure*)
 {
     delete static_cast<SharedLostState*>(data);
+}
+
+// The library sizes its stream socket's receive buffer to a frame only when the
+// first packet of the stream's first frame comes in; until then the socket has
+// the system's default room, a fraction of a frame. Every start of acquisition
+// makes a new stream, so a host late to read a leader would lose the rest of the
+// first picture after every start. Sized here as soon as the stream exists, to
+// what the library gives it then. The socket is the library's: it is found among
+// the process's descriptors by the address and port it is bound to.
+void SizeStreamSocket(ArvGvDevice* device, ArvStream* stream, qint64 bytes)
+{
+    const guint16 port = arv_gv_stream_get_port(ARV_GV_STREAM(stream));
+    GSocketAddress* interfaceAddress = arv_gv_device_get_interface_address(device);
+    if (port == 0 || interfaceAddress == nullptr || bytes <= 0 || bytes > INT_MAX)
+        return;
+    sockaddr_in wanted{};
+    if (!g_socket_address_to_native(interfaceAddress, &wanted, sizeof(wanted), nullptr) ||
+        wanted.sin_family != AF_INET)
+        return;
+    DIR* folder = ::opendir("/proc/self/fd");
+    if (folder == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(folder))
+    {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || fd == ::dirfd(folder))
+            continue;
+        sockaddr_in local{};
+        socklen_t length = sizeof(local);
+        if (::getsockname(int(fd), reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
+            local.sin_family != AF_INET || ntohs(local.sin_port) != port ||
+            local.sin_addr.s_addr != wanted.sin_addr.s_addr)
+            continue;
+        int type = 0;
+        socklen_t typeLength = sizeof(type);
+        if (::getsockopt(int(fd), SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0 || type != SOCK_DGRAM)
+            continue;
+        const int size = int(bytes);
+        ::setsockopt(int(fd), SOL_SOCKET, SO_RCVBUF, &size, sizeof(size));
+        break;
+    }
+    ::closedir(folder);
 }
 
 // The stream in use with the tick frequency its timestamps were converted with.
@@ -656,6 +701,7 @@ void GigeConnectionPrivate::MakeStream()
 
     g_object_set(stream.Get(), "socket-buffer", ARV_GV_STREAM_SOCKET_BUFFER_AUTO, nullptr);
     ApplyStreamSettings(stream.Get());
+    SizeStreamSocket(GvDevice(), stream.Get(), payload);
     for (int i = 0; i < StreamBufferCount; ++i)
         arv_stream_push_buffer(stream.Get(), arv_buffer_new_allocate(size_t(payload)));
 

@@ -9,9 +9,14 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 using Hv::Gige::DiscoveredCamera;
 using Hv::Gige::GigeConnection;
@@ -41,6 +46,33 @@ namespace
 int ThreadCount()
 {
     return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
+// The receive room of each UDP socket of this process bound to the address,
+// largest first.
+QList<int> ReceiveRooms(quint32 address)
+{
+    QList<int> rooms;
+    const QStringList descriptors =
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : descriptors)
+    {
+        bool ok = false;
+        const int fd = name.toInt(&ok);
+        sockaddr_in local{};
+        socklen_t length = sizeof(local);
+        int type = 0;
+        socklen_t typeLength = sizeof(type);
+        int room = 0;
+        socklen_t roomLength = sizeof(room);
+        if (ok && ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0 &&
+            local.sin_family == AF_INET && ntohl(local.sin_addr.s_addr) == address &&
+            ::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeLength) == 0 && type == SOCK_DGRAM &&
+            ::getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &room, &roomLength) == 0)
+            rooms.append(room);
+    }
+    std::sort(rooms.begin(), rooms.end(), std::greater<int>());
+    return rooms;
 }
 
 CameraSetup Setup(const QString& serial)
@@ -609,6 +641,32 @@ private Q_SLOTS:
         connection.StartAcquisition();
         QVERIFY(connection.NextPicture(3000, picture));
         QCOMPARE(moved.Size, qint64(64 * 48 * 3));
+    }
+
+    void streamHasRoomForAPictureBeforeItsFirst()
+    {
+        // The first picture of an acquisition comes as fast as any other: a host
+        // that is late to read its leader must not lose the rest of it for want
+        // of room in the stream's socket.
+        CameraSetup setup = Setup(QStringLiteral("SIM0153"));
+        setup.Width = 640;
+        setup.Height = 480;
+        SimulatedCamera* camera = _segment->AddCamera(setup);
+        GigeConnection connection(Find(camera));
+        // The stream is made, and the camera never starts: not one packet comes.
+        camera->RefuseWrites(QStringLiteral("AcquisitionStart"), true);
+        QVERIFY(!Failure([&] { connection.StartAcquisition(); }).GetMessage().isEmpty());
+        QVERIFY(!camera->IsAcquiring());
+        const QList<int> rooms = ReceiveRooms(_segment->GetInterface().Address);
+        QVERIFY(!rooms.isEmpty());
+        QVERIFY2(rooms.first() >= 640 * 480 * 3, qPrintable(QStringLiteral("%1 bytes").arg(rooms.first())));
+
+        // The next start renews the stream, and it streams.
+        camera->RefuseWrites(QStringLiteral("AcquisitionStart"), false);
+        connection.StartAcquisition();
+        GigePicture picture;
+        QVERIFY(connection.NextPicture(3000, picture));
+        QCOMPARE(picture.PictureStatus, GigePicture::Status::Success);
     }
 
     void streamRenewedUnderAPoppingThread()

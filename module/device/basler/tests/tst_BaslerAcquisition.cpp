@@ -146,7 +146,9 @@ void BaslerAcquisitionTest::captureTimesAreExact()
 
 void BaslerAcquisitionTest::droppedPacketGivesOneCorruptedFrame()
 {
-    const auto camera = Connect();
+    VideoSettings settings = SmallSettings();
+    settings.Framerate = DroppedPacketFramerate;
+    const auto camera = Connect(settings);
     CameraRecorder recorder(*camera, true);
     camera->Start();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.Pictures.size() >= 3, FrameTimeoutMs);

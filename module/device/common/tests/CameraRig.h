@@ -190,14 +190,21 @@ inline bool InitializeOrFail(Hv::Module::Device::GigeCameraModule& camera)
     return false;
 }
 
-// The modules switch packet resend off when they connect. A test that is not
-// about loss switches it on again, through the module's own connection, so that
-// a packet loopback drops on a busy machine is asked for again (the simulated
-// camera answers) instead of spoiling its frame: every frame must arrive whole.
-// Asked again after every Initialize.
-inline void AskForLostPackets(Hv::Module::Device::GigeCameraModule& camera)
+// How long the library waits after a frame's latest packet before it gives the
+// frame up: a second, not the library's 100 ms. On a busy machine the camera's
+// answer to a resend request, the simulated camera's own sending, or the
+// library's thread may be held up longer than that.
+constexpr qint64 FrameRetentionMs = 1000;
+
+// Frames a second for the tests that drop a packet for good. Where lost packets
+// are asked for, the library holds the pictures behind that frame for its
+// retention: at this rate they are fewer than the stream's ten buffers, so that
+// none of them is lost or cut short for want of a buffer.
+constexpr int DroppedPacketFramerate = 5;
+
+// The module's connection, which only its family may touch.
+inline Hv::Gige::GigeConnection* ConnectionOf(const Hv::Module::Device::GigeCameraModule& camera)
 {
-    // Reaches the module's connection, which only its family may touch.
     struct Reach : Hv::Module::Device::GigeCameraModule
     {
         static Hv::Gige::GigeConnection* Connection(const GigeCameraModule& module)
@@ -205,9 +212,32 @@ inline void AskForLostPackets(Hv::Module::Device::GigeCameraModule& camera)
             return (module.*(&Reach::GetConnection))();
         }
     };
-    Hv::Gige::GigeConnection* connection = Reach::Connection(camera);
+    return Reach::Connection(camera);
+}
+
+// Gives the module's stream the frame retention above, resend left as it is.
+// Given again after every Initialize.
+inline void RetainFramesLonger(Hv::Module::Device::GigeCameraModule& camera)
+{
+    Hv::Gige::GigeConnection* connection = ConnectionOf(camera);
+    QVERIFY(connection != nullptr);
+    // The layer's stream node for the library's frame retention.
+    connection->SetInteger(Hv::Gige::NodeMap::Stream, QStringLiteral("ResendTimeout"), FrameRetentionMs);
+    QCOMPARE(connection->GetInteger(Hv::Gige::NodeMap::Stream, QStringLiteral("ResendTimeout")), FrameRetentionMs);
+}
+
+// The modules switch packet resend off when they connect. A test that is not
+// about loss switches it on again, through the module's own connection, so that
+// a packet loopback drops on a busy machine is asked for again (the simulated
+// camera answers) instead of spoiling its frame, and gives the answer time to
+// come: every frame must arrive whole. Asked again after every Initialize.
+inline void AskForLostPackets(Hv::Module::Device::GigeCameraModule& camera)
+{
+    Hv::Gige::GigeConnection* connection = ConnectionOf(camera);
     QVERIFY(connection != nullptr);
     connection->SetBoolean(Hv::Gige::NodeMap::Stream, QStringLiteral("EnableResend"), true);
+    QVERIFY(connection->GetBoolean(Hv::Gige::NodeMap::Stream, QStringLiteral("EnableResend")));
+    RetainFramesLonger(camera);
 }
 
 inline Hv::Exception::ErrorHandler ThrownError(const std::function<void()>& call)

@@ -44,6 +44,11 @@ constexpr qint64 LossMarginMs = 1500;
 // and its work around it, never for a camera's time-outs (seconds): half a
 // second beyond what this machine holds it for while the camera is healthy.
 constexpr qint64 StallTargetMs = 500;
+// Ceilings beside the limits measured in the same run: a slowdown that holds up
+// the bare connection as much as the module must not hide a late report or a
+// held thread. The library alone notices within 5 to 6 s.
+constexpr qint64 LossCeilingMs = 9000;
+constexpr qint64 StallCeilingMs = 2000;
 
 enum class Family
 {
@@ -286,8 +291,12 @@ void CameraSilenceTest::cameraGoesAway()
     const qint64 lossLimit = referenceMs + LossMarginMs;
     QVERIFY2(lossMs >= 0 && lossMs < lossLimit,
              qPrintable(QStringLiteral("loss after %1 ms, limit %2 ms").arg(lossMs).arg(lossLimit)));
+    QVERIFY2(lossMs < LossCeilingMs,
+             qPrintable(QStringLiteral("loss after %1 ms, ceiling %2 ms").arg(lossMs).arg(LossCeilingMs)));
     const qint64 stallLimit = healthyStall + StallTargetMs;
     QVERIFY2(stall < stallLimit, qPrintable(QStringLiteral("stall %1 ms, limit %2 ms").arg(stall).arg(stallLimit)));
+    QVERIFY2(stall < StallCeilingMs,
+             qPrintable(QStringLiteral("stall %1 ms, ceiling %2 ms").arg(stall).arg(StallCeilingMs)));
     // One clear report: no read error before it (or after it, on its way here).
     QVERIFY2(recorder.ReportsOnlyTheLoss(), qPrintable(recorder.ErrorCodes()));
     bare.reset();

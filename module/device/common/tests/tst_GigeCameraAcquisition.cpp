@@ -50,6 +50,7 @@ private slots:
     void captureTimesWithoutReferenceFollowThePcClock();
     void resizeWhileGrabbingRestartsTheLoop();
     void lockedNodeIsWrittenUnderTheLoop();
+    void droppedPacketGivesOneCorruptedFrame_data();
     void droppedPacketGivesOneCorruptedFrame();
     void packetLostOnceIsAskedForAgain();
     void removalEndsGrabbingOnceAndInitializeConnectsAgain();
@@ -62,7 +63,9 @@ private slots:
     void brokenDescriptionGivesConnectionError();
 
 private:
-    std::unique_ptr<GenericCamera> Connect(const VideoSettings& settings = VideoSettings());
+    // askForLostPackets false: packet resend off, as Initialize leaves it.
+    std::unique_ptr<GenericCamera> Connect(const VideoSettings& settings = VideoSettings(),
+                                           bool askForLostPackets = true);
 
     QTemporaryDir _folder;
     std::unique_ptr<CameraRig> _rig;
@@ -86,14 +89,18 @@ void GigeCameraAcquisitionTest::cleanup()
     _rig.reset();
 }
 
-std::unique_ptr<GenericCamera> GigeCameraAcquisitionTest::Connect(const VideoSettings& settings)
+std::unique_ptr<GenericCamera> GigeCameraAcquisitionTest::Connect(const VideoSettings& settings,
+                                                                  bool askForLostPackets)
 {
     auto camera = std::make_unique<GenericCamera>();
     // Settings pushed before a camera is connected are kept for the start-up.
     if (!settings.IsEmpty())
         ThrownError([&] { camera->SetParameters(settings); });
     camera->Initialize();
-    AskForLostPackets(*camera);
+    if (askForLostPackets)
+        AskForLostPackets(*camera);
+    else
+        RetainFramesLonger(*camera);
     return camera;
 }
 
@@ -244,9 +251,30 @@ void GigeCameraAcquisitionTest::lockedNodeIsWrittenUnderTheLoop()
     camera->Stop();
 }
 
+void GigeCameraAcquisitionTest::droppedPacketGivesOneCorruptedFrame_data()
+{
+    QTest::addColumn<bool>("askForLostPackets");
+    // The program's own setting: the library gives a frame up as soon as the next
+    // one begins.
+    QTest::newRow("resend off, as Initialize leaves it") << false;
+    // The camera answers that it no longer has the packet.
+    QTest::newRow("lost packets asked for") << true;
+}
+
 void GigeCameraAcquisitionTest::droppedPacketGivesOneCorruptedFrame()
 {
-    const auto camera = Connect();
+    QFETCH(bool, askForLostPackets);
+    // Small pictures at a slow rate. Without resend, a packet that loopback loses on
+    // a busy machine spoils its frame for good: the library's thread has a whole
+    // frame period to read each picture, with room in its socket for all of it.
+    VideoSettings settings;
+    settings.Width = 160;
+    settings.Height = 120;
+    settings.Framerate = DroppedPacketFramerate;
+    const auto camera = Connect(settings, askForLostPackets);
+    QVERIFY(camera->GetConnection() != nullptr);
+    QCOMPARE(camera->GetConnection()->GetBoolean(Hv::Gige::NodeMap::Stream, QStringLiteral("EnableResend")),
+             askForLostPackets);
     CameraRecorder recorder(*camera);
     // Pictures (their ids) and corrupted-picture reports (0) in the order the grab loop
     // sent them: both come queued from its thread.
@@ -277,9 +305,11 @@ void GigeCameraAcquisitionTest::droppedPacketGivesOneCorruptedFrame()
     // The one picture dropped here is reported, once, by this module.
     QCOMPARE(recorder.ErrorCodes(), QStringLiteral("4007"));
     QCOMPARE(recorder.Errors.first().Sender, QStringLiteral("Test::GenericCamera"));
-    QVERIFY(!sent.contains(qint64(_camera->GetDroppedBlockId())));
+    const qint64 dropped = qint64(_camera->GetDroppedBlockId());
+    QVERIFY(!sent.contains(dropped));
     // Every report stands for one picture missing from the ids between the pictures
-    // delivered around it: no delivered picture is reported, none is reported twice.
+    // delivered around it: no delivered picture is reported, none is reported twice,
+    // and the one report comes where the dropped picture belongs.
     int reportsBetween = 0;
     int pending = 0;
     qint64 previous = 0;
@@ -295,6 +325,11 @@ void GigeCameraAcquisitionTest::droppedPacketGivesOneCorruptedFrame()
             QVERIFY2(id > previous, qPrintable(QStringLiteral("%1 after %2").arg(id).arg(previous)));
             QVERIFY2(pending <= id - previous - 1,
                      qPrintable(QStringLiteral("%1 reports between %2 and %3").arg(pending).arg(previous).arg(id)));
+            QVERIFY2(pending == 0 || (previous < dropped && dropped < id),
+                     qPrintable(QStringLiteral("a report between %1 and %2, picture %3 dropped")
+                                    .arg(previous)
+                                    .arg(id)
+                                    .arg(dropped)));
             reportsBetween += pending;
         }
         pending = 0;

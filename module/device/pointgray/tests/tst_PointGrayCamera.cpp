@@ -780,7 +780,9 @@ void PointGrayCameraTest::captureTimes()
 void PointGrayCameraTest::droppedPacketGivesOneCorruptedFrame()
 {
     SimulatedCamera* simulated = AddCamera(SmallPointGray(FirstSerial));
-    const auto camera = Connect();
+    VideoSettings settings;
+    settings.Framerate = DroppedPacketFramerate;
+    const auto camera = Connect(settings);
     QVERIFY(camera);
     AskForLostPackets(*camera);
     CameraRecorder recorder(*camera);
