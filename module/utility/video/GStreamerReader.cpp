@@ -307,25 +307,41 @@ void GStreamerReader::BuildChain(int track, GstPad* pad)
     }
     for (GstElement* element : chain)
         gst_bin_add(GST_BIN(_pipeline), element);
+    // A chain that the track cannot reach would hold up the pipeline's preroll
+    // for good: it leaves the pipeline again, its error queued. Nothing flows on
+    // the pad before this callback returns, so the chain comes up only once linked.
     for (int i = 0; i + 1 < chain.size(); ++i)
     {
         if (!gst_element_link(chain.at(i), chain.at(i + 1)))
         {
             RegisterError(EngineError(4102, QLatin1String(LinkTexts[track])));
+            RemoveChain(chain);
             return;
         }
     }
-    for (int i = chain.size() - 1; i >= 0; --i)
-        gst_element_sync_state_with_parent(chain.at(i));
-    _sinks[track] = sink;
     GstPad* sinkPad = gst_element_get_static_pad(chain.first(), "sink");
-    if (gst_pad_link(pad, sinkPad) != GST_PAD_LINK_OK)
+    const bool linked = gst_pad_link(pad, sinkPad) == GST_PAD_LINK_OK;
+    gst_object_unref(sinkPad);
+    if (!linked)
     {
         gchar* name = gst_element_get_name(chain.first());
         RegisterError(EngineError(4102, QString::fromUtf8(name)));
         g_free(name);
+        RemoveChain(chain);
+        return;
     }
-    gst_object_unref(sinkPad);
+    for (int i = chain.size() - 1; i >= 0; --i)
+        gst_element_sync_state_with_parent(chain.at(i));
+    _sinks[track] = sink;
+}
+
+void GStreamerReader::RemoveChain(const QList<GstElement*>& chain)
+{
+    for (GstElement* element : chain)
+    {
+        gst_element_set_state(element, GST_STATE_NULL);
+        gst_bin_remove(GST_BIN(_pipeline), element);
+    }
 }
 
 void GStreamerReader::NoMorePadsProcessor(GstElement*)
@@ -868,7 +884,7 @@ void GStreamerReader::WaitPrerolled()
 void GStreamerReader::WaitCommitted(GstElement* element, const QElapsedTimer& elapsed)
 {
     const qint64 left = qMax<qint64>(0, GetWaitTimeout() - elapsed.elapsed());
-    switch (gst_element_get_state(element, nullptr, nullptr, GstClockTime(left) * GST_MSECOND))
+    switch (WaitState(element, left))
     {
     case GST_STATE_CHANGE_SUCCESS:
     case GST_STATE_CHANGE_NO_PREROLL:
@@ -880,7 +896,28 @@ void GStreamerReader::WaitCommitted(GstElement* element, const QElapsedTimer& el
     default:
         break;
     }
+    ThrowQueuedError();
     throw EngineError(4004, QStringLiteral("error during reading file"));
+}
+
+GstStateChangeReturn GStreamerReader::WaitState(GstElement* element, qint64 milliseconds)
+{
+    // The element's own wait does not see the errors queued meanwhile: it is
+    // taken a short slice at a time, and a queued error ends it at the next.
+    constexpr qint64 SliceMs = 10;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (;;)
+    {
+        const qint64 left = qMax<qint64>(0, milliseconds - elapsed.elapsed());
+        const GstStateChangeReturn result =
+            gst_element_get_state(element, nullptr, nullptr, GstClockTime(qMin(left, SliceMs)) * GST_MSECOND);
+        if (result != GST_STATE_CHANGE_ASYNC || left <= SliceMs)
+            return result;
+        QMutexLocker locker(&_lock);
+        if (!_errors.isEmpty())
+            return result;
+    }
 }
 
 void GStreamerReader::WaitTracksPrerolled()
@@ -891,7 +928,10 @@ void GStreamerReader::WaitTracksPrerolled()
     // of it (GstBin), so that then no report comes at all.
     QElapsedTimer elapsed;
     elapsed.start();
-    WaitUntil([this]() { return _tracksAnnounced; });
+    WaitUntil([this]() { return _tracksAnnounced || !_errors.isEmpty(); });
+    // A track that cannot be read is reported before the tracks are all
+    // announced: its error ends the opening, whatever the sinks do.
+    ThrowQueuedError();
     // Each sink made for an announced track: prerolled on its first sample, or
     // on the end of a track without one.
     for (GstElement* sink : _sinks)
@@ -908,7 +948,7 @@ void GStreamerReader::Settle()
     const int timeout = GetWaitTimeout();
     // A preroll that was only late completes now; one that cannot is cancelled
     // by the next flush and reports nothing.
-    gst_element_get_state(_pipeline, nullptr, nullptr, GstClockTime(qMin(timeout, 1000)) * GST_MSECOND);
+    WaitState(_pipeline, qMin(timeout, 1000));
     // Whatever it posted is on the bus before this mark: once the loop has seen
     // the mark, the report is queued and can be dropped.
     int wanted = 0;
@@ -921,7 +961,8 @@ void GStreamerReader::Settle()
     QElapsedTimer elapsed;
     elapsed.start();
     QMutexLocker locker(&_lock);
-    while (_marksSeen < wanted)
+    // An error ends it too: the next wait throws it.
+    while (_marksSeen < wanted && _errors.isEmpty())
     {
         const qint64 left = timeout - elapsed.elapsed();
         if (left <= 0)

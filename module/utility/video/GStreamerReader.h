@@ -109,6 +109,8 @@ private:
     // The track's elements from its filter to its sink, each added to the list as it is made.
     void MakeChain(int track, QList<GstElement*>& chain);
     void BuildChain(int track, GstPad* pad);
+    // Takes a chain that was added but cannot be used out of the pipeline again.
+    void RemoveChain(const QList<GstElement*>& chain);
     // The segment descriptor of the current frame with its metadata.
     Setting::SegmentParameters ReadSegmentHere();
     void Seek(quint64 position, bool pictures);
@@ -118,8 +120,12 @@ private:
     // Waits until the pipeline has prerolled; throws as StartWaitgLoop does.
     void WaitPrerolled();
     // Waits, within the wait time-out counted by elapsed, until the element has
-    // completed its state change; throws as StartWaitgLoop does.
+    // completed its state change; throws as StartWaitgLoop does, a queued error
+    // as soon as it is queued.
     void WaitCommitted(GstElement* element, const QElapsedTimer& elapsed);
+    // Waits at most the given time for the element's state change, ending as
+    // soon as an error is queued; the result of the element's last answer.
+    GstStateChangeReturn WaitState(GstElement* element, qint64 milliseconds);
     // After pausing a new pipeline: waits until the demuxer has announced its
     // tracks and each of their sinks has prerolled.
     void WaitTracksPrerolled();
