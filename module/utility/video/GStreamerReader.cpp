@@ -152,6 +152,8 @@ void GStreamerReader::Initialize(const QString& path)
     _videoAsync = true;
     _pictureHere = false;
     _unsettled = false;
+    _pictureCame = false;
+    _picturesMissing = false;
     QMutexLocker locker(&_lock);
     _tracksAnnounced = false;
 }
@@ -304,6 +306,13 @@ void GStreamerReader::BuildChain(int track, GstPad* pad)
                           GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
                           &GStreamerReader::PictureDecoded, this, nullptr);
         gst_object_unref(decodedPad);
+        GstPad* inputPad = gst_element_get_static_pad(chain.first(), "sink");
+        gst_pad_add_probe(inputPad, GST_PAD_PROBE_TYPE_BUFFER, &GStreamerReader::PictureCame, this, nullptr);
+        gst_object_unref(inputPad);
+    }
+    else
+    {
+        g_signal_connect(chain.at(1), "overrun", G_CALLBACK(&GStreamerReader::TextQueueFull), this);
     }
     for (GstElement* element : chain)
         gst_bin_add(GST_BIN(_pipeline), element);
@@ -391,6 +400,27 @@ GstPadProbeReturn GStreamerReader::PictureGate(GstPad*, GstPadProbeInfo* info, g
     }
     // Blocks; the flush of the next seek drops it.
     return GST_PAD_PROBE_OK;
+}
+
+GstPadProbeReturn GStreamerReader::PictureCame(GstPad*, GstPadProbeInfo*, gpointer data)
+{
+    static_cast<GStreamerReader*>(data)->_pictureCame = true;
+    return GST_PAD_PROBE_REMOVE;
+}
+
+void GStreamerReader::TextQueueFull(GstElement*, gpointer data)
+{
+    // The demuxer hands out the blocks in file order on this thread: a second
+    // of texts has gone by, and every picture stored among them would have
+    // reached the video chain first. None did: the track's blocks name a track
+    // the header does not hold. The video sink would wait for a picture for good,
+    // as the demuxer sends a lagging picture track nothing before it is three
+    // seconds ahead of it, and the full text queues stop it before that.
+    auto* reader = static_cast<GStreamerReader*>(data);
+    if (reader->_sinks[VideoTrack] == nullptr || reader->_pictureCame.load() ||
+        reader->_picturesMissing.exchange(true))
+        return;
+    reader->RegisterError(EngineError(4003, QStringLiteral("Empty content track")));
 }
 
 GstPadProbeReturn GStreamerReader::PictureDecoded(GstPad*, GstPadProbeInfo* info, gpointer data)
@@ -601,9 +631,16 @@ void GStreamerReader::ReadVideoFile()
     WaitTracksPrerolled();
     ThrowQueuedError();
     // A file that ends before its first frame prerolls at its end without a
-    // sample, and the demuxer then answers no seek at all.
-    if (SampleTime(_sinks[TimingTrack]) == NoPosition)
-        throw EngineError(4003, QStringLiteral("Empty content track"));
+    // sample, and the demuxer then answers no seek at all. A text track without
+    // a sample there (its blocks name a track the header does not hold)
+    // prerolls on the demuxer's gap instead, sent only once the demuxer has read
+    // far beyond it: a seek, which lets the pictures run only up to its frame,
+    // would wait for that track in vain. The timing track is always read.
+    for (int track = TitlesTrack; track < TrackCount; ++track)
+    {
+        if ((track == TimingTrack || _sinks[track] != nullptr) && SampleTime(_sinks[track]) == NoPosition)
+            throw EngineError(4003, QStringLiteral("Empty content track"));
+    }
     _frameDuration = RecordingFormat::FrameDuration(_padRate);
     if (_frameDuration == 0)
         throw EngineError(4109, QStringLiteral("framerate"));

@@ -106,6 +106,11 @@ private:
     // Notes that the decoder gave out a picture for the frame sought; a flush
     // clears the note.
     static GstPadProbeReturn PictureDecoded(GstPad* pad, GstPadProbeInfo* info, gpointer data);
+    // Notes that a picture has reached the video chain; once is enough.
+    static GstPadProbeReturn PictureCame(GstPad* pad, GstPadProbeInfo* info, gpointer data);
+    // A text track's queue is full: queues an error when no picture has come
+    // meanwhile, which only a video track without pictures does.
+    static void TextQueueFull(GstElement* queue, gpointer data);
     // The track's elements from its filter to its sink, each added to the list as it is made.
     void MakeChain(int track, QList<GstElement*>& chain);
     void BuildChain(int track, GstPad* pad);
@@ -157,6 +162,10 @@ private:
     // later pictures through: the decoder drops a damaged one, and the sink
     // then prerolls on the next frame's.
     std::atomic<bool> _pictureDecoded{false};
+    // A picture has reached the video chain since the file was opened.
+    std::atomic<bool> _pictureCame{false};
+    // The error for a video track without pictures has been queued.
+    std::atomic<bool> _picturesMissing{false};
     // False while text-only seeks keep every picture before the decoder.
     std::atomic<bool> _picturesWanted{true};
     // Whether the video sink holds up the preroll (it must not while no picture comes).
