@@ -314,11 +314,16 @@ void GStreamerReader::BuildChain(int track, GstPad* pad)
     {
         g_signal_connect(chain.at(1), "overrun", G_CALLBACK(&GStreamerReader::TextQueueFull), this);
     }
-    for (GstElement* element : chain)
-        gst_bin_add(GST_BIN(_pipeline), element);
     // A chain that the track cannot reach would hold up the pipeline's preroll
     // for good: it leaves the pipeline again, its error queued. Nothing flows on
-    // the pad before this callback returns, so the chain comes up only once linked.
+    // the pad before this callback returns, so the chain comes up only once
+    // linked; until then the pipeline, which may still be pausing its children
+    // on the owner's thread, must not bring it up either.
+    for (GstElement* element : chain)
+    {
+        gst_element_set_locked_state(element, TRUE);
+        gst_bin_add(GST_BIN(_pipeline), element);
+    }
     for (int i = 0; i + 1 < chain.size(); ++i)
     {
         if (!gst_element_link(chain.at(i), chain.at(i + 1)))
@@ -340,7 +345,10 @@ void GStreamerReader::BuildChain(int track, GstPad* pad)
         return;
     }
     for (int i = chain.size() - 1; i >= 0; --i)
+    {
+        gst_element_set_locked_state(chain.at(i), FALSE);
         gst_element_sync_state_with_parent(chain.at(i));
+    }
     _sinks[track] = sink;
 }
 
