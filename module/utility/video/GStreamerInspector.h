@@ -19,7 +19,8 @@ public:
     ~GStreamerInspector() override;
 
     // Errors: 4004 (not a readable recording, or it stalls), 4003 (a missing
-    // track), 4109 (a video track without size or rate), 4006 (bad timing).
+    // track, or one without samples), 4102 (a track of a codec it cannot read),
+    // 4109 (a video track without size or rate), 4006 (bad timing).
     void OpenVideoFile(const QString& path);
     // The file's size, rate, frame count, first and last capture times and its
     // segments ("Content", Item 0 the last); 4003 "Empty content track" when the

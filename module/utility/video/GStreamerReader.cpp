@@ -153,6 +153,8 @@ void GStreamerReader::Initialize(const QString& path)
     _videoAsync = true;
     _pictureHere = false;
     _unsettled = false;
+    _pictureCame = false;
+    _picturesMissing = false;
     QMutexLocker locker(&_lock);
     _tracksAnnounced = false;
 }
@@ -305,28 +307,59 @@ void GStreamerReader::BuildChain(int track, GstPad* pad)
                           GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
                           &GStreamerReader::PictureDecoded, this, nullptr);
         gst_object_unref(decodedPad);
+        GstPad* inputPad = gst_element_get_static_pad(chain.first(), "sink");
+        gst_pad_add_probe(inputPad, GST_PAD_PROBE_TYPE_BUFFER, &GStreamerReader::PictureCame, this, nullptr);
+        gst_object_unref(inputPad);
     }
+    else
+    {
+        g_signal_connect(chain.at(1), "overrun", G_CALLBACK(&GStreamerReader::TextQueueFull), this);
+    }
+    // A chain that the track cannot reach would hold up the pipeline's preroll
+    // for good: it leaves the pipeline again, its error queued. Nothing flows on
+    // the pad before this callback returns, so the chain comes up only once
+    // linked; until then the pipeline, which may still be pausing its children
+    // on the owner's thread, must not bring it up either.
     for (GstElement* element : chain)
+    {
+        gst_element_set_locked_state(element, TRUE);
         gst_bin_add(GST_BIN(_pipeline), element);
+    }
     for (int i = 0; i + 1 < chain.size(); ++i)
     {
         if (!gst_element_link(chain.at(i), chain.at(i + 1)))
         {
             RegisterError(EngineError(4102, QLatin1String(LinkTexts[track])));
+            RemoveChain(chain);
             return;
         }
     }
-    for (int i = chain.size() - 1; i >= 0; --i)
-        gst_element_sync_state_with_parent(chain.at(i));
-    _sinks[track] = sink;
     GstPad* sinkPad = gst_element_get_static_pad(chain.first(), "sink");
-    if (gst_pad_link(pad, sinkPad) != GST_PAD_LINK_OK)
+    const bool linked = gst_pad_link(pad, sinkPad) == GST_PAD_LINK_OK;
+    gst_object_unref(sinkPad);
+    if (!linked)
     {
         gchar* name = gst_element_get_name(chain.first());
         RegisterError(EngineError(4102, QString::fromUtf8(name)));
         g_free(name);
+        RemoveChain(chain);
+        return;
     }
-    gst_object_unref(sinkPad);
+    for (int i = chain.size() - 1; i >= 0; --i)
+    {
+        gst_element_set_locked_state(chain.at(i), FALSE);
+        gst_element_sync_state_with_parent(chain.at(i));
+    }
+    _sinks[track] = sink;
+}
+
+void GStreamerReader::RemoveChain(const QList<GstElement*>& chain)
+{
+    for (GstElement* element : chain)
+    {
+        gst_element_set_state(element, GST_STATE_NULL);
+        gst_bin_remove(GST_BIN(_pipeline), element);
+    }
 }
 
 void GStreamerReader::NoMorePadsProcessor(GstElement*)
@@ -376,6 +409,27 @@ GstPadProbeReturn GStreamerReader::PictureGate(GstPad*, GstPadProbeInfo* info, g
     }
     // Blocks; the flush of the next seek drops it.
     return GST_PAD_PROBE_OK;
+}
+
+GstPadProbeReturn GStreamerReader::PictureCame(GstPad*, GstPadProbeInfo*, gpointer data)
+{
+    static_cast<GStreamerReader*>(data)->_pictureCame = true;
+    return GST_PAD_PROBE_REMOVE;
+}
+
+void GStreamerReader::TextQueueFull(GstElement*, gpointer data)
+{
+    // The demuxer hands out the blocks in file order on this thread: a second
+    // of texts has gone by, and every picture stored among them would have
+    // reached the video chain first. None did: the track's blocks name a track
+    // the header does not hold. The video sink would wait for a picture for good,
+    // as the demuxer sends a lagging picture track nothing before it is three
+    // seconds ahead of it, and the full text queues stop it before that.
+    auto* reader = static_cast<GStreamerReader*>(data);
+    if (reader->_sinks[VideoTrack] == nullptr || reader->_pictureCame.load() ||
+        reader->_picturesMissing.exchange(true))
+        return;
+    reader->RegisterError(EngineError(4003, QStringLiteral("Empty content track")));
 }
 
 GstPadProbeReturn GStreamerReader::PictureDecoded(GstPad*, GstPadProbeInfo* info, gpointer data)
@@ -586,9 +640,16 @@ void GStreamerReader::ReadVideoFile()
     WaitTracksPrerolled();
     ThrowQueuedError();
     // A file that ends before its first frame prerolls at its end without a
-    // sample, and the demuxer then answers no seek at all.
-    if (SampleTime(_sinks[TimingTrack]) == NoPosition)
-        throw EngineError(4003, QStringLiteral("Empty content track"));
+    // sample, and the demuxer then answers no seek at all. A text track without
+    // a sample there (its blocks name a track the header does not hold)
+    // prerolls on the demuxer's gap instead, sent only once the demuxer has read
+    // far beyond it: a seek, which lets the pictures run only up to its frame,
+    // would wait for that track in vain. The timing track is always read.
+    for (int track = TitlesTrack; track < TrackCount; ++track)
+    {
+        if ((track == TimingTrack || _sinks[track] != nullptr) && SampleTime(_sinks[track]) == NoPosition)
+            throw EngineError(4003, QStringLiteral("Empty content track"));
+    }
     _frameDuration = RecordingFormat::FrameDuration(_padRate);
     if (_frameDuration == 0)
         throw EngineError(4109, QStringLiteral("framerate"));
@@ -874,7 +935,7 @@ void GStreamerReader::WaitPrerolled()
 void GStreamerReader::WaitCommitted(GstElement* element, const QElapsedTimer& elapsed)
 {
     const qint64 left = qMax<qint64>(0, GetWaitTimeout() - elapsed.elapsed());
-    switch (gst_element_get_state(element, nullptr, nullptr, GstClockTime(left) * GST_MSECOND))
+    switch (WaitState(element, left))
     {
     case GST_STATE_CHANGE_SUCCESS:
     case GST_STATE_CHANGE_NO_PREROLL:
@@ -886,7 +947,28 @@ void GStreamerReader::WaitCommitted(GstElement* element, const QElapsedTimer& el
     default:
         break;
     }
+    ThrowQueuedError();
     throw EngineError(4004, QStringLiteral("error during reading file"));
+}
+
+GstStateChangeReturn GStreamerReader::WaitState(GstElement* element, qint64 milliseconds)
+{
+    // The element's own wait does not see the errors queued meanwhile: it is
+    // taken a short slice at a time, and a queued error ends it at the next.
+    constexpr qint64 SliceMs = 10;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (;;)
+    {
+        const qint64 left = qMax<qint64>(0, milliseconds - elapsed.elapsed());
+        const GstStateChangeReturn result =
+            gst_element_get_state(element, nullptr, nullptr, GstClockTime(qMin(left, SliceMs)) * GST_MSECOND);
+        if (result != GST_STATE_CHANGE_ASYNC || left <= SliceMs)
+            return result;
+        QMutexLocker locker(&_lock);
+        if (!_errors.isEmpty())
+            return result;
+    }
 }
 
 void GStreamerReader::WaitTracksPrerolled()
@@ -897,7 +979,10 @@ void GStreamerReader::WaitTracksPrerolled()
     // of it (GstBin), so that then no report comes at all.
     QElapsedTimer elapsed;
     elapsed.start();
-    WaitUntil([this]() { return _tracksAnnounced; });
+    WaitUntil([this]() { return _tracksAnnounced || !_errors.isEmpty(); });
+    // A track that cannot be read is reported before the tracks are all
+    // announced: its error ends the opening, whatever the sinks do.
+    ThrowQueuedError();
     // Each sink made for an announced track: prerolled on its first sample, or
     // on the end of a track without one.
     for (GstElement* sink : _sinks)
@@ -914,7 +999,7 @@ void GStreamerReader::Settle()
     const int timeout = GetWaitTimeout();
     // A preroll that was only late completes now; one that cannot is cancelled
     // by the next flush and reports nothing.
-    gst_element_get_state(_pipeline, nullptr, nullptr, GstClockTime(qMin(timeout, 1000)) * GST_MSECOND);
+    WaitState(_pipeline, qMin(timeout, 1000));
     // Whatever it posted is on the bus before this mark: once the loop has seen
     // the mark, the report is queued and can be dropped.
     int wanted = 0;
@@ -927,7 +1012,8 @@ void GStreamerReader::Settle()
     QElapsedTimer elapsed;
     elapsed.start();
     QMutexLocker locker(&_lock);
-    while (_marksSeen < wanted)
+    // An error ends it too: the next wait throws it.
+    while (_marksSeen < wanted && _errors.isEmpty())
     {
         const qint64 left = timeout - elapsed.elapsed();
         if (left <= 0)

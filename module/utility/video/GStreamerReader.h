@@ -110,9 +110,16 @@ private:
     // Notes that the decoder gave out a picture for the frame sought; a flush
     // clears the note.
     static GstPadProbeReturn PictureDecoded(GstPad* pad, GstPadProbeInfo* info, gpointer data);
+    // Notes that a picture has reached the video chain; once is enough.
+    static GstPadProbeReturn PictureCame(GstPad* pad, GstPadProbeInfo* info, gpointer data);
+    // A text track's queue is full: queues an error when no picture has come
+    // meanwhile, which only a video track without pictures does.
+    static void TextQueueFull(GstElement* queue, gpointer data);
     // The track's elements from its filter to its sink, each added to the list as it is made.
     void MakeChain(int track, QList<GstElement*>& chain);
     void BuildChain(int track, GstPad* pad);
+    // Takes a chain that was added but cannot be used out of the pipeline again.
+    void RemoveChain(const QList<GstElement*>& chain);
     // The segment descriptor of the current frame with its metadata.
     Setting::SegmentParameters ReadSegmentHere();
     void Seek(quint64 position, bool pictures);
@@ -122,8 +129,12 @@ private:
     // Waits until the pipeline has prerolled; throws as StartWaitgLoop does.
     void WaitPrerolled();
     // Waits, within the wait time-out counted by elapsed, until the element has
-    // completed its state change; throws as StartWaitgLoop does.
+    // completed its state change; throws as StartWaitgLoop does, a queued error
+    // as soon as it is queued.
     void WaitCommitted(GstElement* element, const QElapsedTimer& elapsed);
+    // Waits at most the given time for the element's state change, ending as
+    // soon as an error is queued; the result of the element's last answer.
+    GstStateChangeReturn WaitState(GstElement* element, qint64 milliseconds);
     // After pausing a new pipeline: waits until the demuxer has announced its
     // tracks and each of their sinks has prerolled.
     void WaitTracksPrerolled();
@@ -155,6 +166,10 @@ private:
     // later pictures through: the decoder drops a damaged one, and the sink
     // then prerolls on the next frame's.
     std::atomic<bool> _pictureDecoded{false};
+    // A picture has reached the video chain since the file was opened.
+    std::atomic<bool> _pictureCame{false};
+    // The error for a video track without pictures has been queued.
+    std::atomic<bool> _picturesMissing{false};
     // False while text-only seeks keep every picture before the decoder.
     std::atomic<bool> _picturesWanted{true};
     // Whether the video sink holds up the preroll (it must not while no picture comes).
