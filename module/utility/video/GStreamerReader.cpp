@@ -4,7 +4,7 @@
 #include "entity/Bucket.h"
 #include "tool/Logger.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 
 #include <gst/app/gstappsink.h>
@@ -118,6 +118,7 @@ QString PadName(GstPad* pad)
 
 GStreamerReader::GStreamerReader()
 {
+    SetWaitTimeout(DefaultCallTimeout);
     Initialize(QString());
 }
 
@@ -635,6 +636,7 @@ bool GStreamerReader::ReadVideoData(Entity::DeviceFrame& frame)
 
 void GStreamerReader::ReadVideoFile()
 {
+    const CallDeadline call(*this);
     PauseElement(_pipeline);
     WaitTracksPrerolled();
     ThrowQueuedError();
@@ -782,6 +784,7 @@ bool GStreamerReader::ReadFrameTexts(quint64 frame, quint64& time, Setting::Segm
 
 void GStreamerReader::ReadVideoSettings()
 {
+    const CallDeadline call(*this);
     const quint64 d = _frameDuration;
     if (_pipeline == nullptr || d == 0)
         throw EngineError(4107, QStringLiteral("pipeline not exist"));
@@ -917,19 +920,17 @@ void GStreamerReader::Seek(quint64 position, bool pictures)
 
 void GStreamerReader::WaitPrerolled()
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
+    const QDeadlineTimer deadline = WaitDeadline();
     StartWaitgLoop(PipelineMessage::AsyncDone);
     // The bus hands reports over on its own thread: the one just taken may be an
     // earlier preroll's, delivered after this wait began. Whether this preroll
     // has completed, the pipeline's state tells.
-    WaitCommitted(_pipeline, elapsed);
+    WaitCommitted(_pipeline, deadline);
 }
 
-void GStreamerReader::WaitCommitted(GstElement* element, const QElapsedTimer& elapsed)
+void GStreamerReader::WaitCommitted(GstElement* element, const QDeadlineTimer& deadline)
 {
-    const qint64 left = qMax<qint64>(0, GetWaitTimeout() - elapsed.elapsed());
-    switch (WaitState(element, left))
+    switch (WaitState(element, deadline))
     {
     case GST_STATE_CHANGE_SUCCESS:
     case GST_STATE_CHANGE_NO_PREROLL:
@@ -945,19 +946,17 @@ void GStreamerReader::WaitCommitted(GstElement* element, const QElapsedTimer& el
     throw EngineError(4004, QStringLiteral("error during reading file"));
 }
 
-GstStateChangeReturn GStreamerReader::WaitState(GstElement* element, qint64 milliseconds)
+GstStateChangeReturn GStreamerReader::WaitState(GstElement* element, const QDeadlineTimer& deadline)
 {
     // The element's own wait does not see the errors queued meanwhile: it is
     // taken a short slice at a time, and a queued error ends it at the next.
-    constexpr qint64 SliceMs = 10;
-    QElapsedTimer elapsed;
-    elapsed.start();
+    constexpr qint64 SliceNs = 10 * qint64(GST_MSECOND);
     for (;;)
     {
-        const qint64 left = qMax<qint64>(0, milliseconds - elapsed.elapsed());
+        const qint64 left = deadline.isForever() ? SliceNs : qMax<qint64>(0, deadline.remainingTimeNSecs());
         const GstStateChangeReturn result =
-            gst_element_get_state(element, nullptr, nullptr, GstClockTime(qMin(left, SliceMs)) * GST_MSECOND);
-        if (result != GST_STATE_CHANGE_ASYNC || left <= SliceMs)
+            gst_element_get_state(element, nullptr, nullptr, GstClockTime(qMin(left, SliceNs)));
+        if (result != GST_STATE_CHANGE_ASYNC || deadline.hasExpired())
             return result;
         QMutexLocker locker(&_lock);
         if (!_errors.isEmpty())
@@ -971,8 +970,7 @@ void GStreamerReader::WaitTracksPrerolled()
     // tracks on its own thread, and a sink whose preroll starts between the
     // pipeline's last change of a child's state and its own commit is left out
     // of it (GstBin), so that then no report comes at all.
-    QElapsedTimer elapsed;
-    elapsed.start();
+    const QDeadlineTimer deadline = WaitDeadline();
     WaitUntil([this]() { return _tracksAnnounced || !_errors.isEmpty(); });
     // A track that cannot be read is reported before the tracks are all
     // announced: its error ends the opening, whatever the sinks do.
@@ -982,18 +980,18 @@ void GStreamerReader::WaitTracksPrerolled()
     for (GstElement* sink : _sinks)
     {
         if (sink != nullptr)
-            WaitCommitted(sink, elapsed);
+            WaitCommitted(sink, deadline);
     }
-    WaitCommitted(_pipeline, elapsed);
+    WaitCommitted(_pipeline, deadline);
 }
 
 void GStreamerReader::Settle()
 {
     _unsettled = false;
-    const int timeout = GetWaitTimeout();
+    const QDeadlineTimer deadline = WaitDeadline();
     // A preroll that was only late completes now; one that cannot is cancelled
     // by the next flush and reports nothing.
-    WaitState(_pipeline, qMin(timeout, 1000));
+    WaitState(_pipeline, qMin(QDeadlineTimer(1000, Qt::PreciseTimer), deadline));
     // Whatever it posted is on the bus before this mark: once the loop has seen
     // the mark, the report is queued and can be dropped.
     int wanted = 0;
@@ -1003,17 +1001,10 @@ void GStreamerReader::Settle()
     }
     gst_bus_post(_bus, gst_message_new_application(GST_OBJECT(_pipeline), gst_structure_new_empty("ReaderMark")));
     ActivateMainLoop();
-    QElapsedTimer elapsed;
-    elapsed.start();
     QMutexLocker locker(&_lock);
     // An error ends it too: the next wait throws it.
-    while (_marksSeen < wanted && _errors.isEmpty())
-    {
-        const qint64 left = timeout - elapsed.elapsed();
-        if (left <= 0)
-            break;
-        _queueChanged.wait(&_lock, static_cast<unsigned long>(left));
-    }
+    while (_marksSeen < wanted && _errors.isEmpty() && !deadline.hasExpired())
+        _queueChanged.wait(&_lock, deadline);
     _messages.removeAll(PipelineMessage::AsyncDone);
 }
 
