@@ -9,7 +9,9 @@
 
 #include <gst/app/gstappsink.h>
 
+#include <chrono>
 #include <limits>
+#include <mutex>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -716,7 +718,8 @@ quint64 GStreamerReader::CountWholeFrames(quint64 stated, bool& cut)
         }
         catch (const ErrorHandler& error)
         {
-            if (error.Code != 4107 || _unsettled)
+            // Refused, not stalled: one that ran out of time answers nothing.
+            if (error.Code != 4107 || _unsettled || WaitDeadline().hasExpired())
                 throw;
         }
         if (!after)
@@ -860,12 +863,17 @@ void GStreamerReader::SeekTextFrame(quint64 position)
 
 void GStreamerReader::Seek(quint64 position, bool pictures)
 {
-    QMutexLocker seekLocker(&FrameSeekMutex());
     if (_pipeline == nullptr)
         throw EngineError(4107, QStringLiteral("pipeline not exist"));
     GstElement* video = _sinks[VideoTrack];
     if (position == _position && (_pictureHere || !pictures || video == nullptr))
         return;
+    // The seeks of all readers take turns. Waiting for this one's counts as a
+    // wait of the call: another reader's stalled seek must not hold it up
+    // beyond its deadline.
+    std::unique_lock<QMutex> turn(FrameSeekMutex(), std::defer_lock);
+    if (!turn.try_lock_for(std::chrono::milliseconds(qMax<qint64>(0, WaitDeadline().remainingTime()))))
+        throw SeekPositionError(position);
     ThrowQueuedError();
     if (_unsettled)
         Settle();
@@ -908,14 +916,19 @@ void GStreamerReader::Seek(quint64 position, bool pictures)
             if (!_errors.isEmpty())
                 throw;
         }
-        // Where the pipeline got to instead; -1 when it cannot say.
-        gint64 reached = -1;
-        if (!gst_element_query_position(_pipeline, GST_FORMAT_TIME, &reached))
-            reached = -1;
-        throw EngineError(4107, QStringLiteral("seek position error in file ") + QString(_description.Path) +
-                                    QStringLiteral(" for position ") + QString::number(position) +
-                                    QStringLiteral(". current value is ") + QString::number(qint64(reached)));
+        throw SeekPositionError(position);
     }
+}
+
+ErrorHandler GStreamerReader::SeekPositionError(quint64 position)
+{
+    // Where the pipeline is instead; -1 when it cannot say.
+    gint64 reached = -1;
+    if (!gst_element_query_position(_pipeline, GST_FORMAT_TIME, &reached))
+        reached = -1;
+    return EngineError(4107, QStringLiteral("seek position error in file ") + QString(_description.Path) +
+                                 QStringLiteral(" for position ") + QString::number(position) +
+                                 QStringLiteral(". current value is ") + QString::number(qint64(reached)));
 }
 
 void GStreamerReader::WaitPrerolled()

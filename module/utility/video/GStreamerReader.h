@@ -129,6 +129,8 @@ private:
     // The segment descriptor of the current frame with its metadata.
     Setting::SegmentParameters ReadSegmentHere();
     void Seek(quint64 position, bool pictures);
+    // The error of a seek that has not reached its frame in time.
+    Exception::ErrorHandler SeekPositionError(quint64 position);
     // After a seek whose wait ended unanswered: its preroll may still complete
     // and report, and that report must not end the next seek's wait.
     void Settle();
