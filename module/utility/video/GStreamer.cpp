@@ -2,7 +2,6 @@
 
 #include "tool/Logger.h"
 
-#include <QElapsedTimer>
 #include <QMutexLocker>
 #include <QThreadPool>
 
@@ -96,6 +95,24 @@ int GStreamer::GetWaitTimeout() const
 {
     QMutexLocker locker(&_lock);
     return _waitTimeout;
+}
+
+GStreamer::CallDeadline::CallDeadline(GStreamer& engine) : _engine(engine)
+{
+    if (_engine._callDepth++ == 0)
+        _engine._callDeadline = QDeadlineTimer(_engine.GetWaitTimeout(), Qt::PreciseTimer);
+}
+
+GStreamer::CallDeadline::~CallDeadline()
+{
+    if (--_engine._callDepth == 0)
+        _engine._callDeadline = QDeadlineTimer(QDeadlineTimer::Forever);
+}
+
+QDeadlineTimer GStreamer::WaitDeadline() const
+{
+    const QDeadlineTimer own(GetWaitTimeout(), Qt::PreciseTimer);
+    return qMin(own, _callDeadline);
 }
 
 int GStreamer::BusConnector(GstBus* bus, GstMessage* message, gpointer data)
@@ -417,8 +434,7 @@ void GStreamer::StartWaitgLoop(PipelineMessage message)
 
 void GStreamer::WaitUntil(const std::function<bool()>& arrived)
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
+    const QDeadlineTimer deadline = WaitDeadline();
     QMutexLocker locker(&_lock);
     while (!arrived())
     {
@@ -429,13 +445,12 @@ void GStreamer::WaitUntil(const std::function<bool()>& arrived)
             locker.unlock();
             throw error;
         }
-        const qint64 left = _waitTimeout - elapsed.elapsed();
-        if (left <= 0)
+        if (deadline.hasExpired())
         {
             locker.unlock();
             throw EngineError(4004, QStringLiteral("error during reading file"));
         }
-        _queueChanged.wait(&_lock, static_cast<unsigned long>(left));
+        _queueChanged.wait(&_lock, deadline);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "exception/MessageHandler.h"
 #include "setting/VideoFileParameters.h"
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -33,7 +34,8 @@ namespace Hv::Module::Utility::Video
 //
 // Waits end when their message arrives, when an error is queued (thrown by every
 // later wait until the queues are cleared) or at the wait time-out (4004), so a
-// pipeline that stalls never hangs its owner.
+// pipeline that stalls never hangs its owner. Within a CallDeadline the time-out
+// bounds all the waits of the call together.
 class GSTREAMER_EXPORT GStreamer : public QObject
 {
     Q_OBJECT
@@ -52,11 +54,32 @@ public:
     // Always 1.
     int Test();
 
-    // Milliseconds a wait lasts at most (DefaultWaitTimeout unless set).
+    // Milliseconds a wait lasts at most (DefaultWaitTimeout unless set); within
+    // a CallDeadline, what all the waits of the call last together.
     void SetWaitTimeout(int milliseconds);
     int GetWaitTimeout() const;
 
 protected:
+    // While one exists, every wait of the engine object ends by one deadline:
+    // the wait time-out counted from its making. A call made of several waits
+    // then lasts no longer than one wait may. They nest; the outermost counts.
+    // Only the owner's thread makes them.
+    class CallDeadline
+    {
+    public:
+        explicit CallDeadline(GStreamer& engine);
+        ~CallDeadline();
+        CallDeadline(const CallDeadline&) = delete;
+        CallDeadline& operator=(const CallDeadline&) = delete;
+
+    private:
+        GStreamer& _engine;
+    };
+
+    // When a wait that starts now must have ended: at its own time-out, or at
+    // the call's deadline when that comes first.
+    QDeadlineTimer WaitDeadline() const;
+
     // Called on the loop thread for every bus message; returns true to keep the watch.
     virtual int CallbackProcessor(GstBus* bus, GstMessage* message) = 0;
 
@@ -152,6 +175,10 @@ private:
     GSource* _busWatch = nullptr;
     CallbackConnector _connector = nullptr;
     int _waitTimeout = DefaultWaitTimeout;
+    // The deadline of the call under way and how deeply CallDeadlines are nested
+    // (owner's thread only).
+    QDeadlineTimer _callDeadline{QDeadlineTimer::Forever};
+    int _callDepth = 0;
 
     // Loop run bookkeeping: active from ActivateMainLoop until StopMainLoop has
     // seen the run end.

@@ -49,6 +49,7 @@ GStreamerInspector::~GStreamerInspector()
 
 void GStreamerInspector::OpenVideoFile(const QString& path)
 {
+    const CallDeadline call(*this);
     MakeInspectionPipeline(path);
     ReadVideoFile();
 }
@@ -67,6 +68,7 @@ void GStreamerInspector::MakeInspectionPipeline(const QString& path)
 
 Setting::VideoFileParameters GStreamerInspector::GetVideoSettings()
 {
+    const CallDeadline call(*this);
     ReadVideoSettings();
     return Setting::VideoFileParameters(_description);
 }

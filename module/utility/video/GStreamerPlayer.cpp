@@ -23,6 +23,7 @@ GStreamerPlayer::~GStreamerPlayer()
 
 void GStreamerPlayer::OpenVideoFile(const QString& path)
 {
+    const CallDeadline call(*this);
     MakePlaybackPipeline(path);
     ReadVideoFile();
     ReadVideoSettings();
@@ -38,6 +39,7 @@ void GStreamerPlayer::OpenVideoFile(const QString& path)
 
 void GStreamerPlayer::OpenVideoFile(const Setting::VideoFileParameters& description)
 {
+    const CallDeadline call(*this);
     OpenVideoFile(QString(description.Path));
     _description = Setting::VideoFileParameters(description);
 }
@@ -66,12 +68,14 @@ void GStreamerPlayer::CloseVideoFile()
 
 Setting::VideoFileParameters GStreamerPlayer::GetVideoSettings()
 {
+    const CallDeadline call(*this);
     ReadVideoSettings();
     return Setting::VideoFileParameters(_description);
 }
 
 Entity::DeviceFrame GStreamerPlayer::SeekVideoFrameByIndex(int index)
 {
+    const CallDeadline call(*this);
     const int frames = int(_description.Frames);
     // In a file cut short the frames after the last whole one are lost, not merely absent;
     // in one still being written they are yet to come.
@@ -88,6 +92,7 @@ Entity::DeviceFrame GStreamerPlayer::SeekVideoFrameByIndex(int index)
 
 Entity::DeviceFrame GStreamerPlayer::SeekVideoFrameByTime(quint64 time)
 {
+    const CallDeadline call(*this);
     if (time >= quint64(_description.StartTime) && time <= quint64(_description.EndTime))
     {
         SeekFrame(SearchContent(time));
@@ -104,12 +109,19 @@ Entity::DeviceFrame GStreamerPlayer::SeekVideoFrameByTime(quint64 time)
 QList<Entity::DeviceFrame> GStreamerPlayer::SeekVideoSegmentByTime(quint64 start, quint64 end)
 {
     QMutexLocker locker(&_segmentLock);
-    const quint64 a = SearchContent(start);
-    const quint64 b = SearchContent(end);
+    quint64 a = 0;
+    quint64 b = 0;
+    {
+        const CallDeadline call(*this);
+        a = SearchContent(start);
+        b = SearchContent(end);
+    }
     QList<Entity::DeviceFrame> frames;
     // Frame-exact seeks, one per frame: each frame read is the frame asked for.
+    // The list is as long as asked for: each frame may take what one read does.
     for (quint64 position = a; position < b; position += _frameDuration)
     {
+        const CallDeadline call(*this);
         SeekFrame(position);
         frames.append(GetDeviceFrame());
     }
@@ -123,6 +135,7 @@ void GStreamerPlayer::SeekVideoSegmentByIndex(int, int)
 
 Entity::DeviceFrame GStreamerPlayer::StepFramesForward(int frames)
 {
+    const CallDeadline call(*this);
     StepFrame(frames);
     return GetDeviceFrame();
 }
@@ -134,6 +147,7 @@ Entity::DeviceFrame GStreamerPlayer::StepOneFrameForward()
 
 Entity::DeviceFrame GStreamerPlayer::StepOneFrameBackwards()
 {
+    const CallDeadline call(*this);
     StepFrame(-1);
     return GetDeviceFrame();
 }

@@ -4,12 +4,14 @@
 #include "entity/Bucket.h"
 #include "tool/Logger.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 
 #include <gst/app/gstappsink.h>
 
+#include <chrono>
 #include <limits>
+#include <mutex>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -118,6 +120,7 @@ QString PadName(GstPad* pad)
 
 GStreamerReader::GStreamerReader()
 {
+    SetWaitTimeout(DefaultCallTimeout);
     Initialize(QString());
 }
 
@@ -636,6 +639,7 @@ bool GStreamerReader::ReadVideoData(Entity::DeviceFrame& frame)
 
 void GStreamerReader::ReadVideoFile()
 {
+    const CallDeadline call(*this);
     PauseElement(_pipeline);
     WaitTracksPrerolled();
     ThrowQueuedError();
@@ -715,7 +719,8 @@ quint64 GStreamerReader::CountWholeFrames(quint64 stated, bool& cut)
         }
         catch (const ErrorHandler& error)
         {
-            if (error.Code != 4107 || _unsettled)
+            // Refused, not stalled: one that ran out of time answers nothing.
+            if (error.Code != 4107 || _unsettled || WaitDeadline().hasExpired())
                 throw;
         }
         if (!after)
@@ -783,6 +788,7 @@ bool GStreamerReader::ReadFrameTexts(quint64 frame, quint64& time, Setting::Segm
 
 void GStreamerReader::ReadVideoSettings()
 {
+    const CallDeadline call(*this);
     const quint64 d = _frameDuration;
     if (_pipeline == nullptr || d == 0)
         throw EngineError(4107, QStringLiteral("pipeline not exist"));
@@ -863,12 +869,17 @@ void GStreamerReader::SeekTextFrame(quint64 position)
 
 void GStreamerReader::Seek(quint64 position, bool pictures)
 {
-    QMutexLocker seekLocker(&FrameSeekMutex());
     if (_pipeline == nullptr)
         throw EngineError(4107, QStringLiteral("pipeline not exist"));
     GstElement* video = _sinks[VideoTrack];
     if (position == _position && (_pictureHere || !pictures || video == nullptr))
         return;
+    // The seeks of all readers take turns. Waiting for this one's counts as a
+    // wait of the call: another reader's stalled seek must not hold it up
+    // beyond its deadline.
+    std::unique_lock<QMutex> turn(FrameSeekMutex(), std::defer_lock);
+    if (!turn.try_lock_for(std::chrono::milliseconds(qMax<qint64>(0, WaitDeadline().remainingTime()))))
+        throw SeekPositionError(position);
     ThrowQueuedError();
     if (_unsettled)
         Settle();
@@ -911,31 +922,34 @@ void GStreamerReader::Seek(quint64 position, bool pictures)
             if (!_errors.isEmpty())
                 throw;
         }
-        // Where the pipeline got to instead; -1 when it cannot say.
-        gint64 reached = -1;
-        if (!gst_element_query_position(_pipeline, GST_FORMAT_TIME, &reached))
-            reached = -1;
-        throw EngineError(4107, QStringLiteral("seek position error in file ") + QString(_description.Path) +
-                                    QStringLiteral(" for position ") + QString::number(position) +
-                                    QStringLiteral(". current value is ") + QString::number(qint64(reached)));
+        throw SeekPositionError(position);
     }
+}
+
+ErrorHandler GStreamerReader::SeekPositionError(quint64 position)
+{
+    // Where the pipeline is instead; -1 when it cannot say.
+    gint64 reached = -1;
+    if (!gst_element_query_position(_pipeline, GST_FORMAT_TIME, &reached))
+        reached = -1;
+    return EngineError(4107, QStringLiteral("seek position error in file ") + QString(_description.Path) +
+                                 QStringLiteral(" for position ") + QString::number(position) +
+                                 QStringLiteral(". current value is ") + QString::number(qint64(reached)));
 }
 
 void GStreamerReader::WaitPrerolled()
 {
-    QElapsedTimer elapsed;
-    elapsed.start();
+    const QDeadlineTimer deadline = WaitDeadline();
     StartWaitgLoop(PipelineMessage::AsyncDone);
     // The bus hands reports over on its own thread: the one just taken may be an
     // earlier preroll's, delivered after this wait began. Whether this preroll
     // has completed, the pipeline's state tells.
-    WaitCommitted(_pipeline, elapsed);
+    WaitCommitted(_pipeline, deadline);
 }
 
-void GStreamerReader::WaitCommitted(GstElement* element, const QElapsedTimer& elapsed)
+void GStreamerReader::WaitCommitted(GstElement* element, const QDeadlineTimer& deadline)
 {
-    const qint64 left = qMax<qint64>(0, GetWaitTimeout() - elapsed.elapsed());
-    switch (WaitState(element, left))
+    switch (WaitState(element, deadline))
     {
     case GST_STATE_CHANGE_SUCCESS:
     case GST_STATE_CHANGE_NO_PREROLL:
@@ -951,19 +965,17 @@ void GStreamerReader::WaitCommitted(GstElement* element, const QElapsedTimer& el
     throw EngineError(4004, QStringLiteral("error during reading file"));
 }
 
-GstStateChangeReturn GStreamerReader::WaitState(GstElement* element, qint64 milliseconds)
+GstStateChangeReturn GStreamerReader::WaitState(GstElement* element, const QDeadlineTimer& deadline)
 {
     // The element's own wait does not see the errors queued meanwhile: it is
     // taken a short slice at a time, and a queued error ends it at the next.
-    constexpr qint64 SliceMs = 10;
-    QElapsedTimer elapsed;
-    elapsed.start();
+    constexpr qint64 SliceNs = 10 * qint64(GST_MSECOND);
     for (;;)
     {
-        const qint64 left = qMax<qint64>(0, milliseconds - elapsed.elapsed());
+        const qint64 left = deadline.isForever() ? SliceNs : qMax<qint64>(0, deadline.remainingTimeNSecs());
         const GstStateChangeReturn result =
-            gst_element_get_state(element, nullptr, nullptr, GstClockTime(qMin(left, SliceMs)) * GST_MSECOND);
-        if (result != GST_STATE_CHANGE_ASYNC || left <= SliceMs)
+            gst_element_get_state(element, nullptr, nullptr, GstClockTime(qMin(left, SliceNs)));
+        if (result != GST_STATE_CHANGE_ASYNC || deadline.hasExpired())
             return result;
         QMutexLocker locker(&_lock);
         if (!_errors.isEmpty())
@@ -977,8 +989,7 @@ void GStreamerReader::WaitTracksPrerolled()
     // tracks on its own thread, and a sink whose preroll starts between the
     // pipeline's last change of a child's state and its own commit is left out
     // of it (GstBin), so that then no report comes at all.
-    QElapsedTimer elapsed;
-    elapsed.start();
+    const QDeadlineTimer deadline = WaitDeadline();
     WaitUntil([this]() { return _tracksAnnounced || !_errors.isEmpty(); });
     // A track that cannot be read is reported before the tracks are all
     // announced: its error ends the opening, whatever the sinks do.
@@ -988,18 +999,18 @@ void GStreamerReader::WaitTracksPrerolled()
     for (GstElement* sink : _sinks)
     {
         if (sink != nullptr)
-            WaitCommitted(sink, elapsed);
+            WaitCommitted(sink, deadline);
     }
-    WaitCommitted(_pipeline, elapsed);
+    WaitCommitted(_pipeline, deadline);
 }
 
 void GStreamerReader::Settle()
 {
     _unsettled = false;
-    const int timeout = GetWaitTimeout();
+    const QDeadlineTimer deadline = WaitDeadline();
     // A preroll that was only late completes now; one that cannot is cancelled
     // by the next flush and reports nothing.
-    WaitState(_pipeline, qMin(timeout, 1000));
+    WaitState(_pipeline, qMin(QDeadlineTimer(1000, Qt::PreciseTimer), deadline));
     // Whatever it posted is on the bus before this mark: once the loop has seen
     // the mark, the report is queued and can be dropped.
     int wanted = 0;
@@ -1009,17 +1020,10 @@ void GStreamerReader::Settle()
     }
     gst_bus_post(_bus, gst_message_new_application(GST_OBJECT(_pipeline), gst_structure_new_empty("ReaderMark")));
     ActivateMainLoop();
-    QElapsedTimer elapsed;
-    elapsed.start();
     QMutexLocker locker(&_lock);
     // An error ends it too: the next wait throws it.
-    while (_marksSeen < wanted && _errors.isEmpty())
-    {
-        const qint64 left = timeout - elapsed.elapsed();
-        if (left <= 0)
-            break;
-        _queueChanged.wait(&_lock, static_cast<unsigned long>(left));
-    }
+    while (_marksSeen < wanted && _errors.isEmpty() && !deadline.hasExpired())
+        _queueChanged.wait(&_lock, deadline);
     _messages.removeAll(PipelineMessage::AsyncDone);
 }
 

@@ -24,11 +24,21 @@ namespace Hv::Module::Utility::Video
 // callbacks run on streaming threads and only set atomic flags, queue errors
 // and link chains; the process-wide seek mutexes keep seeks of all readers
 // (player and inspector) one at a time.
+//
+// Each public call of the player and the inspector waits at most the wait
+// time-out in all, however many waits it is made of: one that stalls ends as a
+// stalled wait does (4004 an opening's, 4107 a seek's).
 class GSTREAMER_EXPORT GStreamerReader : public GStreamer
 {
     Q_OBJECT
 
 public:
+    // What one call (an opening, a description, a seek, a step) may wait in
+    // all before it ends as a stalled wait does: far above what opening the
+    // longest recording costs on a busy machine, and short enough that the
+    // index and playback never hang on a file.
+    static constexpr int DefaultCallTimeout = 5000;
+
     GStreamerReader();
     ~GStreamerReader() override;
 
@@ -123,18 +133,20 @@ private:
     // The segment descriptor of the current frame with its metadata.
     Setting::SegmentParameters ReadSegmentHere();
     void Seek(quint64 position, bool pictures);
+    // The error of a seek that has not reached its frame in time.
+    Exception::ErrorHandler SeekPositionError(quint64 position);
     // After a seek whose wait ended unanswered: its preroll may still complete
     // and report, and that report must not end the next seek's wait.
     void Settle();
     // Waits until the pipeline has prerolled; throws as StartWaitgLoop does.
     void WaitPrerolled();
-    // Waits, within the wait time-out counted by elapsed, until the element has
-    // completed its state change; throws as StartWaitgLoop does, a queued error
-    // as soon as it is queued.
-    void WaitCommitted(GstElement* element, const QElapsedTimer& elapsed);
-    // Waits at most the given time for the element's state change, ending as
-    // soon as an error is queued; the result of the element's last answer.
-    GstStateChangeReturn WaitState(GstElement* element, qint64 milliseconds);
+    // Waits, at most until the deadline, until the element has completed its
+    // state change; throws as StartWaitgLoop does, a queued error as soon as it
+    // is queued.
+    void WaitCommitted(GstElement* element, const QDeadlineTimer& deadline);
+    // Waits at most until the deadline for the element's state change, ending
+    // as soon as an error is queued; the result of the element's last answer.
+    GstStateChangeReturn WaitState(GstElement* element, const QDeadlineTimer& deadline);
     // After pausing a new pipeline: waits until the demuxer has announced its
     // tracks and each of their sinks has prerolled.
     void WaitTracksPrerolled();

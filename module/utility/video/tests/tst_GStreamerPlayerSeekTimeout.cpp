@@ -3,6 +3,7 @@
 // goes on reading frame-exactly or closes and opens files as before.
 
 #include "GStreamerPlayer.h"
+#include "HeldReader.h"
 #include "PlaybackFixture.h"
 #include "RecorderFixture.h"
 #include "entity/DeviceFrame.h"
@@ -11,7 +12,6 @@
 #include <QtTest>
 
 using Hv::Entity::DeviceFrame;
-using Hv::Module::Utility::Video::GStreamer;
 using Hv::Module::Utility::Video::GStreamerPlayer;
 
 namespace
@@ -19,69 +19,7 @@ namespace
 
 // The player with a hand on its video chain: Hold keeps every picture from the
 // video sink, so no seek's preroll can complete until Release.
-class HeldPlayer : public GStreamerPlayer
-{
-public:
-    ~HeldPlayer() override { Release(); }
-
-    bool Hold()
-    {
-        _pad = SinkPad("VideoFrame");
-        if (_pad == nullptr)
-            return false;
-        _probe = gst_pad_add_probe(
-            _pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BLOCK | GST_PAD_PROBE_TYPE_BUFFER),
-            [](GstPad*, GstPadProbeInfo*, gpointer) { return GST_PAD_PROBE_OK; }, nullptr, nullptr);
-        return _probe != 0;
-    }
-
-    // On the next flush, the pipeline reports a completed preroll once more, as
-    // a report of an earlier seek's preroll does when the bus delivers it late.
-    bool ReportLateOnNextFlush()
-    {
-        GstPad* pad = SinkPad("TimingSubtitles");
-        if (pad == nullptr)
-            return false;
-        const gulong probe = gst_pad_add_probe(
-            pad, GST_PAD_PROBE_TYPE_EVENT_FLUSH,
-            [](GstPad*, GstPadProbeInfo* info, gpointer data)
-            {
-                if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) != GST_EVENT_FLUSH_STOP)
-                    return GST_PAD_PROBE_OK;
-                auto* pipeline = static_cast<GstElement*>(data);
-                gst_element_post_message(
-                    pipeline, gst_message_new_async_done(GST_OBJECT(pipeline), GST_CLOCK_TIME_NONE));
-                return GST_PAD_PROBE_REMOVE;
-            },
-            _pipeline, nullptr);
-        gst_object_unref(pad);
-        return probe != 0;
-    }
-
-    void Release()
-    {
-        if (_pad == nullptr)
-            return;
-        gst_pad_remove_probe(_pad, _probe);
-        gst_object_unref(_pad);
-        _pad = nullptr;
-    }
-
-private:
-    // The named sink's input; nullptr without such a sink.
-    GstPad* SinkPad(const char* name) const
-    {
-        GstElement* sink = gst_bin_get_by_name(GST_BIN(_pipeline), name);
-        if (sink == nullptr)
-            return nullptr;
-        GstPad* pad = gst_element_get_static_pad(sink, "sink");
-        gst_object_unref(sink);
-        return pad;
-    }
-
-    GstPad* _pad = nullptr;
-    gulong _probe = 0;
-};
+using HeldPlayer = Fixture::Held<GStreamerPlayer>;
 
 QString FrameProblem(const DeviceFrame& frame, const Fixture::PlaybackFile& file, int k)
 {
@@ -162,7 +100,7 @@ private slots:
         failure.second.mid(prefix.size()).toLongLong(&number);
         QVERIFY2(number, qPrintable(failure.second));
 
-        player.SetWaitTimeout(GStreamer::DefaultWaitTimeout);
+        player.SetWaitTimeout(GStreamerPlayer::DefaultCallTimeout);
         if (reopen)
         {
             // Closing does not wait for the held preroll.
@@ -201,7 +139,7 @@ private slots:
         QVERIFY2(answered.isEmpty(), qPrintable(answered));
         QCOMPARE(failure.first, 4107);
 
-        player.SetWaitTimeout(GStreamer::DefaultWaitTimeout);
+        player.SetWaitTimeout(GStreamerPlayer::DefaultCallTimeout);
         player.Release();
         for (int k : {30, 7, Fixture::PlaybackSecondSegment, 6})
             QCOMPARE(FrameProblem(player.SeekVideoFrameByIndex(k), _file, k), QString());
@@ -216,7 +154,7 @@ private slots:
         const auto failure = Fixture::Failure([&]() { player.OpenVideoFile(_file.Path); });
         QVERIFY2(failure.first == 4004 || failure.first == 4107, qPrintable(failure.second));
         player.CloseVideoFile();
-        player.SetWaitTimeout(GStreamer::DefaultWaitTimeout);
+        player.SetWaitTimeout(GStreamerPlayer::DefaultCallTimeout);
         player.OpenVideoFile(_file.Path);
         QCOMPARE(FrameProblem(player.SeekVideoFrameByIndex(11), _file, 11), QString());
     }

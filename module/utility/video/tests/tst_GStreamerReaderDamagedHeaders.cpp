@@ -24,8 +24,8 @@ namespace
 
 constexpr int Rate = 25;
 constexpr int Attempts = 20;
-// What one opening may cost at most. Every wait gives up after it as well
-// (instead of the default minute), so that a stall fails each attempt quickly.
+// What one opening may cost at most. The readers keep their own bound on a
+// call: a stall would end there, and fail the attempt.
 constexpr qint64 CallLimitMs = 5000;
 
 // Matroska element IDs, length markers kept.
@@ -207,9 +207,7 @@ private slots:
         }
 
         GStreamerInspector inspector;
-        inspector.SetWaitTimeout(int(CallLimitMs));
         GStreamerPlayer player;
-        player.SetWaitTimeout(int(CallLimitMs));
         QElapsedTimer clock;
         for (int attempt = 0; attempt < Attempts; ++attempt)
         {
