@@ -4,6 +4,7 @@
 // strip saying "Ready" again. And one that spoils frames: the trace keeps count.
 
 #include "AppSimulatedProgram.h"
+#include "support/TraceMessages.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,23 +22,6 @@ Q_DECLARE_METATYPE(CameraSetup)
 
 namespace
 {
-// The messages of "throw.txt" in the working directory that name one of the lost-frame codes.
-QStringList LostFrameLines()
-{
-    QFile file(QStringLiteral("throw.txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
-    {
-        const QString message = line.section(QStringLiteral("\t|\t"), 2);
-        if (message.contains(QStringLiteral("4007")) || message.contains(QStringLiteral("4008")) ||
-            message.contains(QStringLiteral("5213")))
-            lines << message;
-    }
-    return lines;
-}
-
 // The lost frames those lines count together; -1 when one of them counts none.
 int TracedLostFrames(const QStringList& lines)
 {
@@ -184,8 +168,8 @@ void tst_KelvaroCameraLoss::spoiledFramesAreTracedAsACount()
     QTRY_VERIFY_WITH_TIMEOUT(lost >= 5, 30000);
 
     // The trace counts them all: the first at once, the others a status period later, not a line each.
-    QTRY_COMPARE_WITH_TIMEOUT(TracedLostFrames(LostFrameLines()), lost, 30000);
-    const QStringList lines = LostFrameLines();
+    QTRY_COMPARE_WITH_TIMEOUT(TracedLostFrames(Test::LostFrameLines()), lost, 30000);
+    const QStringList lines = Test::LostFrameLines();
     QVERIFY2(lines.size() <= 1 + clock.elapsed() / 10000, qPrintable(lines.join(QLatin1Char('\n'))));
     const QString first = QStringLiteral(": lost frames: 1 (corrupted 4007: 1, empty 4008: 0, timed out 5213: 0)");
     QVERIFY2(lines.first().endsWith(first), qPrintable(lines.first()));

@@ -219,26 +219,6 @@ Hv::Entity::DeviceFrame GreyPicture(int width, int height)
     return frame;
 }
 
-// A name of that many characters, in words as an operator writes them.
-QString LongName(int length)
-{
-    QString name;
-    while (name.size() < length)
-        name += QStringLiteral("Long jump women final ");
-    name.truncate(length);
-    if (name.endsWith(QLatin1Char(' ')))
-        name[length - 1] = QLatin1Char('s');
-    return name;
-}
-
-// Lays the window out to the top: each layout asks its parent's to follow by a posted
-// request, handed on level by level until none is left.
-void Settle()
-{
-    for (int level = 0; level < 16; ++level)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-}
-
 // How many pixels of the image are exactly the colour.
 int PixelsOf(const QImage& image, QRgb colour)
 {

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMetaMethod>
 #include <QSignalSpy>
 #include <QString>
@@ -199,3 +201,23 @@ private:
     QTimer _timer;
     std::vector<Answer> _answers;
 };
+
+// A name of that many characters, in words as an operator writes them.
+inline QString LongName(int length)
+{
+    QString name;
+    while (name.size() < length)
+        name += QStringLiteral("Long jump women final ");
+    name.truncate(length);
+    if (name.endsWith(QLatin1Char(' ')))
+        name[length - 1] = QLatin1Char('s');
+    return name;
+}
+
+// Lays a window out to the top: each layout asks its parent's to follow by a posted
+// request, handed on level by level until none is left.
+inline void Settle()
+{
+    for (int level = 0; level < 16; ++level)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}

@@ -72,25 +72,6 @@ void Highlight(VideoFileDialog* dialog, const QString& path)
     QVERIFY(QMetaObject::invokeMethod(dialog, "OnCurrentChanged", Q_ARG(QString, path)));
 }
 
-// A name of that many characters, in words as an operator writes them.
-QString LongName(int length)
-{
-    QString name;
-    while (name.size() < length)
-        name += QStringLiteral("Long jump women final ");
-    name.truncate(length);
-    if (name.endsWith(QLatin1Char(' ')))
-        name[length - 1] = QLatin1Char('s');
-    return name;
-}
-
-// Lays the dialog out to the top: each layout asks its parent's to follow by a posted
-// request, handed on level by level until none is left.
-void Settle()
-{
-    for (int level = 0; level < 16; ++level)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-}
 } // namespace
 
 // What OpenVideoFile expects of its parent: a look-up slot and an answer signal.

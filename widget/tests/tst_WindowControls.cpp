@@ -563,18 +563,6 @@ void tst_WindowControls::RecordingFileNameOpensPlayback()
 
 namespace
 {
-// A name of that many characters, in words as an operator writes them.
-QString LongName(int length)
-{
-    QString name;
-    while (name.size() < length)
-        name += QStringLiteral("Long jump women final ");
-    name.truncate(length);
-    if (name.endsWith(QLatin1Char(' ')))
-        name[length - 1] = QLatin1Char('s');
-    return name;
-}
-
 // The text a control draws; empty for one that draws its text whole.
 QString Shown(QWidget* control)
 {
@@ -594,13 +582,6 @@ QString Text(QWidget* control)
 
 const QChar Ellipsis(0x2026);
 
-// Lays the window out to the top: each layout asks its parent's to follow by a posted
-// request, handed on level by level until none is left.
-void Settle()
-{
-    for (int level = 0; level < 16; ++level)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-}
 } // namespace
 
 void tst_WindowControls::LongPathsShortenedInTheMiddle_data()

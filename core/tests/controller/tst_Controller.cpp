@@ -1,4 +1,5 @@
 #include "controller/TestController.h"
+#include "support/TraceMessages.h"
 #include "support/ScriptedOperator.h"
 
 #include "framestore/FrameStore.h"
@@ -488,24 +489,6 @@ void ControllerTest::errorsPutToTheOperatorAreTraced()
 
 namespace
 {
-// The messages of "throw.txt" in the working directory that name one of the lost-frame codes.
-QStringList LostFrameLines()
-{
-    QFile file(QStringLiteral("throw.txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
-    {
-        // The message, after the line's number and time.
-        const QString message = line.section(QStringLiteral("\t|\t"), 2);
-        if (message.contains(QStringLiteral("4007")) || message.contains(QStringLiteral("4008")) ||
-            message.contains(QStringLiteral("5213")))
-            lines << message;
-    }
-    return lines;
-}
-
 bool TraceContains(const QString& text)
 {
     QFile file(QStringLiteral("throw.txt"));
@@ -537,7 +520,7 @@ void ControllerTest::lostFramesAreTracedAsACountOncePerPeriod()
 
     // What the operator is told of is traced as it happens; of the lost frames only the first, yet.
     QVERIFY(WaitFor([] { return TraceContains(QStringLiteral("/dev/pts/77")); }));
-    QStringList lines = LostFrameLines();
+    QStringList lines = Test::LostFrameLines();
     QCOMPARE(lines.size(), 1);
     const QString first = QStringLiteral(": lost frames: 1 (corrupted 4007: 1, empty 4008: 0, timed out 5213: 0)");
     QVERIFY2(lines.at(0).endsWith(first), qPrintable(lines.at(0)));
@@ -545,9 +528,9 @@ void ControllerTest::lostFramesAreTracedAsACountOncePerPeriod()
     QVERIFY(WaitFor([&run] { return run.window.cameraErrors.size() == 600; }));
 
     // The others follow as one count, a status period after the first.
-    QVERIFY(WaitFor([] { return LostFrameLines().size() == 2; }, 30000));
+    QVERIFY(WaitFor([] { return Test::LostFrameLines().size() == 2; }, 30000));
     QVERIFY2(clock.elapsed() >= 10000, qPrintable(QString::number(clock.elapsed())));
-    lines = LostFrameLines();
+    lines = Test::LostFrameLines();
     const QRegularExpression period(QStringLiteral(": lost frames in 1\\d\\.\\d s: 599 "
                                                    "\\(corrupted 4007: 199, empty 4008: 200, timed out 5213: 200\\)$"));
     QVERIFY2(period.match(lines.at(1)).hasMatch(), qPrintable(lines.at(1)));
@@ -555,9 +538,9 @@ void ControllerTest::lostFramesAreTracedAsACountOncePerPeriod()
     // Losses within the next period wait for its end, or for the application's close.
     run.Post([](TestController* c) { LoseFrames(c, 50, QStringLiteral("/dev/pts/78: Input/output error")); });
     QVERIFY(WaitFor([] { return TraceContains(QStringLiteral("/dev/pts/78")); }));
-    QCOMPARE(LostFrameLines().size(), 2);
+    QCOMPARE(Test::LostFrameLines().size(), 2);
     run.Finish();
-    lines = LostFrameLines();
+    lines = Test::LostFrameLines();
     QCOMPARE(lines.size(), 3);
     QVERIFY2(lines.at(2).contains(QStringLiteral(": 150 (corrupted 4007: 50, empty 4008: 50, timed out 5213: 50)")),
              qPrintable(lines.at(2)));

@@ -27,4 +27,17 @@ inline QStringList TraceMessages(const QString& channel)
     return messages;
 }
 
+// The messages of "throw.txt" that name one of the lost-frame codes.
+inline QStringList LostFrameLines()
+{
+    QStringList lines;
+    for (const QString& message : TraceMessages(QStringLiteral("throw")))
+    {
+        if (message.contains(QStringLiteral("4007")) || message.contains(QStringLiteral("4008")) ||
+            message.contains(QStringLiteral("5213")))
+            lines << message;
+    }
+    return lines;
+}
+
 } // namespace Test

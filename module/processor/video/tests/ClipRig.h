@@ -14,6 +14,7 @@
 #include "tool/Initializer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QObject>
 #include <QTemporaryDir>
@@ -246,7 +247,9 @@ private:
 
 // A camera in real time, 25 frames a second: every 40 ms the test thread's event
 // loop queues the next frame to the buffer, its capture time 40 ms after the one
-// before, the first at `first`.
+// before, the first at `first`. A tick that comes late sends every frame due by then,
+// as a camera's frames wait in the host's buffers: camera time keeps up with the clock
+// however busy the machine is.
 class PacedCamera
 {
 public:
@@ -255,10 +258,15 @@ public:
     PacedCamera(Rig& rig, quint64 first) : _rig(rig), _next(first)
     {
         _timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&_timer, &QTimer::timeout, [this] { SendNext(); });
+        QObject::connect(&_timer, &QTimer::timeout, [this] { SendDue(); });
     }
 
-    void Start() { _timer.start(int(Step / 1000)); }
+    void Start()
+    {
+        _clock.start();
+        _started = sent.size();
+        _timer.start(int(Step / 1000));
+    }
     void Stop() { _timer.stop(); }
 
     // From the next frame on, capture times step on by `step` µs while frames still
@@ -280,6 +288,14 @@ public:
     std::function<void(quint64)> onSent;
 
 private:
+    void SendDue()
+    {
+        const qint64 due = _started + _clock.elapsed() / qint64(Step / 1000);
+        do
+            SendNext();
+        while (_timer.isActive() && sent.size() < due);
+    }
+
     void SendNext()
     {
         if (_hold > 0 && _next >= _holdAt)
@@ -301,6 +317,8 @@ private:
     quint64 _captureStep = Step;
     quint64 _holdAt = 0;
     int _hold = 0;
+    qint64 _started = 0;
+    QElapsedTimer _clock;
     QTimer _timer;
 };
 
