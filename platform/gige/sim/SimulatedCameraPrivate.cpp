@@ -1157,7 +1157,8 @@ void SimulatedCameraPrivate::HandlePacketResend(const uchar* body, quint16 lengt
     for (quint32 packet = first; packet <= last; ++packet)
     {
         int size = BuildPacket(*frame, packet, datagram);
-        if (int(packet) == frame->DroppedPacket)
+        // DroppedPacket 0 stands for none: the leader, packet 0, is always there.
+        if (frame->DroppedPacket != 0 && int(packet) == frame->DroppedPacket)
         {
             // Lost for good, as a packet the camera's memory no longer holds: the
             // header alone, with that status.

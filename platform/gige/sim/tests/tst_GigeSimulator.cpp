@@ -974,15 +974,20 @@ void TestGigeSimulator::packetResendCommand_data()
 {
     QTest::addColumn<bool>("extendedIds");
     QTest::addColumn<bool>("forGood");
-    QTest::newRow("16-bit block id") << false << false;
-    QTest::newRow("64-bit block id") << true << false;
-    QTest::newRow("packet lost for good") << false << true;
+    // The run asked for starts at the leader instead of around the dropped packet.
+    QTest::addColumn<bool>("fromLeader");
+    QTest::newRow("16-bit block id") << false << false << false;
+    QTest::newRow("64-bit block id") << true << false << false;
+    QTest::newRow("packet lost for good") << false << true << false;
+    // A receiver that missed a frame's first packet asks for packet 0.
+    QTest::newRow("the leader") << false << false << true;
 }
 
 void TestGigeSimulator::packetResendCommand()
 {
     QFETCH(bool, extendedIds);
     QFETCH(bool, forGood);
+    QFETCH(bool, fromLeader);
     SimulatedCamera* camera = _segment->AddCamera(StreamSetup(QStringLiteral("RSD00001")));
     RawHost host(Host());
     QUdpSocket receiver;
@@ -1025,9 +1030,10 @@ void TestGigeSimulator::packetResendCommand()
     QCOMPARE(sent.contains(dropped), !forGood);
 
     // Asked from the stream's socket, as a receiver does, without an acknowledge
-    // (the command has none): a run of packets around the dropped one, again, byte for byte.
-    const quint32 first = dropped - 1;
-    const quint32 last = dropped + 1;
+    // (the command has none): a run of packets around the dropped one, or from the
+    // leader on, again, byte for byte.
+    const quint32 first = fromLeader ? 0 : dropped - 1;
+    const quint32 last = first + 2;
     const QByteArray body = extendedIds ? Words({0, first, last, 0, 20}) : Words({20, first, last});
     receiver.writeDatagram(Command(0x0040, 7, body, extendedIds ? 0x10 : 0x00), QHostAddress(camera->GetAddress()),
                            GvcpPort);
