@@ -6,6 +6,7 @@
 
 #include "RecorderFixture.h"
 #include "entity/Bucket.h"
+#include "entity/DeviceFrame.h"
 #include "exception/ErrorHandler.h"
 #include "setting/VideoFileParameters.h"
 
@@ -189,6 +190,20 @@ inline bool WriteCutCopy(const QString& source, const QString& target, double fr
     const qint64 cut =
         fraction > 0 ? qint64(bytes.size() * fraction) : ReadLayout(bytes).HeaderEnd + intoCluster;
     return out.write(bytes.left(int(cut))) >= 0;
+}
+
+// Empty when the frame is frame k of the file, with its own capture time and
+// picture; else what is wrong with it.
+inline QString PlayedFrameProblem(const Hv::Entity::DeviceFrame& frame, const PlaybackFile& file, int k)
+{
+    if (frame.Id != k)
+        return QStringLiteral("id %1 instead of %2").arg(frame.Id).arg(k);
+    if (frame.Timestamps != QList<quint64>{file.Times.at(k)})
+        return QStringLiteral("frame %1: wrong capture time").arg(k);
+    const QByteArray pixels(reinterpret_cast<const char*>(frame.GetPixels()), frame.Size);
+    if (!IsFrame(pixels, PlaybackWidth, PlaybackHeight, k))
+        return QStringLiteral("frame %1: not its own picture").arg(k);
+    return QString();
 }
 
 } // namespace Fixture

@@ -21,18 +21,6 @@ namespace
 // video sink, so no seek's preroll can complete until Release.
 using HeldPlayer = Fixture::Held<GStreamerPlayer>;
 
-QString FrameProblem(const DeviceFrame& frame, const Fixture::PlaybackFile& file, int k)
-{
-    if (frame.Id != k)
-        return QStringLiteral("id %1 instead of %2").arg(frame.Id).arg(k);
-    if (frame.Timestamps != QList<quint64>{file.Times.at(k)})
-        return QStringLiteral("frame %1: wrong capture time").arg(k);
-    const QByteArray pixels(reinterpret_cast<const char*>(frame.GetPixels()), frame.Size);
-    if (!Fixture::IsFrame(pixels, Fixture::PlaybackWidth, Fixture::PlaybackHeight, k))
-        return QStringLiteral("frame %1: not its own picture").arg(k);
-    return QString();
-}
-
 } // namespace
 
 class TestGStreamerPlayerSeekTimeout : public QObject
@@ -70,7 +58,7 @@ private slots:
         QFETCH(bool, reopen);
         HeldPlayer player;
         player.OpenVideoFile(_file.Path);
-        QCOMPARE(FrameProblem(player.SeekVideoFrameByIndex(3), _file, 3), QString());
+        QCOMPARE(Fixture::PlayedFrameProblem(player.SeekVideoFrameByIndex(3), _file, 3), QString());
 
         QVERIFY(player.Hold());
         // Nothing can answer: the wait ends at its time-out, however short.
@@ -114,9 +102,9 @@ private slots:
             player.Release();
         }
         for (int k : {target, 7, Fixture::PlaybackSecondSegment, 6})
-            QCOMPARE(FrameProblem(player.SeekVideoFrameByIndex(k), _file, k), QString());
-        QCOMPARE(FrameProblem(player.SeekVideoFrameByTime(_file.Times.at(33)), _file, 33), QString());
-        QCOMPARE(FrameProblem(player.StepOneFrameBackwards(), _file, 32), QString());
+            QCOMPARE(Fixture::PlayedFrameProblem(player.SeekVideoFrameByIndex(k), _file, k), QString());
+        QCOMPARE(Fixture::PlayedFrameProblem(player.SeekVideoFrameByTime(_file.Times.at(33)), _file, 33), QString());
+        QCOMPARE(Fixture::PlayedFrameProblem(player.StepOneFrameBackwards(), _file, 32), QString());
     }
 
     // A report of an earlier preroll that the bus delivers only after the next
@@ -126,7 +114,7 @@ private slots:
     {
         HeldPlayer player;
         player.OpenVideoFile(_file.Path);
-        QCOMPARE(FrameProblem(player.SeekVideoFrameByIndex(3), _file, 3), QString());
+        QCOMPARE(Fixture::PlayedFrameProblem(player.SeekVideoFrameByIndex(3), _file, 3), QString());
         QVERIFY(player.Hold());
         QVERIFY(player.ReportLateOnNextFlush());
         player.SetWaitTimeout(200);
@@ -134,7 +122,7 @@ private slots:
         const auto failure = Fixture::Failure(
             [&]() {
                 answered =
-                    QStringLiteral("answered: ") + FrameProblem(player.SeekVideoFrameByIndex(30), _file, 30);
+                    QStringLiteral("answered: ") + Fixture::PlayedFrameProblem(player.SeekVideoFrameByIndex(30), _file, 30);
             });
         QVERIFY2(answered.isEmpty(), qPrintable(answered));
         QCOMPARE(failure.first, 4107);
@@ -142,7 +130,7 @@ private slots:
         player.SetWaitTimeout(GStreamerPlayer::DefaultCallTimeout);
         player.Release();
         for (int k : {30, 7, Fixture::PlaybackSecondSegment, 6})
-            QCOMPARE(FrameProblem(player.SeekVideoFrameByIndex(k), _file, k), QString());
+            QCOMPARE(Fixture::PlayedFrameProblem(player.SeekVideoFrameByIndex(k), _file, k), QString());
     }
 
     // A time-out on every wait: opening fails with 4004 and leaves nothing
@@ -156,7 +144,7 @@ private slots:
         player.CloseVideoFile();
         player.SetWaitTimeout(GStreamerPlayer::DefaultCallTimeout);
         player.OpenVideoFile(_file.Path);
-        QCOMPARE(FrameProblem(player.SeekVideoFrameByIndex(11), _file, 11), QString());
+        QCOMPARE(Fixture::PlayedFrameProblem(player.SeekVideoFrameByIndex(11), _file, 11), QString());
     }
 };
 

@@ -114,18 +114,6 @@ Outcome Run(const std::function<void()>& call, const std::function<void()>& free
     return outcome;
 }
 
-QString Problem(const DeviceFrame& frame, const Fixture::PlaybackFile& file, int k)
-{
-    if (frame.Id != k)
-        return QStringLiteral("id %1 instead of %2").arg(frame.Id).arg(k);
-    if (frame.Timestamps != QList<quint64>{file.Times.at(k)})
-        return QStringLiteral("frame %1: wrong capture time").arg(k);
-    const QByteArray pixels(reinterpret_cast<const char*>(frame.GetPixels()), frame.Size);
-    if (!Fixture::IsFrame(pixels, Fixture::PlaybackWidth, Fixture::PlaybackHeight, k))
-        return QStringLiteral("frame %1: not its own picture").arg(k);
-    return QString();
-}
-
 } // namespace
 
 class TestGStreamerReaderCallBound : public QObject
@@ -238,7 +226,7 @@ private slots:
         {
             playing.CloseVideoFile();
             playing.OpenVideoFile(_file.Path);
-            QCOMPARE(Problem(playing.SeekVideoFrameByIndex(7), _file, 7), QString());
+            QCOMPARE(Fixture::PlayedFrameProblem(playing.SeekVideoFrameByIndex(7), _file, 7), QString());
         }
         else
         {
@@ -275,7 +263,7 @@ private slots:
         inspector.OpenVideoFile(_file.Path);
         GStreamerPlayer player;
         player.OpenVideoFile(_file.Path);
-        QCOMPARE(Problem(player.SeekVideoFrameByIndex(3), _file, 3), QString());
+        QCOMPARE(Fixture::PlayedFrameProblem(player.SeekVideoFrameByIndex(3), _file, 3), QString());
         // Shorter than the inspector's: its turn does not come before its deadline.
         constexpr int Bound = 1000;
         QVERIFY(inspector.GetWaitTimeout() > 2 * Bound);
@@ -305,7 +293,7 @@ private slots:
         // Once the turn is free, the player's seeks go on.
         inspector.Release();
         for (int k : {30, 7})
-            QCOMPARE(Problem(player.SeekVideoFrameByIndex(k), _file, k), QString());
+            QCOMPARE(Fixture::PlayedFrameProblem(player.SeekVideoFrameByIndex(k), _file, k), QString());
     }
 
     void seekingStalls_data()
@@ -333,7 +321,7 @@ private slots:
         QFETCH(bool, again);
         Fixture::Held<GStreamerPlayer> player;
         player.OpenVideoFile(_file.Path);
-        QCOMPARE(Problem(player.SeekVideoFrameByIndex(3), _file, 3), QString());
+        QCOMPARE(Fixture::PlayedFrameProblem(player.SeekVideoFrameByIndex(3), _file, 3), QString());
         if (bound > 0)
             player.SetWaitTimeout(bound);
         const qint64 limit = bound > 0 ? bound : CallLimitMs;
@@ -366,7 +354,7 @@ private slots:
 
         player.Release();
         for (int k : {target, 7, Fixture::PlaybackSecondSegment})
-            QCOMPARE(Problem(player.SeekVideoFrameByIndex(k), _file, k), QString());
+            QCOMPARE(Fixture::PlayedFrameProblem(player.SeekVideoFrameByIndex(k), _file, k), QString());
     }
 };
 
