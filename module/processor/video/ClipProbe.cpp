@@ -2,6 +2,7 @@
 
 #include "GStreamerInspector.h"
 #include "GStreamerRecorder.h"
+#include "RecordingFormat.h"
 #include "enum/ControlFrameType.h"
 #include "tool/Logger.h"
 
@@ -31,6 +32,7 @@ using Hv::Enum::ModuleStatus;
 using Hv::Exception::ErrorHandler;
 using Hv::Module::Utility::Video::GStreamerInspector;
 using Hv::Module::Utility::Video::GStreamerRecorder;
+using Hv::Module::Utility::Video::RecordingFormat;
 using Hv::Setting::VideoFileParameters;
 using Hv::Setting::VideoProcessorSettings;
 using Hv::Tool::Logger;
@@ -64,60 +66,8 @@ quint64 Millis(const QDateTime& moment)
     return moment.isValid() ? quint64(qMax<qint64>(0, moment.toMSecsSinceEpoch())) : 0;
 }
 
-// Matroska element ids, as they stand in the file.
-constexpr quint32 EbmlId = 0x1A45DFA3;
-constexpr quint32 SegmentId = 0x18538067;
-constexpr quint32 ClusterId = 0x1F43B675;
 // The muxer writes its head (header, seek head, info, tracks) in far less than this.
 constexpr qint64 HeadBytes = 64 * 1024;
-
-enum class Head
-{
-    Whole,
-    Cut,
-    Invalid
-};
-
-// Reads the id and size of the element at pos and moves past them; size is -1 when the
-// element's size is not written yet (the muxer writes it when the element is done).
-Head ReadHead(const QByteArray& data, int& pos, quint32& id, qint64& size)
-{
-    auto length = [](uchar first)
-    {
-        int n = 1;
-        for (uchar mark = 0x80; mark != 0 && (first & mark) == 0; mark >>= 1)
-            ++n;
-        return n;
-    };
-    if (pos >= data.size())
-        return Head::Cut;
-    const int idLength = length(uchar(data.at(pos)));
-    if (idLength > 4)
-        return Head::Invalid;
-    if (pos + idLength >= data.size())
-        return Head::Cut;
-    id = 0;
-    for (int k = 0; k < idLength; ++k)
-        id = (id << 8) | uchar(data.at(pos + k));
-    const int at = pos + idLength;
-    const int sizeLength = length(uchar(data.at(at)));
-    if (sizeLength > 8)
-        return Head::Invalid;
-    if (at + sizeLength > data.size())
-        return Head::Cut;
-    const uchar valueBits = uchar(0xFF >> sizeLength);
-    quint64 value = uchar(data.at(at)) & valueBits;
-    bool unknown = value == valueBits;
-    for (int k = 1; k < sizeLength; ++k)
-    {
-        const uchar byte = uchar(data.at(at + k));
-        value = (value << 8) | byte;
-        unknown = unknown && byte == 0xFF;
-    }
-    pos = at + sizeLength;
-    size = unknown ? -1 : qint64(value);
-    return Head::Whole;
-}
 
 // A file that holds no whole frame: nothing written, or the container's head with no
 // finished cluster after it. A recording just begun looks like this until its first frame
@@ -140,31 +90,33 @@ bool HoldsNoFrameYet(const QString& path)
     int pos = 0;
     quint32 id = 0;
     qint64 size = 0;
-    Head head = ReadHead(data, pos, id, size);
-    if (head != Head::Whole || id != EbmlId || size < 0)
+    using Head = RecordingFormat::ElementHead;
+    Head head = RecordingFormat::ReadElementHead(data, pos, id, size);
+    if (head != Head::Whole || id != RecordingFormat::EbmlId || size < 0)
         return all && head == Head::Cut;
-    if (pos + size >= data.size())
+    if (size >= data.size() - pos)
         return all;
     pos += int(size);
-    head = ReadHead(data, pos, id, size);
-    if (head != Head::Whole || id != SegmentId)
+    head = RecordingFormat::ReadElementHead(data, pos, id, size);
+    if (head != Head::Whole || id != RecordingFormat::SegmentId)
         return all && head == Head::Cut;
     // The segment's children up to the first cluster: the first frame is whole once that
     // cluster is finished and on disk.
     while (true)
     {
-        head = ReadHead(data, pos, id, size);
+        head = RecordingFormat::ReadElementHead(data, pos, id, size);
         if (head != Head::Whole)
             return all && head == Head::Cut;
         if (size < 0)
-            return all && id == ClusterId;
-        if (pos + size > data.size())
+            return all && id == RecordingFormat::ClusterId;
+        if (size > data.size() - pos)
             return all;
-        if (id == ClusterId)
+        if (id == RecordingFormat::ClusterId)
             return false;
         pos += int(size);
     }
 }
+
 // Entries in modification-time order, oldest first, as QDir's time order reversed gives them
 // (equal times by name, reversed too). QDir converts both times of every comparison to local
 // time, which costs a time-zone lookup each: a thousand files took a third of a second. Here

@@ -61,31 +61,6 @@ bool ReadDecimalField(const QByteArray& text, int& position, quint64& value)
     return true;
 }
 
-// An EBML number at pos (an element ID keeps its length marker, a size does not); moves
-// past it. allOnes: every value bit is set, which for a size means "not known".
-bool ReadEbmlNumber(const QByteArray& data, int& pos, bool keepMarker, quint64& value, bool& allOnes)
-{
-    if (pos >= data.size())
-        return false;
-    const uchar first = uchar(data.at(pos));
-    int length = 1;
-    while (length <= 8 && (first & (0x80 >> (length - 1))) == 0)
-        ++length;
-    if (length > 8 || pos + length > data.size())
-        return false;
-    const uchar bits = uchar(0xFF >> length);
-    value = keepMarker ? first : first & bits;
-    allOnes = (first & bits) == bits;
-    for (int k = 1; k < length; ++k)
-    {
-        const uchar byte = uchar(data.at(pos + k));
-        value = (value << 8) | byte;
-        allOnes = allOnes && byte == 0xFF;
-    }
-    pos += length;
-    return true;
-}
-
 // Always C-locale digits: a system locale with its own digits must not change a file name.
 QString CText(const QDateTime& moment, const QString& format)
 {
@@ -247,25 +222,65 @@ QString RecordingFormat::MakeRecordingPath(const QString& baseDir, const QString
 
 bool RecordingFormat::IsFinished(const QString& path)
 {
-    constexpr quint64 EbmlId = 0x1A45DFA3;
-    constexpr quint64 SegmentId = 0x18538067;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return true;
     // The EBML header and the segment's head come first, a few dozen bytes.
     const QByteArray head = file.read(1024);
     int pos = 0;
-    quint64 id = 0;
-    quint64 size = 0;
-    bool unknown = false;
-    if (!ReadEbmlNumber(head, pos, true, id, unknown) || id != EbmlId ||
-        !ReadEbmlNumber(head, pos, false, size, unknown) || unknown || size > quint64(head.size()))
+    quint32 id = 0;
+    qint64 size = 0;
+    if (ReadElementHead(head, pos, id, size) != ElementHead::Whole || id != EbmlId || size < 0 ||
+        size > head.size())
         return true;
     pos += int(size);
-    if (!ReadEbmlNumber(head, pos, true, id, unknown) || id != SegmentId ||
-        !ReadEbmlNumber(head, pos, false, size, unknown))
+    if (ReadElementHead(head, pos, id, size) != ElementHead::Whole || id != SegmentId)
         return true;
-    return !unknown;
+    return size >= 0;
+}
+
+RecordingFormat::ElementHead RecordingFormat::ReadElementHead(const QByteArray& data, int& pos, quint32& id,
+                                                              qint64& size)
+{
+    // An EBML number's length is one more than the zero bits before its first set bit.
+    auto length = [](uchar first)
+    {
+        int n = 1;
+        for (uchar mark = 0x80; mark != 0 && (first & mark) == 0; mark >>= 1)
+            ++n;
+        return n;
+    };
+    if (pos < 0 || pos >= data.size())
+        return ElementHead::Cut;
+    const int idLength = length(uchar(data.at(pos)));
+    if (idLength > 4)
+        return ElementHead::Invalid;
+    if (pos + idLength >= data.size())
+        return ElementHead::Cut;
+    id = 0;
+    for (int k = 0; k < idLength; ++k)
+        id = (id << 8) | uchar(data.at(pos + k));
+    const int at = pos + idLength;
+    const int sizeLength = length(uchar(data.at(at)));
+    if (sizeLength > 8)
+        return ElementHead::Invalid;
+    if (at + sizeLength > data.size())
+        return ElementHead::Cut;
+    const uchar valueBits = uchar(0xFF >> sizeLength);
+    quint64 value = uchar(data.at(at)) & valueBits;
+    bool unknown = value == valueBits;
+    for (int k = 1; k < sizeLength; ++k)
+    {
+        const uchar byte = uchar(data.at(at + k));
+        value = (value << 8) | byte;
+        unknown = unknown && byte == 0xFF;
+    }
+    // Eight bytes can state more than a file can hold: such a size is no size.
+    if (!unknown && value > quint64(std::numeric_limits<qint64>::max()))
+        return ElementHead::Invalid;
+    pos = at + sizeLength;
+    size = unknown ? -1 : qint64(value);
+    return ElementHead::Whole;
 }
 
 QByteArray RecordingFormat::TextFromMarkup(const QByteArray& markup)

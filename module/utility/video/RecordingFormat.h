@@ -63,6 +63,22 @@ public:
     // (the reader judges it).
     static bool IsFinished(const QString& path);
 
+    // The Matroska element IDs that a look at a file's head needs, length markers kept.
+    static constexpr quint32 EbmlId = 0x1A45DFA3;
+    static constexpr quint32 SegmentId = 0x18538067;
+    static constexpr quint32 ClusterId = 0x1F43B675;
+    // Reading an element's ID and size: Whole, and pos moved past them; Cut, the data end
+    // inside them; Invalid, no element can start there.
+    enum class ElementHead
+    {
+        Whole,
+        Cut,
+        Invalid
+    };
+    // size is -1 when the element's size is not written yet (the muxer writes it when the
+    // element is done).
+    static ElementHead ReadElementHead(const QByteArray& data, int& pos, quint32& id, qint64& size);
+
     // The demuxer hands the text tracks out as Pango markup (escaped the way
     // g_markup_escape_text does), while the file holds the plain bytes: this gives
     // them back.
