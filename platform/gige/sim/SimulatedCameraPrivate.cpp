@@ -33,8 +33,11 @@ constexpr quint32 LoopbackMask = 0xff000000;
 constexpr int PacketsPerBurst = 8;
 // Part of a frame period over which one frame's packets are spread.
 constexpr double SpreadFraction = 0.75;
-// Frames whose packets a resend request can still get, as a camera's frame memory.
-constexpr size_t RecentFrames = 4;
+// The camera's frame memory: the latest frames whose packets a resend request can still
+// get, as many as fit in it, and never fewer than a few. A receiver held up on a busy
+// machine asks late, and a camera that forgot the frame leaves it to time out.
+constexpr size_t FrameMemoryBytes = 64 * 1024 * 1024;
+constexpr size_t RecentFramesAtLeast = 4;
 
 bool IsLoopback(quint32 address)
 {
@@ -874,6 +877,7 @@ void SimulatedCameraPrivate::HandleForceIp(const uchar* body, quint16 id, quint3
                 _stream = std::move(stream);
                 // The old address's sockets close once no frame holds them.
                 _recentFrames.clear();
+                _recentBytes = 0;
                 WriteWord(Bootstrap::StreamSourcePort, _stream->GetPort());
                 _controlWake.Signal();
             }
@@ -1211,8 +1215,12 @@ void SimulatedCameraPrivate::StreamLoop()
                 continue;
             // Held for resend requests from its first packet on.
             _recentFrames.push_back(frame);
-            if (_recentFrames.size() > RecentFrames)
+            _recentBytes += frame->Pixels.size();
+            while (_recentFrames.size() > RecentFramesAtLeast && _recentBytes > FrameMemoryBytes)
+            {
+                _recentBytes -= _recentFrames.front()->Pixels.size();
                 _recentFrames.pop_front();
+            }
             lock.unlock();
             sent = SendFrame(*frame, period);
             lock.lock();

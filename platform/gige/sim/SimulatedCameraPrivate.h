@@ -203,6 +203,8 @@ private:
     quint16 _droppedBlockId = 0;
     // The last frames sent, newest last: what a resend request can still get.
     std::deque<std::shared_ptr<const Frame>> _recentFrames;
+    // The pixels those frames hold.
+    size_t _recentBytes = 0;
     int _resentPackets = 0;
     int _footFrame = 25;
     int _jumpPeriodMs = 0;
