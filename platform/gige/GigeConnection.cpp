@@ -57,7 +57,16 @@ constexpr qint64 HeartbeatMaximumMs = 60000;
 constexpr qint64 StreamTimeoutMaximumMs = std::numeric_limits<guint>::max() / 1000;
 constexpr guint DefaultPacketTimeoutUs = 20000;
 constexpr guint DefaultFrameRetentionUs = 100000;
+// The packets of a frame that the library asks for again at most, in percent of the
+// frame's packets: its own default, and the most it takes.
+constexpr qint64 DefaultResendRequestPercent = 25;
+constexpr qint64 ResendRequestMaximumPercent = 200;
 constexpr int StreamBufferCount = 10;
+// Room in the stream socket: a few pictures, so that a receiver held up for a few frame
+// periods on a busy machine loses nothing, and never less than a system's usual default,
+// which a small picture's size would shrink. The system caps it (net.core.rmem_max).
+constexpr qint64 StreamSocketPictures = 4;
+constexpr qint64 StreamSocketMinimumBytes = 1024 * 1024;
 // Longest wait for the grab loop to let go of a stream that is being renewed.
 constexpr qint64 OldStreamWaitMs = 2000;
 
@@ -68,6 +77,7 @@ enum class LayerNodeId
     EnableResend,
     PacketTimeout,
     ResendTimeout,
+    ResendRequestLimit,
     HeartbeatTimeout,
     Serial,
     ModelName,
@@ -102,6 +112,8 @@ const LayerNode LayerNodes[] = {
      0, StreamTimeoutMaximumMs},
     {NodeMap::Stream, "ResendTimeout", LayerNodeId::ResendTimeout, NodeType::Integer, NodeAccess::ReadWrite,
      0, StreamTimeoutMaximumMs},
+    {NodeMap::Stream, "ResendRequestLimit", LayerNodeId::ResendRequestLimit, NodeType::Integer,
+     NodeAccess::ReadWrite, 0, ResendRequestMaximumPercent},
     {NodeMap::Transport, "HeartbeatTimeout", LayerNodeId::HeartbeatTimeout, NodeType::Integer,
      NodeAccess::ReadWrite, HeartbeatMinimumMs, HeartbeatMaximumMs},
     {NodeMap::Transport, "DeviceID", LayerNodeId::Serial, NodeType::String, NodeAccess::ReadOnly, 0, 0},
@@ -185,13 +197,13 @@ extern "C" void ReleaseLostState(gpointer data, GClosure*)
     delete static_cast<SharedLostState*>(data);
 }
 
-// The library sizes its stream socket's receive buffer to a frame only when the
-// first packet of the stream's first frame comes in; until then the socket has
-// the system's default room, a fraction of a frame. Every start of acquisition
-// makes a new stream, so a host late to read a leader would lose the rest of the
-// first picture after every start. Sized here as soon as the stream exists, to
-// what the library gives it then. The socket is the library's: it is found among
-// the process's descriptors by the address and port it is bound to.
+// The library sizes its stream socket's receive buffer only when the first packet
+// of the stream's first frame comes in; until then the socket has the system's
+// default room, a fraction of a large picture. Every start of acquisition makes a
+// new stream, so a host late to read a leader would lose the rest of the first
+// picture after every start. Sized here as soon as the stream exists, to what the
+// library gives it then. The socket is the library's: it is found among the
+// process's descriptors by the address and port it is bound to.
 void SizeStreamSocket(ArvGvDevice* device, ArvStream* stream, qint64 bytes)
 {
     const guint16 port = arv_gv_stream_get_port(ARV_GV_STREAM(stream));
@@ -335,6 +347,7 @@ public:
     std::optional<bool> PacketResend;
     std::optional<guint> PacketTimeoutUs;
     std::optional<guint> FrameRetentionUs;
+    std::optional<qint64> ResendRequestPercent;
     bool AutoPacketSize = true;
 
 private:
@@ -496,6 +509,17 @@ qint64 GigeConnectionPrivate::GetLayerInteger(const LayerNode& node) const
         const std::optional<guint>& set = packet ? PacketTimeoutUs : FrameRetentionUs;
         return qint64(set.value_or(packet ? DefaultPacketTimeoutUs : DefaultFrameRetentionUs) / 1000);
     }
+    case LayerNodeId::ResendRequestLimit:
+    {
+        const StreamSlot slot = CurrentStream();
+        if (slot.Stream)
+        {
+            double ratio = 0.0;
+            g_object_get(slot.Stream.Get(), "packet-request-ratio", &ratio, nullptr);
+            return qRound64(ratio * 100.0);
+        }
+        return ResendRequestPercent.value_or(DefaultResendRequestPercent);
+    }
     case LayerNodeId::HeartbeatTimeout:
         return ReadRegister(HeartbeatRegister);
     case LayerNodeId::IpAddress:
@@ -601,6 +625,14 @@ void GigeConnectionPrivate::SetLayerInteger(const LayerNode& node, qint64 value)
                          nullptr);
         return;
     }
+    case LayerNodeId::ResendRequestLimit:
+    {
+        ResendRequestPercent = value;
+        const StreamSlot slot = CurrentStream();
+        if (slot.Stream)
+            g_object_set(slot.Stream.Get(), "packet-request-ratio", double(value) / 100.0, nullptr);
+        return;
+    }
     default:
         ThrowLayerType(node, "a writable integer");
     }
@@ -699,9 +731,14 @@ void GigeConnectionPrivate::MakeStream()
     if (!stream)
         throw GigeError(GigeError::Kind::NotFound, QStringLiteral("No stream channel"));
 
-    g_object_set(stream.Get(), "socket-buffer", ARV_GV_STREAM_SOCKET_BUFFER_AUTO, nullptr);
+    // Fixed: in its automatic mode the library sizes the socket to one picture when the
+    // first one comes in.
+    const qint64 socketBytes = qBound(StreamSocketMinimumBytes, payload * StreamSocketPictures,
+                                      qint64(std::numeric_limits<gint>::max()));
+    g_object_set(stream.Get(), "socket-buffer", ARV_GV_STREAM_SOCKET_BUFFER_FIXED, "socket-buffer-size",
+                 gint(socketBytes), nullptr);
     ApplyStreamSettings(stream.Get());
-    SizeStreamSocket(GvDevice(), stream.Get(), payload);
+    SizeStreamSocket(GvDevice(), stream.Get(), socketBytes);
     for (int i = 0; i < StreamBufferCount; ++i)
         arv_stream_push_buffer(stream.Get(), arv_buffer_new_allocate(size_t(payload)));
 
@@ -724,6 +761,8 @@ void GigeConnectionPrivate::ApplyStreamSettings(ArvStream* stream) const
         g_object_set(stream, "packet-timeout", *PacketTimeoutUs, nullptr);
     if (FrameRetentionUs)
         g_object_set(stream, "frame-retention", *FrameRetentionUs, nullptr);
+    if (ResendRequestPercent)
+        g_object_set(stream, "packet-request-ratio", double(*ResendRequestPercent) / 100.0, nullptr);
 }
 
 StreamSlot GigeConnectionPrivate::CurrentStream() const

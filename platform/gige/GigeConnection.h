@@ -26,8 +26,10 @@ class GigeConnectionPrivate;
 //   and access checks on.
 // - Stream: "AutoPacketSize" (Boolean), "EnableResend" (Boolean),
 //   "GevPacketResendMode" (Boolean), "PacketTimeout" and "ResendTimeout"
-//   (Integer, milliseconds), served from the stream's properties (values
-//   written before the stream exists are applied when it is made).
+//   (Integer, milliseconds), "ResendRequestLimit" (Integer, the packets of a
+//   frame that may be asked for again, in percent of its packets, 0 to 200,
+//   25 unless set), served from the stream's properties (values written before
+//   the stream exists are applied when it is made).
 // - Transport: "HeartbeatTimeout" (Integer, ms, the bootstrap heartbeat
 //   register), "DeviceID" and "DeviceSerialNumber" (String, the serial),
 //   "DeviceModelName", "DeviceVendorName", "DeviceVersion", "DeviceDriverVersion"

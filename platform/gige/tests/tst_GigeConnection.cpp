@@ -48,11 +48,11 @@ int ThreadCount()
     return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
 }
 
-// The receive room of each UDP socket of this process bound to the address,
-// largest first.
-QList<int> ReceiveRooms(quint32 address)
+// The receive room of each UDP socket of this process bound to the address, by
+// the port it is bound to.
+QMap<quint16, int> ReceiveRoomsByPort(quint32 address)
 {
-    QList<int> rooms;
+    QMap<quint16, int> rooms;
     const QStringList descriptors =
         QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : descriptors)
@@ -69,8 +69,15 @@ QList<int> ReceiveRooms(quint32 address)
             local.sin_family == AF_INET && ntohl(local.sin_addr.s_addr) == address &&
             ::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeLength) == 0 && type == SOCK_DGRAM &&
             ::getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &room, &roomLength) == 0)
-            rooms.append(room);
+            rooms.insert(ntohs(local.sin_port), room);
     }
+    return rooms;
+}
+
+// The same rooms, largest first.
+QList<int> ReceiveRooms(quint32 address)
+{
+    QList<int> rooms = ReceiveRoomsByPort(address).values();
     std::sort(rooms.begin(), rooms.end(), std::greater<int>());
     return rooms;
 }
@@ -669,6 +676,54 @@ private Q_SLOTS:
         QCOMPARE(picture.PictureStatus, GigePicture::Status::Success);
     }
 
+    void streamSocketKeepsRoomForSeveralPictures_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<double>("rate");
+        // Sized to one picture, the socket of a small one would hold a few packets.
+        QTest::newRow("64 x 48 at 100 fps") << 64 << 48 << 100.0;
+        QTest::newRow("640 x 480 at 25 fps") << 640 << 480 << 25.0;
+    }
+
+    void streamSocketKeepsRoomForSeveralPictures()
+    {
+        // A receiver held up for a few frame periods on a busy machine must find
+        // every packet still waiting in its socket: room for four pictures, never
+        // less than a megabyte, as far as the system lets a socket have.
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(double, rate);
+        QFile limitFile(QStringLiteral("/proc/sys/net/core/rmem_max"));
+        if (!limitFile.open(QIODevice::ReadOnly))
+            QSKIP("the system's limit on a socket's room is not readable");
+        const qint64 limit = limitFile.readAll().trimmed().toLongLong();
+        QVERIFY(limit > 0);
+
+        CameraSetup setup = Setup(QStringLiteral("SIM0157"));
+        setup.Width = width;
+        setup.Height = height;
+        setup.FrameRate = rate;
+        SimulatedCamera* camera = _segment->AddCamera(setup);
+        GigeConnection connection(Find(camera));
+        const quint32 address = _segment->GetInterface().Address;
+        const QMap<quint16, int> before = ReceiveRoomsByPort(address);
+        connection.StartAcquisition();
+        // The room is kept once pictures come in, not only before the first.
+        GigePicture picture;
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(connection.NextPicture(3000, picture));
+        // The stream's socket is the one that acquisition opened.
+        QMap<quint16, int> opened = ReceiveRoomsByPort(address);
+        for (auto port = before.keyBegin(); port != before.keyEnd(); ++port)
+            opened.remove(*port);
+        QCOMPARE(opened.size(), 1);
+        const qint64 wanted = std::min(std::max<qint64>(4LL * width * height * 3, 1024 * 1024), limit);
+        QVERIFY2(opened.first() >= wanted,
+                 qPrintable(QStringLiteral("%1 bytes, %2 wanted").arg(opened.first()).arg(wanted)));
+        connection.StopAcquisition();
+    }
+
     void streamRenewedUnderAPoppingThread()
     {
         // The grab loop pops on its own thread while the module thread stops and
@@ -719,11 +774,18 @@ private Q_SLOTS:
         CameraSetup setup = Setup(QStringLiteral("SIM0161"));
         setup.Width = 320;
         setup.Height = 240;
+        // While a frame waits for its packets, the pictures behind it wait too: at
+        // this rate a second of them fits in the stream's buffers.
+        setup.FrameRate = 5.0;
         SimulatedCamera* camera = _segment->AddCamera(setup);
         GigeConnection connection(Find(camera));
-        connection.StartAcquisition();
         // The layer leaves packet resend on unless told otherwise.
         QVERIFY(connection.GetBoolean(NodeMap::Stream, QStringLiteral("EnableResend")));
+        // A busy machine holds the receiver up: what overflows its socket meanwhile,
+        // often most of a picture, is asked for again, and the answer gets a second.
+        connection.SetInteger(NodeMap::Stream, QStringLiteral("ResendRequestLimit"), 200);
+        connection.SetInteger(NodeMap::Stream, QStringLiteral("ResendTimeout"), 1000);
+        connection.StartAcquisition();
 
         GigePicture picture;
         QVERIFY(connection.NextPicture(3000, picture));
@@ -759,6 +821,7 @@ private Q_SLOTS:
 
         QTest::newRow("packet time-out") << "PacketTimeout" << NodeType::Integer << "120";
         QTest::newRow("resend time-out") << "ResendTimeout" << NodeType::Integer << "250";
+        QTest::newRow("resend request limit") << "ResendRequestLimit" << NodeType::Integer << "200";
         QTest::newRow("packet resend") << "EnableResend" << NodeType::Boolean << "0";
         QTest::newRow("packet resend mode") << "GevPacketResendMode" << NodeType::Boolean << "0";
         QTest::newRow("automatic packet size") << "AutoPacketSize" << NodeType::Boolean << "0";

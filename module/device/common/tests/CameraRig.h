@@ -230,13 +230,21 @@ inline void RetainFramesLonger(Hv::Module::Device::GigeCameraModule& camera)
 // about loss switches it on again, through the module's own connection, so that
 // a packet loopback drops on a busy machine is asked for again (the simulated
 // camera answers) instead of spoiling its frame, and gives the answer time to
-// come: every frame must arrive whole. Asked again after every Initialize.
+// come: every frame must arrive whole. A receiver held up on a busy machine
+// loses whatever of a picture overflows its socket, often over half of it; the
+// library asks for at most a quarter of a frame's packets unless told more, and
+// would then give the frame up however long it waits. Asked again after every
+// Initialize.
 inline void AskForLostPackets(Hv::Module::Device::GigeCameraModule& camera)
 {
     Hv::Gige::GigeConnection* connection = ConnectionOf(camera);
     QVERIFY(connection != nullptr);
     connection->SetBoolean(Hv::Gige::NodeMap::Stream, QStringLiteral("EnableResend"), true);
     QVERIFY(connection->GetBoolean(Hv::Gige::NodeMap::Stream, QStringLiteral("EnableResend")));
+    // Every packet of a frame, twice over: the most the library takes.
+    connection->SetInteger(Hv::Gige::NodeMap::Stream, QStringLiteral("ResendRequestLimit"), 200);
+    QCOMPARE(connection->GetInteger(Hv::Gige::NodeMap::Stream, QStringLiteral("ResendRequestLimit")),
+             qint64(200));
     RetainFramesLonger(camera);
 }
 

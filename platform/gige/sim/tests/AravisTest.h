@@ -75,9 +75,12 @@ inline StreamPtr CreateStream(ArvDevice* device, int buffers)
     }
     // A frame is given up a second after its latest packet, not the library's
     // 100 ms: on a busy machine the camera's answer to a resend request, or the
-    // library's own thread, may be held up longer than that.
+    // library's own thread, may be held up longer than that. A thread held up loses
+    // whatever of a picture overflows its socket: every packet of a frame may be asked
+    // for again, twice over, not only the library's quarter.
     g_object_set(stream.get(), "socket-buffer", ARV_GV_STREAM_SOCKET_BUFFER_AUTO, "packet-resend",
-                 ARV_GV_STREAM_PACKET_RESEND_ALWAYS, "frame-retention", guint(1000000), nullptr);
+                 ARV_GV_STREAM_PACKET_RESEND_ALWAYS, "frame-retention", guint(1000000),
+                 "packet-request-ratio", 2.0, nullptr);
     const gint64 payload = arv_device_get_integer_feature_value(device, "PayloadSize", nullptr);
     for (int i = 0; i < buffers; ++i)
         arv_stream_push_buffer(stream.get(), arv_buffer_new_allocate(size_t(payload)));
