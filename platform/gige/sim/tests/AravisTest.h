@@ -14,6 +14,7 @@
 #include <arv.h>
 #pragma pop_macro("signals")
 
+#include <algorithm>
 #include <memory>
 
 namespace AravisTest
@@ -61,8 +62,10 @@ inline DevicePtr OpenDevice(quint32 host, quint32 camera)
 }
 
 // A stream on the device with buffers for its payload, as a client on loopback
-// needs it (no packet socket, the socket buffer sized for a frame). Packets lost
-// on the way are asked for again, as a client does on a real network.
+// needs it (no packet socket). Its socket has room for four pictures, and at least
+// a megabyte, as the program's camera layer gives it: sized to one picture, a
+// receiver held up for a frame period on a busy machine loses whole pictures.
+// Packets lost on the way are asked for again, as a client does on a real network.
 inline StreamPtr CreateStream(ArvDevice* device, int buffers)
 {
     arv_gv_device_set_stream_options(ARV_GV_DEVICE(device), ARV_GV_STREAM_OPTION_PACKET_SOCKET_DISABLED);
@@ -73,15 +76,16 @@ inline StreamPtr CreateStream(ArvDevice* device, int buffers)
         qWarning("arv_device_create_stream: %s", qPrintable(error.Text()));
         return stream;
     }
+    const gint64 payload = arv_device_get_integer_feature_value(device, "PayloadSize", nullptr);
+    const gint socketBytes = gint(std::min<gint64>(std::max<gint64>(4 * payload, 1024 * 1024), G_MAXINT));
     // A frame is given up a second after its latest packet, not the library's
     // 100 ms: on a busy machine the camera's answer to a resend request, or the
     // library's own thread, may be held up longer than that. A thread held up loses
     // whatever of a picture overflows its socket: every packet of a frame may be asked
     // for again, twice over, not only the library's quarter.
-    g_object_set(stream.get(), "socket-buffer", ARV_GV_STREAM_SOCKET_BUFFER_AUTO, "packet-resend",
-                 ARV_GV_STREAM_PACKET_RESEND_ALWAYS, "frame-retention", guint(1000000),
-                 "packet-request-ratio", 2.0, nullptr);
-    const gint64 payload = arv_device_get_integer_feature_value(device, "PayloadSize", nullptr);
+    g_object_set(stream.get(), "socket-buffer", ARV_GV_STREAM_SOCKET_BUFFER_FIXED, "socket-buffer-size",
+                 socketBytes, "packet-resend", ARV_GV_STREAM_PACKET_RESEND_ALWAYS, "frame-retention",
+                 guint(1000000), "packet-request-ratio", 2.0, nullptr);
     for (int i = 0; i < buffers; ++i)
         arv_stream_push_buffer(stream.get(), arv_buffer_new_allocate(size_t(payload)));
     return stream;
