@@ -479,7 +479,10 @@ private slots:
     void recordingJustBegun()
     {
         QFETCH(QString, kind);
-        Rig rig;
+        // The index starts once the files are there: a pass that the folder watcher
+        // starts while a file is being written lists it as it was and looks at it as
+        // it is, and so rightly looks at it again on the next pass.
+        Rig rig(false);
         const QString path = rig.Day(QStringLiteral("2025.06.24"), QStringLiteral("R.mkv"));
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
         const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -508,6 +511,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray("this is no recording at all\n").repeated(40));
         }
+        rig.Initialize();
         QVERIFY(rig.Pass());
         QVERIFY(rig.Pass());
 
