@@ -63,9 +63,8 @@ private slots:
         QVERIFY(_whole.isValid());
         const Fixture::PlaybackFile finished =
             Fixture::WritePlaybackFile(_whole.filePath(QStringLiteral("whole.mkv")), Rate);
-        QFile file(finished.Path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        _bytes[0] = file.readAll();
+        _bytes[0] = Fixture::FileBytes(finished.Path);
+        QVERIFY(!_bytes[0].isEmpty());
         _clusters[0] = Fixture::ReadLayout(_bytes[0]).Clusters;
         // One frame to a cluster.
         QCOMPARE(_clusters[0].size(), Fixture::PlaybackFrames);

@@ -91,6 +91,13 @@ inline PlaybackFile WritePlaybackFile(const QString& path, int rate, int frames 
     return file;
 }
 
+// Every byte of a file; empty when it cannot be read.
+inline QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // A recording as a crash leaves it: what a file still being written held when more
 // than `atLeast` bytes had reached the disk, and every frame's capture time. Four
 // times the frames of a playback file, the second segment where it begins there.
@@ -116,11 +123,7 @@ inline UnfinishedRecording CopyWhileRecording(const QString& path, int rate, qin
     }
     // What the writer has passed to the disk so far, a few dozen frames at least.
     if (QTest::qWaitFor([&] { return QFileInfo(path).size() > atLeast; }, 30000))
-    {
-        QFile unfinished(path);
-        if (unfinished.open(QIODevice::ReadOnly))
-            copy.Bytes = unfinished.readAll();
-    }
+        copy.Bytes = FileBytes(path);
     recorder.StopVideoFile();
     return copy;
 }

@@ -165,9 +165,8 @@ private slots:
         Fixture::PrepareRecorderTests();
         QVERIFY(_folder.isValid());
         _file = Fixture::WritePlaybackFile(_folder.filePath(QStringLiteral("whole.kel")), Rate);
-        QFile file(_file.Path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        _bytes = file.readAll();
+        _bytes = Fixture::FileBytes(_file.Path);
+        QVERIFY(!_bytes.isEmpty());
         _layout = Fixture::ReadLayout(_bytes);
         QVERIFY(_layout.HeaderEnd > 0);
         QVERIFY(_layout.Clusters.size() > 1);

@@ -107,9 +107,8 @@ private slots:
         Fixture::PrepareRecorderTests();
         QVERIFY(_folder.isValid());
         _file = Fixture::WritePlaybackFile(_folder.filePath(QStringLiteral("whole.kel")), Rate);
-        QFile file(_file.Path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        _bytes = file.readAll();
+        _bytes = Fixture::FileBytes(_file.Path);
+        QVERIFY(!_bytes.isEmpty());
         const Fixture::Layout layout = Fixture::ReadLayout(_bytes);
         _clusters = layout.Clusters;
         _headerEnd = layout.HeaderEnd;

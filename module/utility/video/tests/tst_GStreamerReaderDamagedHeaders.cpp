@@ -103,9 +103,8 @@ private slots:
         QVERIFY(_folder.isValid());
         const Fixture::PlaybackFile file =
             Fixture::WritePlaybackFile(_folder.filePath(QStringLiteral("whole.kel")), Rate);
-        QFile written(file.Path);
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        _bytes = written.readAll();
+        _bytes = Fixture::FileBytes(file.Path);
+        QVERIFY(!_bytes.isEmpty());
         _entries = ReadTrackEntries(_bytes);
         // The recorder's header: the picture track, then the five text tracks.
         QCOMPARE(_entries.size(), 6);

@@ -78,9 +78,8 @@ private slots:
         Fixture::PrepareRecorderTests();
         QVERIFY(_folder.isValid());
         _file = Fixture::WritePlaybackFile(_folder.filePath(QStringLiteral("whole.kel")), Rate, Frames);
-        QFile file(_file.Path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        _bytes = file.readAll();
+        _bytes = Fixture::FileBytes(_file.Path);
+        QVERIFY(!_bytes.isEmpty());
         const Fixture::Layout layout = Fixture::ReadLayout(_bytes);
         QCOMPARE(layout.Clusters.size(), Frames);
         for (const auto& cluster : layout.Clusters)
