@@ -398,9 +398,8 @@ private slots:
                                                                    : 500;
             QVERIFY(Fixture::WriteCutCopy(whole.Path, bad, 0.0, into));
             // Still no whole frame in it.
-            QFile file(whole.Path);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const Fixture::Layout layout = Fixture::ReadLayout(file.readAll());
+            const Fixture::Layout layout = Fixture::ReadLayout(Fixture::FileBytes(whole.Path));
+            QVERIFY(!layout.Clusters.isEmpty());
             QVERIFY(layout.Clusters.first().second - layout.Clusters.first().first > into);
         }
         QVERIFY(MakeOld(bad));

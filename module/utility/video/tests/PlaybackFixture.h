@@ -185,11 +185,10 @@ inline Layout ReadLayout(const QByteArray& bytes)
 inline bool WriteCutCopy(const QString& source, const QString& target, double fraction,
                          qint64 intoCluster = 0)
 {
-    QFile in(source);
+    const QByteArray bytes = FileBytes(source);
     QFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+    if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = in.readAll();
     const qint64 cut =
         fraction > 0 ? qint64(bytes.size() * fraction) : ReadLayout(bytes).HeaderEnd + intoCluster;
     return out.write(bytes.left(int(cut))) >= 0;
